@@ -1,0 +1,274 @@
+#include "platform/services/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "platform/base/Log.h"
+
+namespace zeplara {
+namespace {
+
+// Marks a database as a Zeplara save ("ZPLR"), so a foreign SQLite file is never taken for one.
+constexpr int SAVE_APPLICATION_ID = 0x5A504C52;
+constexpr int SAVE_SCHEMA_VERSION = 1;
+
+std::string createSchema() {
+    return "PRAGMA application_id = " + std::to_string(SAVE_APPLICATION_ID) +
+           "; PRAGMA user_version = " + std::to_string(SAVE_SCHEMA_VERSION) +
+           "; CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);";
+}
+
+bool readSingleInt(sqlite3* db, const char* sql, long long& out, std::string& error) {
+    SqliteStatement statement(db, sql);
+    if (!statement.ok()) {
+        error = statement.error();
+        return false;
+    }
+    if (!statement.step()) {
+        error = statement.failed() ? statement.error() : "no result";
+        return false;
+    }
+    out = statement.columnInt(0);
+    return true;
+}
+
+std::string datedSuffix() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ignored;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
+
+    std::string why;
+    if (openAndLoad(file_, why)) return;
+
+    const bool fileExists = std::filesystem::exists(file_, ignored);
+    if (fileExists) {
+        Log::warning("save store: " + file_.string() + " cannot be read (" + why + ")");
+        moveAside(file_);
+        if (!std::filesystem::exists(file_, ignored) && openAndLoad(file_, why)) return;
+    }
+    Log::error("save store: cannot use " + file_.string() + " (" + why +
+               "); this run keeps its saves in memory only");
+    openInMemory();
+}
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+bool KeyValueStore::openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable) {
+    db_.reset();
+    values_.clear();
+    SqliteDatabase db = openSqlite(file.string(), whyUnreadable);
+    if (!db) return false;
+
+    // Reading the header and the schema is what exposes a file that is not a database.
+    long long applicationId = 0;
+    long long tableCount = 0;
+    if (!readSingleInt(db.get(), "PRAGMA application_id", applicationId, whyUnreadable)) return false;
+    if (!readSingleInt(db.get(), "SELECT count(*) FROM sqlite_master", tableCount, whyUnreadable)) {
+        return false;
+    }
+    if (applicationId == 0 && tableCount == 0) {
+        if (!execSqlite(db.get(), createSchema(), whyUnreadable)) return false;
+    } else if (applicationId != SAVE_APPLICATION_ID) {
+        whyUnreadable = "not a Zeplara save";
+        return false;
+    }
+
+    {
+        SqliteStatement check(db.get(), "PRAGMA quick_check");
+        if (!check.ok() || !check.step() || check.columnText(0) != "ok") {
+            whyUnreadable = check.failed() || !check.ok() ? check.error() : "integrity check failed";
+            return false;
+        }
+    }
+    // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back whole.
+    if (!execSqlite(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;",
+                    whyUnreadable)) {
+        return false;
+    }
+
+    SqliteStatement rows(db.get(), "SELECT key, value FROM kv");
+    if (!rows.ok()) {
+        whyUnreadable = rows.error();
+        return false;
+    }
+    while (rows.step()) {
+        std::string key = rows.columnText(0);
+        switch (rows.columnType(1)) {
+            case SQLITE_INTEGER: values_[key] = rows.columnInt(1); break;
+            case SQLITE_FLOAT: values_[key] = rows.columnReal(1); break;
+            case SQLITE_TEXT: values_[key] = rows.columnText(1); break;
+            default: break;  // Nothing the store writes; such a row reads as missing.
+        }
+    }
+    if (rows.failed()) {
+        whyUnreadable = rows.error();
+        values_.clear();
+        return false;
+    }
+    db_ = std::move(db);
+    inUseFile_ = file;
+    return true;
+}
+
+void KeyValueStore::moveAside(const std::filesystem::path& file) {
+    const std::string base = ".corrupt-" + datedSuffix();
+    std::filesystem::path aside = withSuffix(file, base);
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside = withSuffix(file, base + "-" + std::to_string(n));
+    }
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        Log::error("save store: cannot move " + file.string() + " aside: " + error.message());
+        return;
+    }
+    // The journal belongs to the moved file; a fresh database must not pick it up.
+    for (const char* sidecar : {"-wal", "-journal"}) {
+        const auto from = withSuffix(file, sidecar);
+        if (std::filesystem::exists(from, error)) {
+            std::filesystem::rename(from, withSuffix(aside, sidecar), error);
+        }
+    }
+    std::filesystem::remove(withSuffix(file, "-shm"), error);
+    Log::warning("save store: moved the unreadable save to " + aside.string() +
+                 "; starting with an empty store");
+}
+
+void KeyValueStore::openInMemory() {
+    std::string error;
+    values_.clear();
+    inUseFile_.clear();
+    db_ = openSqlite(":memory:", error);
+    if (db_ && !execSqlite(db_.get(), createSchema(), error)) db_.reset();
+}
+
+const KeyValueStore::Value* KeyValueStore::find(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
+
+int KeyValueStore::getInt(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr || !std::holds_alternative<long long>(*value)) return 0;
+    // Only a hand-edited file can hold more than an int; clamp rather than wrap.
+    return static_cast<int>(std::clamp<long long>(std::get<long long>(*value), INT_MIN, INT_MAX));
+}
+
+float KeyValueStore::getFloat(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr || !std::holds_alternative<double>(*value)) return 0.0f;
+    return static_cast<float>(std::get<double>(*value));
+}
+
+std::string KeyValueStore::getString(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr || !std::holds_alternative<std::string>(*value)) return {};
+    return std::get<std::string>(*value);
+}
+
+void KeyValueStore::setValue(const std::string& key, Value value) {
+    values_[key] = std::move(value);
+    dirtyKeys_.insert(key);
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+    setValue(key, static_cast<long long>(value));
+}
+
+void KeyValueStore::setFloat(const std::string& key, float value) {
+    setValue(key, static_cast<double>(value));
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+    setValue(key, value);
+}
+
+void KeyValueStore::deleteAll() {
+    values_.clear();
+    dirtyKeys_.clear();
+    pendingDeleteAll_ = true;
+}
+
+bool KeyValueStore::flush() {
+    if (isFlushed()) return true;
+    if (!db_) {
+        Log::warning("save store: flush after close; the writes are kept in memory only");
+        return false;
+    }
+    std::string error;
+    if (!execSqlite(db_.get(), "BEGIN IMMEDIATE", error)) {
+        Log::warning("save store: cannot start a save (" + error + "); will retry next flush");
+        return false;
+    }
+    bool ok = !pendingDeleteAll_ || execSqlite(db_.get(), "DELETE FROM kv", error);
+    if (ok && !dirtyKeys_.empty()) {
+        SqliteStatement upsert(db_.get(), "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+        ok = upsert.ok();
+        if (!ok) error = upsert.error();
+        for (auto it = dirtyKeys_.begin(); ok && it != dirtyKeys_.end(); ++it) {
+            const Value* value = find(*it);
+            if (value == nullptr) continue;
+            upsert.reset();
+            upsert.bind(1, std::string_view(*it));
+            std::visit([&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    upsert.bind(2, std::string_view(v));
+                } else {
+                    upsert.bind(2, v);
+                }
+            }, *value);
+            upsert.step();
+            if (upsert.failed()) {
+                ok = false;
+                error = upsert.error();
+            }
+        }
+    }
+    if (ok) ok = execSqlite(db_.get(), "COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        execSqlite(db_.get(), "ROLLBACK", ignored);
+        Log::warning("save store: save failed (" + error + "); will retry next flush");
+        return false;
+    }
+    dirtyKeys_.clear();
+    pendingDeleteAll_ = false;
+    return true;
+}
+
+void KeyValueStore::close() {
+    if (!db_) return;
+    flush();
+    db_.reset();
+}
+
+bool KeyValueStore::applySchema(std::string_view sql) {
+    if (!db_) return false;
+    std::string error;
+    if (execSqlite(db_.get(), sql, error)) return true;
+    Log::warning("save store: extra schema failed: " + error);
+    return false;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/services/SqliteStatement.h"
+
+namespace zeplara {
+
+// The game's persistent key-value store: integers, floats and strings under string keys, in one
+// SQLite file. Writes wait in memory (reads see them) until flush() commits all of them in one
+// transaction, so a crash leaves either a whole save or none of it. Main thread only.
+class KeyValueStore final {
+public:
+    // Opens (or creates) the store at `file`, creating its folder. A file that cannot be read as
+    // this store (corrupt, not a database, another schema) is moved aside under a dated name,
+    // reported in the log, and the store starts empty; if no file can be used at all, the store
+    // lives in memory only for this run. Never throws for a bad file.
+    explicit KeyValueStore(std::filesystem::path file);
+    // Flushes and closes (see close()).
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // True if the key holds a value of any type, pending writes included.
+    bool hasKey(const std::string& key) const;
+    // The key's integer, or 0 when it is missing or holds another type.
+    int getInt(const std::string& key) const;
+    // The key's float, or 0.0 when it is missing or holds another type.
+    float getFloat(const std::string& key) const;
+    // The key's string, or "" when it is missing or holds another type.
+    std::string getString(const std::string& key) const;
+
+    // Sets the key (replacing a value of any type); pending until the next flush.
+    void setInt(const std::string& key, int value);
+    // Sets the key (replacing a value of any type); pending until the next flush.
+    void setFloat(const std::string& key, float value);
+    // Sets the key (replacing a value of any type); pending until the next flush.
+    void setString(const std::string& key, const std::string& value);
+    // Removes every key; pending until the next flush like any other write.
+    void deleteAll();
+
+    // Commits every pending write in one transaction. Returns false (and keeps the writes
+    // pending for the next flush) if the database refuses; the failure is logged.
+    bool flush();
+    // Flushes and closes the database; later writes stay in memory only. Safe to call twice.
+    void close();
+
+    // Runs extra schema statements (CREATE TABLE IF NOT EXISTS ...) in the store's database, for
+    // services that keep their own tables beside the keys. Returns false and logs on failure.
+    bool applySchema(std::string_view sql);
+    // The database file in use, or an empty path when the store lives in memory only.
+    const std::filesystem::path& databasePath() const { return inUseFile_; }
+    // True while every write so far has been committed.
+    bool isFlushed() const { return dirtyKeys_.empty() && !pendingDeleteAll_; }
+
+private:
+    using Value = std::variant<long long, double, std::string>;
+
+    bool openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
+    void moveAside(const std::filesystem::path& file);
+    void openInMemory();
+    void setValue(const std::string& key, Value value);
+    const Value* find(const std::string& key) const;
+
+    std::filesystem::path file_;
+    std::filesystem::path inUseFile_;
+    SqliteDatabase db_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirtyKeys_;
+    bool pendingDeleteAll_ = false;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,285 @@
+#include "platform/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "platform/base/Log.h"
+#include "services/ServicesTestSupport.h"
+
+namespace zeplara {
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setStderrEnabled(false);
+        Log::takeCaptured();
+    }
+    void TearDown() override { Log::setStderrEnabled(true); }
+
+    std::filesystem::path saveFile() const { return dir.path() / "save.db"; }
+
+    std::vector<std::filesystem::path> asideFiles() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("save.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    test::TempDir dir;
+};
+
+// Runs `body` on a store in a forked child that dies by SIGKILL right after it, with the store
+// still open, as a crash would.
+void inKilledChild(const std::filesystem::path& file, const std::function<void(KeyValueStore&)>& body) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store(file);
+        body(store);
+        ::raise(SIGKILL);
+        ::_exit(0);  // Not reached.
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+TEST_F(KeyValueStoreTest, MissingKeysReadAsZeroValues) {
+    KeyValueStore store(saveFile());
+    EXPECT_FALSE(store.hasKey("moneyAmount"));
+    EXPECT_EQ(store.getInt("moneyAmount"), 0);
+    EXPECT_EQ(store.getFloat("gameVolume"), 0.0f);
+    EXPECT_EQ(store.getString("lastLoadedScene"), "");
+}
+
+TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
+    // Awkward keys and values prove that both go through bound parameters.
+    const std::string quoteKey = "it's'); DROP TABLE kv; --";
+    const std::string text = "Level_1 \"quoted\" ' \n\tzażółć 🎈";
+    {
+        KeyValueStore store(saveFile());
+        store.setInt("moneyAmount", 5000);
+        store.setInt("negative", -2147483647 - 1);
+        store.setFloat("gameVolume", 0.7f);
+        store.setFloat("gameSpeed", 1.0f);
+        store.setString("lastLoadedScene", text);
+        store.setString("empty", "");
+        store.setInt(quoteKey, 7);
+        EXPECT_EQ(store.getInt("moneyAmount"), 5000);  // Pending writes are readable.
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("moneyAmount"), 5000);
+    EXPECT_EQ(store.getInt("negative"), -2147483647 - 1);
+    EXPECT_EQ(store.getFloat("gameVolume"), 0.7f);
+    EXPECT_EQ(store.getFloat("gameSpeed"), 1.0f);
+    EXPECT_EQ(store.getString("lastLoadedScene"), text);
+    EXPECT_TRUE(store.hasKey("empty"));
+    EXPECT_EQ(store.getInt(quoteKey), 7);
+    EXPECT_TRUE(store.hasKey("moneyAmount"));
+}
+
+TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndOtherTypesReadAsDefaults) {
+    KeyValueStore store(saveFile());
+    store.setInt("gameSpeed", 2);
+    store.setFloat("gameSpeed", 1.5f);  // Replaces the integer.
+    EXPECT_EQ(store.getInt("gameSpeed"), 0);
+    EXPECT_EQ(store.getString("gameSpeed"), "");
+    EXPECT_EQ(store.getFloat("gameSpeed"), 1.5f);
+}
+
+TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreOnceFlushed) {
+    {
+        KeyValueStore store(saveFile());
+        store.setInt("moneyAmount", 10);
+        store.setInt("unlockedLevels0", 1);
+        ASSERT_TRUE(store.flush());
+        store.deleteAll();
+        EXPECT_FALSE(store.hasKey("moneyAmount"));
+        store.setInt("afterDelete", 3);  // A write after the delete survives it.
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store(saveFile());
+    EXPECT_FALSE(store.hasKey("moneyAmount"));
+    EXPECT_FALSE(store.hasKey("unlockedLevels0"));
+    EXPECT_EQ(store.getInt("afterDelete"), 3);
+}
+
+TEST_F(KeyValueStoreTest, FlushedValuesSurviveAKilledProcessAndUnflushedOnesDoNot) {
+    inKilledChild(saveFile(), [](KeyValueStore& store) {
+        store.setInt("moneyAmount", 1200);
+        store.setString("lastLoadedScene", "SelectLevel");
+        store.flush();
+        store.setInt("moneyAmount", 99999);  // Never flushed: the crash must lose it.
+        store.setInt("unflushedOnly", 1);
+    });
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("moneyAmount"), 1200);
+    EXPECT_EQ(store.getString("lastLoadedScene"), "SelectLevel");
+    EXPECT_FALSE(store.hasKey("unflushedOnly"));
+}
+
+TEST_F(KeyValueStoreTest, AnUnflushedWriteGoesOutWithTheNextFlushByAnyone) {
+    inKilledChild(saveFile(), [](KeyValueStore& store) {
+        store.setInt("tutorialWasPlayed", 1);  // Written without a flush...
+        store.setInt("moneyAmount", 40);
+        store.flush();                          // ...and carried by someone else's flush.
+    });
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("tutorialWasPlayed"), 1);
+    EXPECT_EQ(store.getInt("moneyAmount"), 40);
+}
+
+TEST_F(KeyValueStoreTest, CloseAndDestructionFlush) {
+    {
+        KeyValueStore store(saveFile());
+        store.setInt("moneyAmount", 5);
+        store.close();
+        store.close();  // Twice is harmless.
+    }
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_EQ(store.getInt("moneyAmount"), 5);
+        store.setInt("moneyAmount", 6);
+    }
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("moneyAmount"), 6);
+}
+
+struct UnreadableSave {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void runSql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.string().c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+const UnreadableSave UNREADABLE_SAVES[] = {
+    {"random bytes",
+     [](const std::filesystem::path& file) {
+         std::mt19937 random(42);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+         writeBytes(file, bytes);
+     }},
+    {"a text file", [](const std::filesystem::path& file) { writeBytes(file, "moneyAmount=5000\n"); }},
+    {"another program's database",
+     [](const std::filesystem::path& file) {
+         runSql(file, "CREATE TABLE players (name TEXT, score INTEGER);"
+                      "INSERT INTO players VALUES ('x', 1);");
+     }},
+    {"a save with a broken table",
+     [](const std::filesystem::path& file) {
+         { KeyValueStore(file).setInt("moneyAmount", 5); }
+         runSql(file, "DROP TABLE kv; CREATE TABLE kv (name TEXT);");
+     }},
+    {"a save cut short",
+     [](const std::filesystem::path& file) {
+         {
+             KeyValueStore store(file);
+             for (int i = 0; i < 2000; ++i) store.setString("key" + std::to_string(i), std::string(100, 'x'));
+         }
+         runSql(file, "PRAGMA wal_checkpoint(TRUNCATE);");
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+     }},
+};
+
+TEST_F(KeyValueStoreTest, AnUnreadableSaveIsMovedAsideAndTheStoreStartsEmpty) {
+    for (const auto& save : UNREADABLE_SAVES) {
+        SCOPED_TRACE(save.name);
+        test::TempDir caseDir;
+        const auto file = caseDir.path() / "save.db";
+        save.make(file);
+        const std::string original = test::readFile(file);
+        Log::takeCaptured();
+        {
+            KeyValueStore store(file);
+            EXPECT_EQ(store.databasePath(), file);
+            EXPECT_FALSE(store.hasKey("moneyAmount"));
+            store.setInt("moneyAmount", 7);
+            EXPECT_TRUE(store.flush());
+        }
+        const std::string log = Log::takeCaptured();
+        EXPECT_NE(log.find("[warning] save store:"), std::string::npos) << log;
+        EXPECT_NE(log.find("moved the unreadable save"), std::string::npos) << log;
+
+        int asideCount = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("save.db.corrupt-", 0) != 0 || name.ends_with("-wal")) continue;
+            ++asideCount;
+            // Dated as YYYYMMDD-HHMMSS; the bytes are kept as they were.
+            EXPECT_EQ(name.size(), std::string("save.db.corrupt-20261223-165000").size()) << name;
+            EXPECT_EQ(test::readFile(entry.path()), original);
+        }
+        EXPECT_EQ(asideCount, 1);
+        KeyValueStore reopened(file);  // The fresh file is a proper save now.
+        EXPECT_EQ(reopened.getInt("moneyAmount"), 7);
+        EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyFileIsAFirstRunNotACorruptSave) {
+    writeBytes(saveFile(), "");
+    KeyValueStore store(saveFile());
+    EXPECT_FALSE(store.hasKey("moneyAmount"));
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
+}
+
+TEST_F(KeyValueStoreTest, ASecondUnreadableSaveInTheSameSecondGetsItsOwnName) {
+    for (int i = 0; i < 2; ++i) {
+        writeBytes(saveFile(), "not a database " + std::to_string(i));
+        KeyValueStore store(saveFile());
+    }
+    EXPECT_EQ(asideFiles().size(), 2u);
+}
+
+TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheSaveFallsBackToMemory) {
+    // A path below a regular file can never be created.
+    writeBytes(dir.path() / "blocker", "x");
+    KeyValueStore store(dir.path() / "blocker" / "save.db");
+    EXPECT_TRUE(store.databasePath().empty());
+    store.setInt("moneyAmount", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getInt("moneyAmount"), 3);
+    EXPECT_NE(Log::takeCaptured().find("[error] save store:"), std::string::npos);
+}
+
+TEST_F(KeyValueStoreTest, ExtraSchemaLivesInTheSameFileAndSurvivesDeleteAll) {
+    {
+        KeyValueStore store(saveFile());
+        ASSERT_TRUE(store.applySchema("CREATE TABLE IF NOT EXISTS extra (id TEXT PRIMARY KEY)"));
+        ASSERT_TRUE(store.applySchema("INSERT INTO extra VALUES ('a')"));
+        EXPECT_FALSE(store.applySchema("THIS IS NOT SQL"));
+        store.deleteAll();
+    }
+    KeyValueStore store(saveFile());  // Still recognised as a save with the extra table in it.
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(store.applySchema("CREATE TABLE IF NOT EXISTS extra (id TEXT PRIMARY KEY)"));
+    EXPECT_FALSE(store.applySchema("INSERT INTO extra VALUES ('a')"));  // Row kept: unique clash.
+}
+
+}  // namespace
+}  // namespace zeplara

@@ -1,0 +1,71 @@
+#pragma once
+
+// Shared helpers of the services tests: a scratch folder, child processes that run the Python
+// peers (HTTP collector, MongoDB wire server) and loopback ports.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeplara::test {
+
+// A fresh folder under the system temp folder, removed with everything in it at the end.
+class TempDir final {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A child process with its stdout on a pipe; killed and reaped at the end.
+class ChildProcess final {
+public:
+    // Starts `argv[0]` (a full path) with the arguments; no shell is involved.
+    explicit ChildProcess(const std::vector<std::string>& argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The next line of the child's stdout, or nothing if none came in time or it ended.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Stops the child (SIGTERM, then SIGKILL) and waits for it.
+    void stop();
+
+private:
+    int pid_ = -1;
+    int stdoutFd_ = -1;
+    std::string buffer_;
+};
+
+// A loopback TCP port that was free a moment ago (nothing listens on it).
+int freeLoopbackPort();
+
+// A loopback port that accepts connections into its backlog but never answers.
+class SilentServer final {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The folder holding this suite's helper scripts.
+std::filesystem::path scriptFolder();
+
+// All bytes of a file ("" if unreadable).
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace zeplara::test
