@@ -1,0 +1,155 @@
+#include "platform/core/Affine.h"
+
+#include <cmath>
+
+namespace zeplara {
+namespace {
+
+constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
+constexpr float RAD_TO_DEG = 180.0f / 3.14159265358979323846f;
+
+void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
+    const float cx = std::cos(eulerDegrees.x * DEG_TO_RAD), sx = std::sin(eulerDegrees.x * DEG_TO_RAD);
+    const float cy = std::cos(eulerDegrees.y * DEG_TO_RAD), sy = std::sin(eulerDegrees.y * DEG_TO_RAD);
+    const float cz = std::cos(eulerDegrees.z * DEG_TO_RAD), sz = std::sin(eulerDegrees.z * DEG_TO_RAD);
+    // Ry * Rx * Rz
+    r[0][0] = cy * cz + sy * sx * sz;
+    r[0][1] = -cy * sz + sy * sx * cz;
+    r[0][2] = sy * cx;
+    r[1][0] = cx * sz;
+    r[1][1] = cx * cz;
+    r[1][2] = -sx;
+    r[2][0] = -sy * cz + cy * sx * sz;
+    r[2][1] = sy * sz + cy * sx * cz;
+    r[2][2] = cy * cx;
+}
+
+// Snaps values that only differ from a round angle by float noise, so decomposed angles read
+// as 180 rather than 179.99998.
+float tidyDegrees(float degrees) {
+    float rounded = std::round(degrees * 1000.0f) / 1000.0f;
+    if (std::fabs(rounded - degrees) < 1e-3f) degrees = rounded;
+    if (degrees <= -180.0f + 1e-4f) degrees += 360.0f;
+    if (degrees == -0.0f) degrees = 0.0f;
+    return degrees;
+}
+
+}  // namespace
+
+Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
+    Affine a;
+    float r[3][3];
+    rotationMatrix(eulerDegrees, r);
+    const float s[3] = {scale.x, scale.y, scale.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) a.m[row][col] = r[row][col] * s[col];
+    }
+    a.m[0][3] = position.x;
+    a.m[1][3] = position.y;
+    a.m[2][3] = position.z;
+    return a;
+}
+
+Affine Affine::operator*(const Affine& o) const {
+    Affine out;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            float sum = (col == 3) ? m[row][3] : 0.0f;
+            for (int k = 0; k < 3; ++k) sum += m[row][k] * o.m[k][col];
+            out.m[row][col] = sum;
+        }
+    }
+    return out;
+}
+
+Vec3 Affine::transformPoint(Vec3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+}
+
+Vec3 Affine::transformVector(Vec3 v) const {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+Affine Affine::inverse() const {
+    // Invert column by column: columns are rotation * scale, so divide out each column's length.
+    Affine out;
+    float cols[3][3];
+    float lengthSq[3];
+    for (int col = 0; col < 3; ++col) {
+        lengthSq[col] = 0.0f;
+        for (int row = 0; row < 3; ++row) {
+            cols[col][row] = m[row][col];
+            lengthSq[col] += m[row][col] * m[row][col];
+        }
+    }
+    // General 3x3 inverse when invertible; otherwise a pseudo-inverse of the orthogonal columns.
+    const float a = m[0][0], b = m[0][1], c = m[0][2];
+    const float d = m[1][0], e = m[1][1], f = m[1][2];
+    const float g = m[2][0], h = m[2][1], i = m[2][2];
+    const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    if (std::fabs(det) > 1e-12f) {
+        const float inv = 1.0f / det;
+        out.m[0][0] = (e * i - f * h) * inv;
+        out.m[0][1] = (c * h - b * i) * inv;
+        out.m[0][2] = (b * f - c * e) * inv;
+        out.m[1][0] = (f * g - d * i) * inv;
+        out.m[1][1] = (a * i - c * g) * inv;
+        out.m[1][2] = (c * d - a * f) * inv;
+        out.m[2][0] = (d * h - e * g) * inv;
+        out.m[2][1] = (b * g - a * h) * inv;
+        out.m[2][2] = (a * e - b * d) * inv;
+    } else {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                out.m[row][col] = lengthSq[row] > 1e-20f ? cols[row][col] / lengthSq[row] : 0.0f;
+            }
+        }
+    }
+    const Vec3 t = translation();
+    for (int row = 0; row < 3; ++row) {
+        out.m[row][3] = -(out.m[row][0] * t.x + out.m[row][1] * t.y + out.m[row][2] * t.z);
+    }
+    return out;
+}
+
+Vec3 eulerFromRotation(const float r[3][3]) {
+    const float sx = -r[1][2];
+    float x, y, z;
+    if (sx > 0.99999f || sx < -0.99999f) {
+        // Gimbal lock: fold z into y.
+        x = sx > 0 ? 90.0f : -90.0f;
+        y = std::atan2(-r[2][0], r[0][0]) * RAD_TO_DEG;
+        z = 0.0f;
+    } else {
+        x = std::asin(sx) * RAD_TO_DEG;
+        y = std::atan2(r[0][2], r[2][2]) * RAD_TO_DEG;
+        z = std::atan2(r[1][0], r[1][1]) * RAD_TO_DEG;
+    }
+    return {tidyDegrees(x), tidyDegrees(y), tidyDegrees(z)};
+}
+
+void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
+    position = translation();
+    float s[3];
+    float r[3][3];
+    for (int col = 0; col < 3; ++col) {
+        s[col] = std::sqrt(m[0][col] * m[0][col] + m[1][col] * m[1][col] + m[2][col] * m[2][col]);
+    }
+    const float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                      m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (det < 0) s[0] = -s[0];
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            r[row][col] = std::fabs(s[col]) > 1e-12f ? m[row][col] / s[col] : (row == col ? 1.0f : 0.0f);
+        }
+    }
+    scale = {s[0], s[1], s[2]};
+    eulerDegrees = eulerFromRotation(r);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/base/Math.h"
+
+namespace zeplara {
+
+// A 3D affine map (rotation and scale in the 3x3 part, then translation), column vectors.
+struct Affine {
+    float m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+    // Translation, then Euler rotation in degrees (z first, then x, then y), then scale.
+    static Affine fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale);
+    Affine operator*(const Affine& o) const;
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 transformVector(Vec3 v) const;
+    Vec3 translation() const { return {m[0][3], m[1][3], m[2][3]}; }
+    // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
+    Affine inverse() const;
+    // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
+    // goes into a negative x scale).
+    void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;
+};
+
+// Euler degrees (z, then x, then y) of a pure rotation matrix.
+Vec3 eulerFromRotation(const float r[3][3]);
+
+}  // namespace zeplara

@@ -1,0 +1,165 @@
+#include "platform/core/Body.h"
+
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Body)
+
+namespace {
+
+constexpr float RAD_TO_DEG = 57.29577951308232f;
+
+b2BodyType toBox2d(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// The pure 2D pose of an object (position and z angle), with a mirror taken out of the angle.
+float worldAngleRadians(const GameObject& object) {
+    const Affine& m = object.worldMatrix();
+    float x = m.m[0][0], y = m.m[1][0];
+    if (m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0] < 0) {
+        x = -x;
+        y = -y;
+    }
+    if (x == 0.0f && y == 0.0f) return 0.0f;
+    return std::atan2(y, x);
+}
+
+}  // namespace
+
+void Body::describe(Fields& fields) {
+    fields.addEnum("bodyType", bodyType, {{"dynamic", 0}, {"kinematic", 1}, {"static", 2}})
+        .add("mass", mass)
+        .add("gravityScale", gravityScale)
+        .add("linearDamping", linearDamping)
+        .add("angularDamping", angularDamping)
+        .add("fixedRotation", fixedRotation)
+        .add("bullet", bullet);
+}
+
+b2Body* Body::ensureCreated() {
+    if (body_) return body_;
+    if (gameObject().isTemplate()) return nullptr;
+    b2BodyDef def;
+    def.type = toBox2d(bodyType);
+    const Vec3 p = gameObject().position();
+    def.position.Set(p.x, p.y);
+    def.angle = worldAngleRadians(gameObject());
+    def.gravityScale = gravityScale;
+    def.linearDamping = linearDamping;
+    def.angularDamping = angularDamping;
+    def.fixedRotation = fixedRotation;
+    def.bullet = bullet;
+    def.enabled = gameObject().activeInTree();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = engine().physics().world().CreateBody(&def);
+    depth_ = 0;
+    for (GameObject* up = gameObject().parent(); up; up = up->parent()) ++depth_;
+    engine().physics().addBody(*this);
+    refreshMass();
+    return body_;
+}
+
+void Body::onCreate() { ensureCreated(); }
+
+void Body::onActiveChanged(bool activeInTree) {
+    if (!body_) return;
+    // Disabling a body ends its contacts; Box2D reports each as an end.
+    if (activeInTree) syncFromObject();
+    body_->SetEnabled(activeInTree && gameObject().activeInTree());
+}
+
+void Body::onDestroy() {
+    if (!body_) return;
+    engine().physics().removeBody(*this);
+    engine().physics().world().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+void Body::refreshMass() {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    body_->ResetMassData();
+    b2MassData data;
+    body_->GetMassData(&data);
+    const float safeMass = mass > 0.0f ? mass : 0.0001f;
+    if (data.mass > 0.0f && body_->GetFixtureList()) {
+        data.I *= safeMass / data.mass;
+    } else {
+        data.center.SetZero();
+        data.I = safeMass * 0.05f;
+    }
+    data.mass = safeMass;
+    body_->SetMassData(&data);
+}
+
+void Body::syncFromObject() {
+    if (!body_) return;
+    const Vec3 p = gameObject().position();
+    body_->SetTransform(b2Vec2(p.x, p.y), worldAngleRadians(gameObject()));
+    body_->SetAwake(true);
+}
+
+Vec2 Body::velocity() const {
+    if (!body_) return {};
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Body::setVelocity(Vec2 velocity) {
+    if (b2Body* b = ensureCreated()) b->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Body::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * RAD_TO_DEG : 0.0f; }
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+    if (b2Body* b = ensureCreated()) b->SetAngularVelocity(degreesPerSecond / RAD_TO_DEG);
+}
+
+void Body::addForce(Vec2 force) {
+    if (b2Body* b = ensureCreated()) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+void Body::addTorque(float torque) {
+    if (b2Body* b = ensureCreated()) b->ApplyTorque(torque, true);
+}
+
+void Body::setBodyType(BodyType type) {
+    bodyType = type;
+    if (!body_) return;
+    body_->SetType(toBox2d(type));
+    refreshMass();
+}
+
+void Body::setGravityScale(float scale) {
+    gravityScale = scale;
+    if (body_) body_->SetGravityScale(scale);
+}
+
+void Body::setMass(float newMass) {
+    mass = newMass;
+    refreshMass();
+}
+
+void Body::setLinearDamping(float damping) {
+    linearDamping = damping;
+    if (body_) body_->SetLinearDamping(damping);
+}
+
+void Body::setFixedRotation(bool fixed) {
+    fixedRotation = fixed;
+    if (body_) body_->SetFixedRotation(fixed);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,320 @@
+#include "platform/core/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/Body.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(BoxCollider)
+ZEPLARA_REGISTER_COMPONENT(CircleCollider)
+ZEPLARA_REGISTER_COMPONENT(CapsuleCollider)
+ZEPLARA_REGISTER_COMPONENT(EdgeCollider)
+
+namespace {
+
+constexpr float RAD_TO_DEG = 57.29577951308232f;
+// Below this a shape is too small for Box2D to weld its corners apart; it counts as no shape.
+constexpr float MIN_EXTENT = 0.01f;
+
+Affine bodyFrame(const b2Body& body) {
+    const b2Vec2 p = body.GetPosition();
+    return Affine::fromTrs({p.x, p.y, 0.0f}, {0.0f, 0.0f, body.GetAngle() * RAD_TO_DEG}, {1, 1, 1});
+}
+
+float columnLength(const Affine& a, int col) {
+    return std::sqrt(a.m[0][col] * a.m[0][col] + a.m[1][col] * a.m[1][col]);
+}
+
+Vec2 mapPoint(const Affine& a, Vec2 p) {
+    const Vec3 out = a.transformPoint({p.x, p.y, 0.0f});
+    return {out.x, out.y};
+}
+
+float polygonArea(const std::vector<Vec2>& points) {
+    float area = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(area) * 0.5f;
+}
+
+}  // namespace
+
+void Collider::describe(Fields& fields) {
+    fields.add("offset", offset).add("isTrigger", isTrigger).add("friction", friction).add("bounciness", bounciness);
+}
+
+GameObject* Collider::bodyObject() const {
+    Body* body = body_.get();
+    return body ? &body->gameObject() : &gameObject();
+}
+
+void Collider::onCreate() {
+    if (Body* body = gameObject().getComponentInParent<Body>()) {
+        body_ = body->handle<Body>();
+        body->ensureCreated();
+    }
+    refreshShape();
+}
+
+void Collider::onActiveChanged(bool activeInTree) { refreshShape(); }
+
+void Collider::onDestroy() {
+    engine().physics().forget(*this);
+    dropShape();
+    if (ownStatic_) {
+        engine().physics().world().DestroyBody(ownStatic_);
+        ownStatic_ = nullptr;
+    }
+}
+
+void Collider::setTrigger(bool trigger) {
+    isTrigger = trigger;
+    for (b2Fixture* fixture : fixtures_) fixture->SetSensor(trigger);
+}
+
+bool Collider::shouldHaveShape() const {
+    return created() && enabled() && life().alive() && gameObject().activeInTree() && !gameObject().isTemplate();
+}
+
+b2Body* Collider::targetBody() {
+    if (Body* body = body_.get()) return body->b2();
+    if (!ownStatic_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.userData.pointer = 0;
+        ownStatic_ = engine().physics().world().CreateBody(&def);
+    }
+    // A collider with no body of its own follows its object wherever a script puts it.
+    const Vec3 p = gameObject().position();
+    const Affine& m = gameObject().worldMatrix();
+    float x = m.m[0][0], y = m.m[1][0];
+    if (m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0] < 0) {
+        x = -x;
+        y = -y;
+    }
+    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    const b2Vec2 current = ownStatic_->GetPosition();
+    if (current.x != p.x || current.y != p.y || ownStatic_->GetAngle() != angle) {
+        ownStatic_->SetTransform(b2Vec2(p.x, p.y), angle);
+    }
+    return ownStatic_;
+}
+
+void Collider::dropShape() {
+    if (fixtures_.empty()) return;
+    std::vector<b2Fixture*> fixtures;
+    fixtures.swap(fixtures_);
+    geometry_.clear();
+    for (b2Fixture* fixture : fixtures) {
+        fixture->GetBody()->DestroyFixture(fixture);
+    }
+    if (Body* owner = body_.get()) owner->refreshMass();
+}
+
+void Collider::fixtureGone(b2Fixture* fixture) {
+    fixtures_.erase(std::remove(fixtures_.begin(), fixtures_.end(), fixture), fixtures_.end());
+    if (fixtures_.empty()) geometry_.clear();
+}
+
+void Collider::refreshShape() {
+    if (!shouldHaveShape()) {
+        dropShape();
+        return;
+    }
+    b2Body* body = targetBody();
+    if (!body) return;
+    const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
+    std::vector<Geometry> geometry;
+    buildGeometry(toBody, geometry);
+    if (geometry.empty()) {
+        dropShape();
+        return;
+    }
+    const b2Filter filter = [&] {
+        b2Filter f;
+        f.categoryBits = engine().physics().categoryBits(gameObject().layer());
+        f.maskBits = engine().physics().maskBits(gameObject().layer());
+        return f;
+    }();
+    if (geometry == geometry_ && !fixtures_.empty()) {
+        for (b2Fixture* fixture : fixtures_) {
+            const b2Filter& old = fixture->GetFilterData();
+            if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) fixture->SetFilterData(filter);
+        }
+        return;
+    }
+    // Same kinds of pieces: reshape in place, so contacts in progress go on without an end.
+    bool inPlace = !fixtures_.empty() && geometry.size() == geometry_.size();
+    for (size_t i = 0; inPlace && i < geometry.size(); ++i) {
+        inPlace = geometry[i].kind == geometry_[i].kind && geometry[i].kind != Geometry::Kind::Edges &&
+                  geometry[i].points.size() == geometry_[i].points.size();
+    }
+    if (inPlace) {
+        for (size_t i = 0; i < geometry.size(); ++i) {
+            b2Shape* shape = fixtures_[i]->GetShape();
+            const Geometry& g = geometry[i];
+            if (g.kind == Geometry::Kind::Circle) {
+                auto* circle = static_cast<b2CircleShape*>(shape);
+                circle->m_p.Set(g.points[0].x, g.points[0].y);
+                circle->m_radius = g.radius;
+            } else {
+                std::vector<b2Vec2> points;
+                for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
+                static_cast<b2PolygonShape*>(shape)->Set(points.data(), static_cast<int32>(points.size()));
+            }
+            fixtures_[i]->SetFilterData(filter);
+        }
+        geometry_ = std::move(geometry);
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+        if (Body* owner = body_.get()) owner->refreshMass();
+        return;
+    }
+    dropShape();
+    createFixtures(geometry);
+    for (b2Fixture* fixture : fixtures_) fixture->SetFilterData(filter);
+    geometry_ = std::move(geometry);
+    if (Body* owner = body_.get()) owner->refreshMass();
+}
+
+void Collider::createFixtures(const std::vector<Geometry>& geometry) {
+    b2Body* body = targetBody();
+    b2FixtureDef def;
+    def.density = 1.0f;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.isSensor = isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    for (const Geometry& g : geometry) {
+        if (g.kind == Geometry::Kind::Circle) {
+            b2CircleShape circle;
+            circle.m_p.Set(g.points[0].x, g.points[0].y);
+            circle.m_radius = g.radius;
+            def.shape = &circle;
+            fixtures_.push_back(body->CreateFixture(&def));
+        } else if (g.kind == Geometry::Kind::Polygon) {
+            std::vector<b2Vec2> points;
+            for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
+            b2PolygonShape polygon;
+            polygon.Set(points.data(), static_cast<int32>(points.size()));
+            def.shape = &polygon;
+            fixtures_.push_back(body->CreateFixture(&def));
+        } else {
+            for (size_t i = 0; i + 1 < g.points.size(); ++i) {
+                b2EdgeShape edge;
+                edge.SetTwoSided(b2Vec2(g.points[i].x, g.points[i].y), b2Vec2(g.points[i + 1].x, g.points[i + 1].y));
+                def.shape = &edge;
+                fixtures_.push_back(body->CreateFixture(&def));
+            }
+        }
+    }
+}
+
+void BoxCollider::describe(Fields& fields) {
+    Collider::describe(fields);
+    fields.add("size", size);
+}
+
+void BoxCollider::setSize(Vec2 newSize) {
+    size = newSize;
+    shapeChanged();
+}
+
+void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+    const Vec2 h = size * 0.5f;
+    Geometry g;
+    g.kind = Geometry::Kind::Polygon;
+    for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
+        g.points.push_back(mapPoint(toBody, offset + corner));
+    }
+    const float width = (g.points[1] - g.points[0]).length();
+    const float height = (g.points[3] - g.points[0]).length();
+    if (width < MIN_EXTENT || height < MIN_EXTENT) return;
+    out.push_back(std::move(g));
+}
+
+void CircleCollider::describe(Fields& fields) {
+    Collider::describe(fields);
+    fields.add("radius", radius);
+}
+
+void CircleCollider::setRadius(float newRadius) {
+    radius = newRadius;
+    shapeChanged();
+}
+
+void CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+    const float scaled = radius * std::max(columnLength(toBody, 0), columnLength(toBody, 1));
+    if (scaled < MIN_EXTENT * 0.5f) return;
+    Geometry g;
+    g.kind = Geometry::Kind::Circle;
+    g.points.push_back(mapPoint(toBody, offset));
+    g.radius = scaled;
+    out.push_back(std::move(g));
+}
+
+void CapsuleCollider::describe(Fields& fields) {
+    Collider::describe(fields);
+    fields.add("size", size).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
+}
+
+void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+    const bool vertical = direction == CapsuleDirection::Vertical;
+    const float across = vertical ? size.x : size.y;
+    const float along = vertical ? size.y : size.x;
+    const float radiusScale = columnLength(toBody, vertical ? 0 : 1);
+    const float radius = across * 0.5f * radiusScale;
+    if (radius < MIN_EXTENT * 0.5f) return;
+    const float half = std::max(0.0f, (along - across) * 0.5f);
+    const Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
+    const Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
+    for (float end : {-1.0f, 1.0f}) {
+        Geometry cap;
+        cap.kind = Geometry::Kind::Circle;
+        cap.points.push_back(mapPoint(toBody, offset + axis * (half * end)));
+        cap.radius = radius;
+        out.push_back(std::move(cap));
+        if (half * columnLength(toBody, vertical ? 1 : 0) < MIN_EXTENT) break;  // a plain circle
+    }
+    if (out.size() < 2) return;
+    Geometry middle;
+    middle.kind = Geometry::Kind::Polygon;
+    const float a = across * 0.5f;
+    for (Vec2 corner : {axis * -half + side * -a, axis * -half + side * a, axis * half + side * a, axis * half + side * -a}) {
+        middle.points.push_back(mapPoint(toBody, offset + corner));
+    }
+    if (polygonArea(middle.points) < MIN_EXTENT * MIN_EXTENT) return;
+    out.push_back(std::move(middle));
+}
+
+void EdgeCollider::describe(Fields& fields) {
+    Collider::describe(fields);
+    fields.add("points", points);
+}
+
+void EdgeCollider::setPoints(std::vector<Vec2> newPoints) {
+    points = std::move(newPoints);
+    shapeChanged();
+}
+
+void EdgeCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+    Geometry g;
+    g.kind = Geometry::Kind::Edges;
+    for (const Vec2& p : points) {
+        const Vec2 mapped = mapPoint(toBody, offset + p);
+        if (!g.points.empty() && (mapped - g.points.back()).length() < MIN_EXTENT * 0.5f) continue;
+        g.points.push_back(mapped);
+    }
+    if (g.points.size() < 2) return;
+    out.push_back(std::move(g));
+}
+
+}  // namespace zeplara

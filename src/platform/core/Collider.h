@@ -1,0 +1,115 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace zeplara {
+
+class Body;
+
+// A shape that touches other shapes, attached to the nearest body up the tree (or to a static
+// body of its own when there is none). Sized by its object's world scale; a scale of 0 leaves
+// it without a shape until it grows.
+class Collider : public Component {
+public:
+    Vec2 offset;
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    void describe(Fields& fields) override;
+    void onCreate() override;
+    void onActiveChanged(bool activeInTree) override;
+    void onDestroy() override;
+
+    // The body this collider moves with; null when it has a static body of its own.
+    Body* attachedBody() const { return body_.get(); }
+    GameObject* bodyObject() const;
+    bool hasShape() const { return !fixtures_.empty(); }
+    void setTrigger(bool trigger);
+
+    // Engine-internal: rebuilds the shape after its object moved, turned or was scaled.
+    void refreshShape();
+    void dropShape();
+    // Box2D destroyed the fixture with its body; only forget it.
+    void fixtureGone(b2Fixture* fixture);
+
+protected:
+    // The outline in body-local coordinates, given the map from the collider's object to the body.
+    struct Geometry {
+        enum class Kind { Circle, Polygon, Edges } kind = Kind::Circle;
+        std::vector<Vec2> points;  // polygon vertices, edge chain, or the circle centre
+        float radius = 0.0f;
+        bool operator==(const Geometry&) const = default;
+    };
+    // Fills one or more geometries; an empty result means no shape (zero size).
+    virtual void buildGeometry(const class Affine& toBody, std::vector<Geometry>& out) const = 0;
+    void shapeChanged() { refreshShape(); }
+
+private:
+    bool shouldHaveShape() const;
+    b2Body* targetBody();
+    void createFixtures(const std::vector<Geometry>& geometry);
+
+    Handle<Body> body_;
+    b2Body* ownStatic_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<Geometry> geometry_;
+};
+
+class BoxCollider final : public Collider {
+    ZEPLARA_COMPONENT(BoxCollider)
+public:
+    Vec2 size{1, 1};
+    void describe(Fields& fields) override;
+    void setSize(Vec2 newSize);
+
+protected:
+    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+};
+
+class CircleCollider final : public Collider {
+    ZEPLARA_COMPONENT(CircleCollider)
+public:
+    float radius = 0.5f;
+    void describe(Fields& fields) override;
+    void setRadius(float newRadius);
+
+protected:
+    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+};
+
+enum class CapsuleDirection { Vertical, Horizontal };
+
+// A box with round ends: two circles and the box between them.
+class CapsuleCollider final : public Collider {
+    ZEPLARA_COMPONENT(CapsuleCollider)
+public:
+    Vec2 size{0.5f, 1.0f};
+    CapsuleDirection direction = CapsuleDirection::Vertical;
+    void describe(Fields& fields) override;
+
+protected:
+    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+};
+
+// An open polyline of two-sided edges.
+class EdgeCollider final : public Collider {
+    ZEPLARA_COMPONENT(EdgeCollider)
+public:
+    std::vector<Vec2> points;
+    void describe(Fields& fields) override;
+    // Replaces the outline (object-local units).
+    void setPoints(std::vector<Vec2> newPoints);
+
+protected:
+    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+class Body;
+
+// Pushes its object's body with the same force and torque on every physics step until changed.
+class ConstantForce final : public Component {
+    ZEPLARA_COMPONENT(ConstantForce)
+public:
+    Vec2 force;
+    float torque = 0.0f;
+
+    void describe(Fields& fields) override;
+    void onCreate() override;
+    void onDestroy() override;
+    void apply();
+
+private:
+    bool registered_ = false;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,477 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/base/Log.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/FieldCopy.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Body.h"
+#include "platform/core/Collider.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(std::string contentDir)
+    : contentDir_(std::move(contentDir)),
+      physics_(std::make_unique<Physics>(*this)),
+      loader_(std::make_unique<ContentLoader>(*this)) {
+    if (!current_) current_ = this;
+}
+
+Engine::~Engine() {
+    // Every object goes, survivors too, then the templates (they hold no live physics).
+    std::vector<Handle<GameObject>> rest;
+    for (auto& rootObject : roots_) rest.push_back(rootObject->handle());
+    for (auto& handle : rest) {
+        if (GameObject* object = handle.get()) destroy(*object);
+    }
+    flushDestroys();
+    templates_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool Engine::loadContent() {
+    std::string error;
+    if (!loader_->loadBuildList(buildList_, error) || !loader_->loadLayers(layerNames_, error)) {
+        lastError_ = error;
+        Log::error(error);
+        return false;
+    }
+    return true;
+}
+
+int Engine::sceneIndex(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Engine::layerIndex(const std::string& name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i) {
+        if (layerNames_[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Engine::loadScene(const std::string& name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        Log::error("Scene '" + name + "' is not in the build list; staying in '" + activeSceneName_ + "'");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("Scene index " + std::to_string(buildIndex) + " is not in the build list; staying in '" +
+                   activeSceneName_ + "'");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        lastError_ = "Scene '" + name + "' is not in the build list";
+        Log::error(lastError_);
+        return false;
+    }
+    return switchScene(index);
+}
+
+bool Engine::loadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list";
+        Log::error(lastError_);
+        return false;
+    }
+    return switchScene(buildIndex);
+}
+
+bool Engine::switchScene(int buildIndex) {
+    const SceneEntry& entry = buildList_[static_cast<size_t>(buildIndex)];
+    std::vector<std::unique_ptr<GameObject>> staged;
+    std::string error;
+    if (!loader_->loadScene(entry, staged, error)) {
+        lastError_ = error;
+        Log::error("Scene '" + entry.name + "' not loaded: " + error);
+        return false;
+    }
+    unloadScene();
+    std::vector<Handle<GameObject>> survivors;
+    for (auto& rootObject : roots_) survivors.push_back(rootObject->handle());
+    activeSceneName_ = entry.name;
+    activeSceneIndex_ = buildIndex;
+    std::vector<GameObject*> fresh;
+    for (auto& object : staged) {
+        object->inScene_ = true;
+        object->refreshActiveInTree(true);
+        fresh.push_back(object.get());
+        roots_.push_back(std::move(object));
+    }
+    std::vector<Component*> creation;
+    for (GameObject* object : fresh) collectCreation(*object, creation);
+    for (Component* component : creation) {
+        if (component->gameObject().destroyed() || component->created_) continue;
+        create(*component);
+    }
+    for (auto& handle : survivors) {
+        GameObject* object = handle.get();
+        if (!object || object->destroyed()) continue;
+        for (Component* component : object->getComponentsInChildren<Component>()) {
+            if (component->created_) component->onSceneLoaded(buildIndex);
+        }
+    }
+    return true;
+}
+
+void Engine::unloadScene() {
+    std::vector<Handle<GameObject>> leaving;
+    for (auto& rootObject : roots_) {
+        if (!rootObject->surviveLoads_) leaving.push_back(rootObject->handle());
+    }
+    for (auto& handle : leaving) {
+        if (GameObject* object = handle.get()) destroy(*object);
+    }
+    flushDestroys();
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->destroyed_; }),
+                        pendingStart_.end());
+}
+
+void Engine::applyPendingSceneLoad() {
+    if (!pendingScene_) return;
+    const int index = *pendingScene_;
+    pendingScene_.reset();
+    switchScene(index);
+}
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, name);
+    GameObject& made = *object;
+    made.parent_ = parent;
+    made.inScene_ = true;
+    if (parent) {
+        made.isTemplate_ = parent->isTemplate_;
+        parent->children_.push_back(std::move(object));
+        made.refreshActiveInTree(parent->activeInTree_);
+    } else {
+        roots_.push_back(std::move(object));
+        made.refreshActiveInTree(true);
+    }
+    return made;
+}
+
+GameObject* Engine::instantiate(const ObjectTemplate* source, Vec3 position) {
+    if (!source || !source->prototype) return nullptr;
+    return instantiate(*source->prototype, position);
+}
+
+GameObject* Engine::instantiate(GameObject& source, Vec3 position) {
+    std::unique_ptr<GameObject> copy = cloneTree(source, nullptr);
+    GameObject& made = *copy;
+    made.localPosition_ = position;
+    made.localEuler_ = {};
+    made.markTransformDirty(false);
+    made.inScene_ = true;
+    roots_.push_back(std::move(copy));
+    made.refreshActiveInTree(true);
+    if (made.activeInTree_) activateTree(made);
+    return &made;
+}
+
+std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& source, GameObject* parent) {
+    std::unordered_map<const GameObject*, GameObject*> objectMap;
+    std::unordered_map<const Component*, Component*> componentMap;
+    std::vector<Component*> made;
+
+    std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copyNode =
+        [&](const GameObject& from, GameObject* into) {
+            auto object = std::make_unique<GameObject>(*this, from.name_);
+            object->tag_ = from.tag_;
+            object->layer_ = from.layer_;
+            object->activeSelf_ = from.activeSelf_;
+            object->localPosition_ = from.localPosition_;
+            object->localEuler_ = from.localEuler_;
+            object->localScale_ = from.localScale_;
+            object->parent_ = into;
+            objectMap[&from] = object.get();
+            for (const auto& component : from.components_) {
+                if (component->destroyed_) continue;
+                std::unique_ptr<Component> copy = Registry::instance().create(component->typeName());
+                if (!copy) {
+                    Log::error(std::string("Cannot copy component '") + component->typeName() + "' of '" +
+                               from.path() + "': type not registered");
+                    continue;
+                }
+                copy->object_ = object.get();
+                copy->engine_ = this;
+                copy->enabled_ = component->enabled_;
+                copyFields(*component, *copy);
+                componentMap[component.get()] = copy.get();
+                made.push_back(copy.get());
+                object->components_.push_back(std::move(copy));
+            }
+            for (const auto& childObject : from.children_) {
+                if (childObject->destroyed_) continue;
+                object->children_.push_back(copyNode(*childObject, object.get()));
+            }
+            return object;
+        };
+    std::unique_ptr<GameObject> rootCopy = copyNode(source, parent);
+    for (Component* component : made) remapReferences(*component, objectMap, componentMap);
+    return rootCopy;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& node) {
+        node.destroyed_ = true;
+        for (auto& component : node.components_) component->destroyed_ = true;
+        for (auto& childObject : node.children_) mark(*childObject);
+    };
+    mark(object);
+    destroyQueue_.push_back(&object);
+    // Handles to the object must still find it until the flush, so keep it in the tree.
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::keepAcrossLoads(GameObject& object) { object.root().surviveLoads_ = true; }
+
+const ObjectTemplate* Engine::findTemplate(const std::string& name) {
+    auto found = templates_.find(name);
+    if (found != templates_.end()) return found->second.get();
+    std::string error;
+    std::unique_ptr<ObjectTemplate> loaded = loader_->loadTemplate(name, error);
+    if (!loaded) {
+        lastError_ = error;
+        Log::error(error);
+        return nullptr;
+    }
+    const ObjectTemplate* result = loaded.get();
+    templates_[name] = std::move(loaded);
+    return result;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& rootObject : roots_) {
+        if (!rootObject->destroyed_) out.push_back(rootObject.get());
+    }
+    return out;
+}
+
+GameObject* Engine::findObject(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (const auto& rootObject : roots_) {
+        if (rootObject->name_ != head || rootObject->destroyed_) continue;
+        if (slash == std::string::npos) return rootObject.get();
+        if (GameObject* found = rootObject->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::allObjects() const {
+    std::vector<GameObject*> out;
+    std::function<void(GameObject&)> walk = [&](GameObject& node) {
+        if (node.destroyed_) return;
+        out.push_back(&node);
+        for (auto& childObject : node.children_) walk(*childObject);
+    };
+    for (const auto& rootObject : roots_) walk(*rootObject);
+    return out;
+}
+
+std::vector<GameObject*> Engine::findObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* object : allObjects()) {
+        if (object->tag_ == tag && object->activeInTree_) out.push_back(object);
+    }
+    return out;
+}
+
+void Engine::collectCreation(GameObject& object, std::vector<Component*>& out) {
+    if (!object.activeInTree_) return;
+    for (auto& component : object.components_) {
+        if (!component->created_) out.push_back(component.get());
+    }
+    for (auto& childObject : object.children_) collectCreation(*childObject, out);
+}
+
+void Engine::create(Component& component) {
+    component.created_ = true;
+    component.order_ = nextOrder_++;
+    running_.push_back(&component);
+    pendingStart_.push_back(&component);
+    component.onCreate();
+}
+
+void Engine::componentAdded(Component& component) {
+    if (!component.gameObject().activeInTree() || component.created_) return;
+    create(component);
+}
+
+void Engine::activateTree(GameObject& object) {
+    std::vector<Component*> fresh;
+    std::vector<Handle<Component>> woken;
+    std::function<void(GameObject&)> walk = [&](GameObject& node) {
+        if (!node.activeInTree_) return;
+        for (auto& component : node.components_) {
+            if (component->destroyed_) continue;
+            if (component->created_) woken.push_back(Handle<Component>(component.get(), component->life_));
+            else fresh.push_back(component.get());
+        }
+        for (auto& childObject : node.children_) walk(*childObject);
+    };
+    walk(object);
+    for (auto& handle : woken) {
+        Component* component = handle.get();
+        if (component && !component->destroyed_ && component->gameObject().activeInTree()) {
+            component->onActiveChanged(component->enabled_);
+        }
+    }
+    for (Component* component : fresh) {
+        if (component->gameObject().destroyed() || component->created_) continue;
+        create(*component);
+    }
+}
+
+void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
+    if (!fromScript) return;
+    for (auto& component : object.components_) {
+        if (!component->created_ || component->destroyed_) continue;
+        if (auto* body = dynamic_cast<Body*>(component.get())) physics_->markTeleport(*body);
+        else if (auto* collider = dynamic_cast<Collider*>(component.get())) physics_->markDirty(*collider);
+    }
+}
+
+void Engine::runStarts() {
+    if (pendingStart_.empty()) return;
+    // Starting may create more components; those start on the next pass.
+    std::vector<Component*> waiting;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* component : batch) {
+        if (component->destroyed_) continue;
+        if (!component->isActiveAndEnabled()) {
+            waiting.push_back(component);
+            continue;
+        }
+        component->started_ = true;
+        component->onStart();
+    }
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(waiting);
+}
+
+void Engine::runStep() {
+    Engine* previous = current_;
+    current_ = this;
+    inStep_ = true;
+    runStarts();
+    const size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = running_[i];
+        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
+            !component->object_->activeInTree_) {
+            continue;
+        }
+        component->onStep();
+    }
+    physics_->step(static_cast<float>(Time::STEP_SECONDS));
+    physics_->dispatchEvents();
+    flushDestroys();
+    time_.countStep();
+    if (afterStep_) afterStep_();
+    inStep_ = false;
+    current_ = previous;
+}
+
+int Engine::runOneFrame(double realSeconds) {
+    Engine* previous = current_;
+    current_ = this;
+    const int steps = time_.beginFrame(realSeconds);
+    for (int i = 0; i < steps; ++i) runStep();
+    runStarts();
+    const size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = running_[i];
+        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
+            !component->object_->activeInTree_) {
+            continue;
+        }
+        component->onFrame();
+    }
+    flushDestroys();
+    applyPendingSceneLoad();
+    if (afterFrame_) afterFrame_();
+    input_.endFrame();
+    time_.endFrame();
+    current_ = previous;
+    return steps;
+}
+
+void Engine::flushDestroys() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    std::vector<GameObject*> objects;
+    objects.swap(destroyQueue_);
+    std::vector<Component*> components;
+    components.swap(componentDestroyQueue_);
+
+    // Skip objects whose ancestor goes too: the ancestor takes them with it.
+    std::vector<GameObject*> tops;
+    for (GameObject* object : objects) {
+        bool underAnother = false;
+        for (GameObject* up = object->parent_; up; up = up->parent_) {
+            if (std::find(objects.begin(), objects.end(), up) != objects.end()) underAnother = true;
+        }
+        if (!underAnother) tops.push_back(object);
+    }
+    std::function<void(GameObject&)> farewell = [&](GameObject& node) {
+        for (auto& component : node.components_) {
+            if (component->created_) component->onDestroy();
+            component->life_.end();
+        }
+        for (auto& childObject : node.children_) farewell(*childObject);
+        node.life_.end();
+    };
+    for (GameObject* object : tops) farewell(*object);
+    for (Component* component : components) {
+        if (component->object_->destroyed_) continue;  // went with its object
+        if (component->created_) component->onDestroy();
+        component->life_.end();
+    }
+    auto gone = [](Component* c) { return c->destroyed_; };
+    running_.erase(std::remove_if(running_.begin(), running_.end(), gone), running_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+
+    for (Component* component : components) {
+        GameObject* owner = component->object_;
+        if (owner->destroyed_) continue;
+        auto& list = owner->components_;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [component](const std::unique_ptr<Component>& c) { return c.get() == component; }),
+                   list.end());
+    }
+    for (GameObject* object : tops) {
+        auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+        siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                      [object](const std::unique_ptr<GameObject>& o) { return o.get() == object; }),
+                       siblings.end());
+    }
+}
+
+}  // namespace zeplara

@@ -1,0 +1,210 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace zeplara {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    life_.end();
+    for (auto& component : components_) component->life_.end();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    // Colliders take their filter from the layer: refresh them like a moved shape.
+    if (activeInTree_) engine_->objectTransformChanged(*this, true);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (isTemplate_) return;
+    const bool parentActive = parent_ ? parent_->activeInTree_ : inScene_;
+    const bool before = activeInTree_;
+    refreshActiveInTree(parentActive);
+    if (before == activeInTree_) return;
+    if (activeInTree_) {
+        engine_->activateTree(*this);
+    } else {
+        notifyActive(false);
+    }
+}
+
+void GameObject::refreshActiveInTree(bool parentActive) {
+    activeInTree_ = parentActive && activeSelf_ && !isTemplate_;
+    for (auto& childObject : children_) childObject->refreshActiveInTree(activeInTree_);
+}
+
+void GameObject::notifyActive(bool active) {
+    // Only objects whose state really changed: an inactive child stays out of it.
+    if (active != activeInTree_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& component = *components_[i];
+        if (component.created_ && !component.destroyed_) component.onActiveChanged(active && component.enabled_);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject& childObject = *children_[i];
+        if (childObject.activeSelf_) childObject.notifyActive(active);
+    }
+}
+
+GameObject* GameObject::find(const std::string& path) const {
+    if (path.empty() || path == ".") return const_cast<GameObject*>(this);
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (const auto& childObject : children_) {
+        if (childObject->name_ != head || childObject->destroyed_) continue;
+        if (slash == std::string::npos) return childObject.get();
+        if (GameObject* found = childObject->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+GameObject& GameObject::root() {
+    GameObject* object = this;
+    while (object->parent_) object = object->parent_;
+    return *object;
+}
+
+void GameObject::setParent(GameObject* newParent) {
+    if (newParent == parent_) return;
+    for (GameObject* up = newParent; up; up = up->parent_) {
+        if (up == this) return;  // would make a cycle
+    }
+    const Affine world = worldMatrix();
+    std::unique_ptr<GameObject> self;
+    auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == this) {
+            self = std::move(*it);
+            siblings.erase(it);
+            break;
+        }
+    }
+    if (!self) return;
+    parent_ = newParent;
+    (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
+    const Affine local = newParent ? newParent->worldMatrix().inverse() * world : world;
+    local.decompose(localPosition_, localEuler_, localScale_);
+    markTransformDirty(true);
+    const bool before = activeInTree_;
+    refreshActiveInTree(newParent ? newParent->activeInTree_ : inScene_);
+    if (before != activeInTree_) {
+        if (activeInTree_) engine_->activateTree(*this);
+        else notifyActive(false);
+    }
+}
+
+void GameObject::setLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    markTransformDirty(true);
+}
+
+void GameObject::setLocalEulerAngles(Vec3 degrees) {
+    localEuler_ = degrees;
+    markTransformDirty(true);
+}
+
+void GameObject::setLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    markTransformDirty(true);
+}
+
+void GameObject::setPosition(Vec3 position) {
+    localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(position) : position;
+    markTransformDirty(true);
+}
+
+Vec3 GameObject::eulerAngles() const {
+    Vec3 position, euler, scale;
+    worldMatrix().decompose(position, euler, scale);
+    return euler;
+}
+
+void GameObject::setEulerAngles(Vec3 degrees) {
+    if (!parent_) {
+        setLocalEulerAngles(degrees);
+        return;
+    }
+    const Affine target = Affine::fromTrs(position(), degrees, lossyScale());
+    Vec3 position, euler, scale;
+    (parent_->worldMatrix().inverse() * target).decompose(position, euler, scale);
+    setLocalEulerAngles(euler);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 scale = localScale_;
+    for (const GameObject* up = parent_; up; up = up->parent_) {
+        scale = {scale.x * up->localScale_.x, scale.y * up->localScale_.y, scale.z * up->localScale_.z};
+    }
+    return scale;
+}
+
+const Affine& GameObject::worldMatrix() const {
+    if (!worldDirty_) return world_;
+    const Affine local = Affine::fromTrs(localPosition_, localEuler_, localScale_);
+    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    worldDirty_ = false;
+    return world_;
+}
+
+void GameObject::markTransformDirty(bool fromScript) {
+    worldDirty_ = true;
+    if (fromScript && activeInTree_) engine_->objectTransformChanged(*this, true);
+    for (auto& childObject : children_) childObject->markTransformDirty(fromScript);
+}
+
+void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
+    const Affine& world = worldMatrix();
+    const float det2 = world.m[0][0] * world.m[1][1] - world.m[0][1] * world.m[1][0];
+    float colX = world.m[0][0], colY = world.m[1][0];
+    if (det2 < 0) {
+        colX = -colX;
+        colY = -colY;
+    }
+    const float currentAngle = std::atan2(colY, colX) * 57.29577951308232f;
+    float delta = angleDegrees - currentAngle;
+    while (delta > 180.0f) delta -= 360.0f;
+    while (delta < -180.0f) delta += 360.0f;
+    const Vec3 target{position.x, position.y, world.m[2][3]};
+    if (std::fabs(delta) < 1e-4f) {
+        localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(target) : target;
+    } else {
+        // Turn the world pose about the world z axis, keeping any mirror and scale.
+        const float radians = delta / 57.29577951308232f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        Affine turned = world;
+        for (int col = 0; col < 3; ++col) {
+            const float x = world.m[0][col], y = world.m[1][col];
+            turned.m[0][col] = c * x - s * y;
+            turned.m[1][col] = s * x + c * y;
+        }
+        turned.m[0][3] = target.x;
+        turned.m[1][3] = target.y;
+        const Affine local = parent_ ? parent_->worldMatrix().inverse() * turned : turned;
+        Vec3 scaleIgnored;
+        local.decompose(localPosition_, localEuler_, scaleIgnored);
+    }
+    markTransformDirty(false);
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added.object_ = this;
+    added.engine_ = engine_;
+    components_.push_back(std::move(component));
+    if (activeInTree_) engine_->componentAdded(added);
+    return added;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,35 @@
+#include "platform/core/Input.h"
+
+namespace zeplara {
+
+void Input::keyDown(Key key) {
+    if (!held_[index(key)]) pressed_[index(key)] = true;
+    held_[index(key)] = true;
+}
+
+void Input::keyUp(Key key) {
+    if (held_[index(key)]) released_[index(key)] = true;
+    held_[index(key)] = false;
+}
+
+void Input::endFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+}
+
+bool Input::keyFromName(const std::string& name, Key& key) {
+    static const std::pair<const char*, Key> names[] = {
+        {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+        {"space", Key::Space},   {"power", Key::Space}, {"escape", Key::Escape}, {"enter", Key::Enter},
+        {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"f11", Key::F11},
+    };
+    for (const auto& [keyName, value] : names) {
+        if (name == keyName) {
+            key = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace zeplara {
+
+// Keys the game can ask about. The platform maps its key codes onto these.
+enum class Key { Left, Right, Up, Down, Space, Escape, Enter, Backspace, Tab, F11, Count };
+
+// Keyboard state of the current frame: held, and pressed or released during this frame.
+class Input final {
+public:
+    bool held(Key key) const { return held_[index(key)]; }
+    bool pressedThisFrame(Key key) const { return pressed_[index(key)]; }
+    bool releasedThisFrame(Key key) const { return released_[index(key)]; }
+
+    // Feeds a key change; several changes of one key within a frame all count.
+    void keyDown(Key key);
+    void keyUp(Key key);
+    // Clears the pressed and released marks; the engine calls it after each frame.
+    void endFrame();
+    // "left", "right", "up", "down", "space", ...; false for an unknown name.
+    static bool keyFromName(const std::string& name, Key& key);
+
+private:
+    static size_t index(Key key) { return static_cast<size_t>(key); }
+    std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> released_{};
+};
+
+}  // namespace zeplara

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/core/Handle.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Joint;
+
+namespace zeplara {
+
+class Engine;
+class GameObject;
+class Body;
+class Collider;
+class ConstantForce;
+class DistanceJoint;
+
+// The 2D physics world on Box2D: gravity (0, -9.81), one world step per engine step, and the
+// contact and trigger events of each step queued and delivered after it.
+class Physics final {
+public:
+    static constexpr float GRAVITY = -9.81f;
+
+    explicit Physics(Engine& engine);
+    ~Physics();
+
+    // Which layers touch: touches[a][b] for the layers of the layer table (at most 16).
+    void setLayerTable(const std::vector<std::vector<bool>>& touches);
+    bool layersTouch(int a, int b) const;
+    uint16_t categoryBits(int layer) const;
+    uint16_t maskBits(int layer) const;
+
+    // Applies transform changes made by scripts, constant forces, then one world step of
+    // `seconds`, then writes the bodies' poses back to their objects.
+    void step(float seconds);
+    // Delivers the queued contact and trigger events (also those a handler causes).
+    void dispatchEvents();
+
+    b2World& world() { return *world_; }
+    // Bookkeeping by the physics components.
+    void addBody(Body& body);
+    void removeBody(Body& body);
+    void addConstantForce(ConstantForce& force);
+    void removeConstantForce(ConstantForce& force);
+    void markDirty(Collider& collider);
+    void markTeleport(Body& body);
+    void forget(Collider& collider);
+    void forget(Body& body);
+    void jointDestroyedByWorld(b2Joint* joint);
+
+    // Called by the contact listener.
+    void fixturesBegin(b2Fixture* a, b2Fixture* b);
+    void fixturesEnd(b2Fixture* a, b2Fixture* b);
+    size_t pendingEventCount() const { return events_.size(); }
+
+private:
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+        }
+    };
+    struct QueuedEvent {
+        enum class Kind { Begin, End, TriggerEnter, TriggerExit } kind;
+        Handle<Collider> colliders[2];
+        Handle<GameObject> objects[2];
+        Handle<GameObject> bodyObjects[2];
+        Vec2 velocities[2];
+    };
+    void queue(QueuedEvent::Kind kind, Collider& a, Collider& b);
+    void deliver(const QueuedEvent& event, int side);
+    void syncFromScripts();
+    void writeBack();
+
+    Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<class ContactRelay> relay_;
+    std::vector<Body*> bodies_;  // parents before children, so write-back composes
+    bool bodiesSorted_ = true;
+    std::vector<ConstantForce*> forces_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Body*> teleports_;
+    std::unordered_map<PairKey, int, PairHash> touching_;
+    std::vector<QueuedEvent> events_;
+    std::vector<uint16_t> masks_;
+    bool dispatching_ = false;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace zeplara {
+
+// Maps the type names used in content files to component classes, and asset kinds ("sprite",
+// "clip", ...) to the checks that tell whether a named asset exists.
+class Registry final {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    using AssetCheck = std::function<bool(const std::string& contentDir, const std::string& name)>;
+
+    static Registry& instance();
+
+    void registerComponent(const std::string& typeName, Factory factory);
+    // Returns null for an unknown type name.
+    std::unique_ptr<Component> create(const std::string& typeName) const;
+    bool knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
+    std::vector<std::string> componentNames() const;
+
+    void registerAssetKind(const std::string& kind, AssetCheck check);
+    // True when the kind has no check (nothing to verify) or the check finds the asset.
+    bool assetExists(const std::string& kind, const std::string& contentDir, const std::string& name) const;
+
+private:
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, AssetCheck> assetChecks_;
+};
+
+template <class T>
+struct ComponentRegistrar {
+    ComponentRegistrar() {
+        Registry::instance().registerComponent(T::TYPE_NAME, [] { return std::make_unique<T>(); });
+    }
+};
+
+}  // namespace zeplara
+
+// Inside a component class: names its type for content files.
+#define ZEPLARA_COMPONENT(ClassName)                        \
+public:                                                     \
+    static constexpr const char* TYPE_NAME = #ClassName;    \
+    const char* typeName() const override { return TYPE_NAME; }
+
+// In the component's .cpp file: makes the type known to content files.
+#define ZEPLARA_REGISTER_COMPONENT(ClassName) \
+    static const ::zeplara::ComponentRegistrar<ClassName> registrar_##ClassName{};
