@@ -185,7 +185,8 @@ std::size_t naturalLength(const SoundDefinition& definition) {
             end = std::max(end, note.start + note.gate + release);
         }
     }
-    return static_cast<std::size_t>(std::ceil(end * SAMPLE_RATE));
+    // Rounded, not ceiled: float times would otherwise add a stray sample to round lengths.
+    return static_cast<std::size_t>(std::llround(end * SAMPLE_RATE));
 }
 
 }  // namespace
