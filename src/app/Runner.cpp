@@ -1,0 +1,110 @@
+#include "app/Runner.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+
+namespace zeplara {
+
+RunnerHooks& RunnerHooks::instance() {
+    static RunnerHooks hooks;
+    return hooks;
+}
+
+HeadlessRunner::HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
+
+HeadlessRunner::~HeadlessRunner() {
+    if (engine_) {
+        for (auto& hook : RunnerHooks::instance().teardown) hook(*engine_);
+    }
+}
+
+bool HeadlessRunner::start() {
+    engine_ = std::make_unique<Engine>(options_.contentDir);
+    Engine::setCurrent(engine_.get());
+    engine_->random().setSeed(options_.seed);
+    if (!options_.inputFile.empty() && !script_.load(options_.inputFile, error_)) return false;
+    if (!engine_->loadContent()) {
+        error_ = engine_->lastError();
+        return false;
+    }
+    for (auto& hook : RunnerHooks::instance().setup) hook(*engine_, options_);
+    const std::string& scene = options_.scene;
+    const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
+    const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
+    if (!loaded) {
+        error_ = engine_->lastError();
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessRunner::advance() {
+    const auto& events = script_.events();
+    while (nextEvent_ < events.size() && events[nextEvent_].step <= frame_) {
+        const InputEvent& event = events[nextEvent_++];
+        if (event.kind == InputEvent::Kind::Click) {
+            auto& click = RunnerHooks::instance().click;
+            std::string why = "no user interface to click in";
+            if (!click || !click(*engine_, event.path, why)) {
+                error_ = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
+                return false;
+            }
+            continue;
+        }
+        Key key;
+        Input::keyFromName(event.control, key);
+        if (event.kind == InputEvent::Kind::Press) engine_->input().keyDown(key);
+        else engine_->input().keyUp(key);
+    }
+    engine_->runOneFrame(Time::STEP_SECONDS);
+    ++frame_;
+    return true;
+}
+
+bool HeadlessRunner::run() {
+    if (!engine_ && !start()) return false;
+    while (frame_ < options_.steps) {
+        if (!advance()) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Rounded so that summaries stay readable; the run itself is exact and repeatable anyway.
+double tidy(float value) {
+    const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+}  // namespace
+
+nlohmann::json HeadlessRunner::summary() const {
+    nlohmann::json out;
+    out["scene"] = engine_ ? engine_->activeSceneName() : "";
+    out["sceneIndex"] = engine_ ? engine_->activeSceneIndex() : -1;
+    out["frames"] = frame_;
+    out["steps"] = engine_ ? engine_->time().stepCount() : 0;
+    out["seed"] = options_.seed;
+    if (!error_.empty()) out["error"] = error_;
+    nlohmann::json objects = nlohmann::json::array();
+    if (engine_) {
+        for (GameObject* object : engine_->allObjects()) {
+            const Vec3 p = object->position();
+            objects.push_back({{"path", object->path()},
+                               {"tag", object->tag()},
+                               {"active", object->activeInTree()},
+                               {"position", {tidy(p.x), tidy(p.y), tidy(p.z)}}});
+        }
+        for (auto& hook : RunnerHooks::instance().summary) hook(*engine_, out);
+    }
+    out["objects"] = std::move(objects);
+    return out;
+}
+
+std::string HeadlessRunner::summaryText() const { return summary().dump(2) + "\n"; }
+
+}  // namespace zeplara

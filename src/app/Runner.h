@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+
+namespace zeplara {
+
+class Engine;
+
+struct RunOptions {
+    std::string scene;  // a build-list name, or a build index in decimal
+    long long steps = 0;
+    uint64_t seed = 1;
+    std::string inputFile;
+    std::string summaryFile;  // empty: the summary goes to stdout
+    std::string contentDir;
+    std::string dataDir;
+    std::string screenshotFile;
+};
+
+// Extension points other layers fill in: extra summary fields, what a scripted click does,
+// and the services a run needs (store, audio, ...), set up on the engine before the scene loads.
+struct RunnerHooks {
+    using SummaryHook = std::function<void(Engine&, nlohmann::json&)>;
+    using ClickHook = std::function<bool(Engine&, const std::string& path, std::string& error)>;
+    using SetupHook = std::function<void(Engine&, const RunOptions&)>;
+    using TeardownHook = std::function<void(Engine&)>;
+
+    static RunnerHooks& instance();
+    std::vector<SummaryHook> summary;
+    ClickHook click;
+    std::vector<SetupHook> setup;
+    std::vector<TeardownHook> teardown;
+};
+
+// Runs a scene without window or sound, frame by frame at one physics step per frame, and
+// makes the JSON summary. The same scene, seed and input give the same summary byte for byte.
+class HeadlessRunner final {
+public:
+    explicit HeadlessRunner(RunOptions options);
+    ~HeadlessRunner();
+
+    // Loads the content and the scene; false with error() set when either fails.
+    bool start();
+    // Runs one frame (applying the script's events of this frame first); false on a script error.
+    bool advance();
+    // start(), then advance() until the step budget is spent.
+    bool run();
+    long long framesRun() const { return frame_; }
+    nlohmann::json summary() const;
+    std::string summaryText() const;
+    const std::string& error() const { return error_; }
+    Engine& engine() { return *engine_; }
+
+private:
+    RunOptions options_;
+    std::unique_ptr<Engine> engine_;
+    InputScript script_;
+    size_t nextEvent_ = 0;
+    long long frame_ = 0;
+    std::string error_;
+};
+
+}  // namespace zeplara
