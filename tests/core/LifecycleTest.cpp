@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "TestContent.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+namespace {
+
+using nlohmann::json;
+using testing::TestContent;
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+// Writes every hook call into the journal as "<label>:<hook>".
+class Recorder final : public Component {
+    ZEPLARA_COMPONENT(Recorder)
+public:
+    std::string label;
+    int steps = 0;
+    int frames = 0;
+    bool destroySelfOnCreate = false;
+    ObjectRef target;
+    ComponentRef<Recorder> partner;
+
+    void describe(Fields& fields) override {
+        fields.add("label", label).add("destroySelfOnCreate", destroySelfOnCreate).add("target", target).add("partner", partner);
+    }
+    void onCreate() override {
+        journal().push_back(label + ":create");
+        if (destroySelfOnCreate) engine().destroy(gameObject());
+    }
+    void onStart() override { journal().push_back(label + ":start"); }
+    void onStep() override {
+        ++steps;
+        journal().push_back(label + ":step");
+    }
+    void onFrame() override { ++frames; }
+    void onSceneLoaded(int index) override { journal().push_back(label + ":loaded" + std::to_string(index)); }
+};
+ZEPLARA_REGISTER_COMPONENT(Recorder)
+
+json recorderObject(const std::string& name, const std::string& label, json extra = json::object()) {
+    json component{{"type", "Recorder"}, {"label", label}};
+    component.update(extra);
+    return {{"name", name}, {"components", {component}}};
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { journal().clear(); }
+    TestContent content;
+};
+
+TEST_F(Lifecycle, SceneLoadCreatesEveryObjectInFileOrderBeforeAnyStart) {
+    json parent = recorderObject("P", "p");
+    parent["children"] = {recorderObject("C", "c")};
+    content.scene("S", {parent, recorderObject("Q", "q")});
+    auto engine = content.engine("S");
+    engine->runOneFrame(Time::STEP_SECONDS);
+    const std::vector<std::string> expected = {"p:create", "c:create", "q:create", "p:start", "c:start",
+                                               "q:start",  "p:step",   "c:step",   "q:step"};
+    EXPECT_EQ(journal(), expected);
+}
+
+TEST_F(Lifecycle, CopyRunsCreationInsideTheCallAndStartBeforeItsFirstStep) {
+    content.scene("S", json::array());
+    content.templ("T", recorderObject("T", "t"));
+    auto engine = content.engine("S");
+    GameObject* copy = engine->instantiate(engine->findTemplate("T"), {1, 2, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(journal(), std::vector<std::string>{"t:create"});
+    EXPECT_NE(copy->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(copy->position(), Vec3(1, 2, 0));
+    engine->runStep();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"t:create", "t:start", "t:step"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsGetNoCallsAndKeepTheirStateWhenReactivated) {
+    json hidden = recorderObject("H", "h");
+    hidden["active"] = false;
+    content.scene("S", {recorderObject("A", "a"), hidden});
+    auto engine = content.engine("S");
+    for (int i = 0; i < 3; ++i) engine->runOneFrame(Time::STEP_SECONDS);
+    auto* active = engine->findObject("A")->getComponent<Recorder>();
+    auto* inactive = engine->findObject("H")->getComponent<Recorder>();
+    EXPECT_EQ(active->steps, 3);
+    EXPECT_EQ(inactive->steps, 0);
+    EXPECT_FALSE(inactive->created());
+
+    engine->findObject("H")->setActive(true);
+    EXPECT_TRUE(inactive->created());
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(inactive->steps, 1);
+
+    engine->findObject("A")->setActive(false);
+    engine->runOneFrame(Time::STEP_SECONDS);
+    engine->findObject("A")->setActive(true);
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(active->steps, 5);  // kept its count through the pause, no second creation
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:create"), 1);
+}
+
+TEST_F(Lifecycle, ComponentThatDestroysItsObjectDuringCreationStopsThere) {
+    json single = recorderObject("M", "m", {{"destroySelfOnCreate", true}});
+    single["components"].push_back({{"type", "Recorder"}, {"label", "m2"}});
+    single["children"] = {recorderObject("Child", "child")};
+    content.scene("S", {single, recorderObject("Other", "o")});
+    auto engine = content.engine("S");
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"m:create", "o:create", "o:start", "o:step"}));
+    EXPECT_EQ(engine->findObject("M"), nullptr);
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredAndHandlesReadEmptyAfterIt) {
+    json parent = recorderObject("P", "p");
+    parent["children"] = {recorderObject("C", "c")};
+    content.scene("S", json::array({parent}));
+    auto engine = content.engine("S");
+    GameObject* p = engine->findObject("P");
+    Handle<GameObject> parentHandle = p->handle();
+    Handle<GameObject> childHandle = p->find("C")->handle();
+    Handle<Recorder> componentHandle = p->find("C")->getComponent<Recorder>()->handle<Recorder>();
+    engine->destroy(*p);
+    EXPECT_TRUE(parentHandle);  // still there until the end of the step or frame
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(componentHandle);
+    EXPECT_EQ(componentHandle.get(), nullptr);
+    EXPECT_TRUE(engine->roots().empty());
+}
+
+TEST_F(Lifecycle, CopyRemapsReferencesInsideAndKeepsThoseOutside) {
+    json outside = recorderObject("Outside", "outside");
+    json source = recorderObject("Source", "source", {{"target", "Outside"}, {"partner", "Source/Inner"}});
+    source["children"] = {recorderObject("Inner", "inner", {{"target", "Source"}})};
+    content.scene("S", {outside, source});
+    auto engine = content.engine("S");
+    GameObject* original = engine->findObject("Source");
+    GameObject* copy = engine->instantiate(*original, {3, 0, 0});
+    auto* copyRoot = copy->getComponent<Recorder>();
+    auto* copyInner = copy->find("Inner")->getComponent<Recorder>();
+    EXPECT_EQ(copyRoot->target.get(), engine->findObject("Outside"));
+    EXPECT_EQ(copyRoot->partner.get(), copyInner);
+    EXPECT_EQ(copyInner->target.get(), copy);
+    EXPECT_EQ(copyRoot->label, "source");
+}
+
+TEST_F(Lifecycle, SurvivorsGetTheAfterLoadCallAndOthersGo) {
+    content.scene("First", {recorderObject("Keeper", "keeper"), recorderObject("Leaver", "leaver")});
+    content.scene("Second", {recorderObject("New", "new")});
+    auto engine = content.engine("First");
+    engine->keepAcrossLoads(*engine->findObject("Keeper"));
+    Handle<GameObject> leaver = engine->findObject("Leaver")->handle();
+    engine->loadScene("Second");
+    EXPECT_EQ(engine->activeSceneName(), "First");  // takes effect at the end of the frame
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(engine->activeSceneName(), "Second");
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_FALSE(leaver);
+    EXPECT_NE(engine->findObject("Keeper"), nullptr);
+    EXPECT_NE(std::find(journal().begin(), journal().end(), "keeper:loaded1"), journal().end());
+    EXPECT_EQ(std::find(journal().begin(), journal().end(), "new:loaded1"), journal().end());
+}
+
+TEST_F(Lifecycle, ScenesLoadByNameAndIndexAndAnUnknownNameKeepsTheCurrentOne) {
+    content.scene("First", {recorderObject("A", "a")});
+    content.scene("Second", {recorderObject("B", "b")});
+    auto engine = content.engine("First");
+    engine->loadScene(1);
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(engine->activeSceneName(), "Second");
+    engine->loadScene("First");
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(engine->activeSceneName(), "First");
+
+    Log::takeCaptured();
+    engine->loadScene("../scenes/Second");
+    engine->loadScene("Nowhere");
+    engine->loadScene(7);
+    engine->runOneFrame(Time::STEP_SECONDS);
+    EXPECT_EQ(engine->activeSceneName(), "First");
+    EXPECT_NE(engine->findObject("A"), nullptr);
+    const std::string log = Log::takeCaptured();
+    EXPECT_NE(log.find("'Nowhere' is not in the build list"), std::string::npos);
+    EXPECT_NE(log.find("index 7"), std::string::npos);
+}
+
+TEST(Clock, StepsPerFrameFollowElapsedTimeAndScale) {
+    struct Case {
+        double seconds;
+        float scale;
+        std::vector<int> expectedSteps;
+    };
+    const Case cases[] = {
+        {0.02, 1.0f, {1, 1, 1}},
+        {0.01, 1.0f, {0, 1, 0, 1}},
+        {0.05, 1.0f, {2, 3, 2}},
+        {0.02, 2.0f, {2, 2}},
+        {0.02, 0.5f, {0, 1, 0, 1}},
+        {0.02, 0.0f, {0, 0, 0}},
+        {1.00, 1.0f, {Time::MAX_STEPS_PER_FRAME, Time::MAX_STEPS_PER_FRAME}},
+    };
+    for (const Case& c : cases) {
+        Time time;
+        time.setTimeScale(c.scale);
+        std::vector<int> got;
+        for (size_t i = 0; i < c.expectedSteps.size(); ++i) got.push_back(time.beginFrame(c.seconds));
+        EXPECT_EQ(got, c.expectedSteps) << c.seconds << " s at scale " << c.scale;
+    }
+}
+
+TEST_F(Lifecycle, TimeScaleZeroRunsFramesButNoSteps) {
+    content.scene("S", {recorderObject("A", "a")});
+    auto engine = content.engine("S");
+    engine->time().setTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i) engine->runOneFrame(Time::STEP_SECONDS);
+    auto* recorder = engine->findObject("A")->getComponent<Recorder>();
+    EXPECT_EQ(recorder->steps, 0);
+    EXPECT_EQ(recorder->frames, 10);
+    EXPECT_EQ(engine->time().stepCount(), 0u);
+    EXPECT_EQ(engine->time().frameCount(), 10u);
+}
+
+}  // namespace
+}  // namespace zeplara

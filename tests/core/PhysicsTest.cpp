@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestContent.h"
+#include "platform/core/Body.h"
+#include "platform/core/Collider.h"
+#include "platform/core/ConstantForce.h"
+#include "platform/core/DistanceJoint.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+namespace {
+
+using nlohmann::json;
+using testing::TestContent;
+
+// Keeps what the contact hooks reported.
+class ContactProbe final : public Component {
+    ZEPLARA_COMPONENT(ContactProbe)
+public:
+    int begins = 0;
+    int ends = 0;
+    int triggers = 0;
+    float lastSpeed = 0.0f;
+    std::string lastOther;
+    void onContactBegin(const Contact& contact) override {
+        ++begins;
+        lastSpeed = contact.relativeVelocity.length();
+        if (GameObject* other = contact.other.get()) lastOther = other->name();
+    }
+    void onContactEnd(const Contact&) override { ++ends; }
+    void onTriggerEnter(const Contact& contact) override {
+        ++triggers;
+        if (GameObject* other = contact.other.get()) lastOther = other->name();
+    }
+};
+ZEPLARA_REGISTER_COMPONENT(ContactProbe)
+
+json ground(const std::string& layer = "Default") {
+    return {{"name", "Ground"},
+            {"layer", layer},
+            {"position", {0, 0}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {20, 1}}}, {{"type", "ContactProbe"}}}}};
+}
+
+json ball(const std::string& name, Vec2 at, json extraBody = json::object(), const std::string& layer = "Default") {
+    json body{{"type", "Body"}, {"mass", 1.0}};
+    body.update(extraBody);
+    return {{"name", name},
+            {"layer", layer},
+            {"position", {at.x, at.y}},
+            {"components", {body, {{"type", "CircleCollider"}, {"radius", 0.25}}, {{"type", "ContactProbe"}}}}};
+}
+
+class Physics2D : public ::testing::Test {
+protected:
+    TestContent content;
+    std::unique_ptr<Engine> engine;
+    void load(const json& objects) {
+        content.scene("S", objects);
+        engine = content.engine("S");
+        ASSERT_EQ(engine->activeSceneName(), "S") << engine->lastError();
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) engine->runStep();
+    }
+    ContactProbe& probe(const std::string& path) { return *engine->findObject(path)->getComponent<ContactProbe>(); }
+    Body& body(const std::string& path) { return *engine->findObject(path)->getComponent<Body>(); }
+};
+
+TEST_F(Physics2D, DroppedBodyReportsImpactSpeedThenEndWhenLifted) {
+    load({ground(), ball("Ball", {0, 2})});
+    float speedBefore = 0.0f;
+    for (int i = 0; i < 200 && probe("Ball").begins == 0; ++i) {
+        speedBefore = body("Ball").velocity().length();
+        engine->runStep();
+    }
+    ASSERT_EQ(probe("Ball").begins, 1);
+    EXPECT_EQ(probe("Ground").begins, 1);
+    EXPECT_EQ(probe("Ball").lastOther, "Ground");
+    EXPECT_NEAR(probe("Ball").lastSpeed, speedBefore, 0.25f);
+    EXPECT_GT(probe("Ball").lastSpeed, 4.0f);
+
+    steps(20);  // settles
+    engine->findObject("Ball")->setPosition({0, 3, 0});
+    steps(2);
+    EXPECT_EQ(probe("Ball").ends, 1);
+    EXPECT_EQ(probe("Ground").ends, 1);
+}
+
+TEST_F(Physics2D, TriggerReportsEnterOnBothSidesAndNoContact) {
+    json water = ground();
+    water["name"] = "Water";
+    water["components"][0]["isTrigger"] = true;
+    load({water, ball("Ball", {0, 1})});
+    steps(40);
+    EXPECT_EQ(probe("Ball").triggers, 1);
+    EXPECT_EQ(probe("Water").triggers, 1);
+    EXPECT_EQ(probe("Ball").begins, 0);
+    EXPECT_EQ(probe("Water").begins, 0);
+    EXPECT_LT(engine->findObject("Ball")->position().y, 0.0f);  // it fell into it
+}
+
+TEST_F(Physics2D, LayersThatDoNotTouchPassThroughEachOther) {
+    load({ground("B"), ball("Through", {-1, 1}, json::object(), "A"), ball("Stopped", {1, 1}, json::object(), "Default")});
+    steps(60);
+    EXPECT_LT(engine->findObject("Through")->position().y, -1.0f);
+    EXPECT_GT(engine->findObject("Stopped")->position().y, 0.5f);
+    EXPECT_EQ(probe("Through").begins, 0);
+}
+
+TEST_F(Physics2D, DisablingAColliderEndsItsContact) {
+    load({ground(), ball("Ball", {0, 0.76f})});
+    steps(10);
+    ASSERT_EQ(probe("Ball").begins, 1);
+    engine->findObject("Ground")->getComponent<BoxCollider>()->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(probe("Ball").ends, 1);
+    EXPECT_EQ(probe("Ground").ends, 1);
+    steps(30);
+    EXPECT_LT(engine->findObject("Ball")->position().y, 0.0f);
+}
+
+TEST_F(Physics2D, DeactivatingOrDestroyingAnObjectEndsItsContacts) {
+    load({ground(), ball("One", {-2, 0.76f}), ball("Two", {2, 0.76f})});
+    steps(10);
+    ASSERT_EQ(probe("Ground").begins, 2);
+    engine->findObject("One")->setActive(false);
+    engine->destroy(*engine->findObject("Two"));
+    steps(2);
+    EXPECT_EQ(probe("Ground").ends, 2);
+    EXPECT_EQ(probe("One").ends, 1);
+}
+
+TEST_F(Physics2D, ScaleZeroLeavesNoColliderUntilItGrows) {
+    json balloon = ball("Balloon", {0, 0.76f}, {{"gravityScale", 0}});
+    balloon["scale"] = 0;
+    load({ground(), balloon});
+    steps(5);
+    auto* collider = engine->findObject("Balloon")->getComponent<CircleCollider>();
+    EXPECT_FALSE(collider->hasShape());
+    EXPECT_EQ(probe("Balloon").begins, 0);
+    for (int i = 1; i <= 10; ++i) {
+        engine->findObject("Balloon")->setLocalScale({0.1f * i, 0.1f * i, 1});
+        steps(1);
+    }
+    EXPECT_TRUE(collider->hasShape());
+    EXPECT_EQ(probe("Balloon").begins, 1);
+    EXPECT_EQ(probe("Balloon").ends, 0);  // growing reshapes in place, no end and restart
+}
+
+TEST_F(Physics2D, ScaledObjectHasAScaledCollider) {
+    json big = ball("Big", {0, 3});
+    big["scale"] = 4;  // radius 0.25 * 4 = 1
+    load({ground(), big});
+    steps(150);
+    // The ground's top is at 0.5; a circle of radius 1 rests with its centre near 1.5.
+    EXPECT_NEAR(engine->findObject("Big")->position().y, 1.5f, 0.03f);
+}
+
+TEST_F(Physics2D, DistanceJointHoldsItsDistance) {
+    json anchor{{"name", "Anchor"},
+                {"position", {0, 5}},
+                {"components", {{{"type", "Body"}, {"bodyType", "static"}}}}};
+    json weight = ball("Weight", {1.5f, 5});
+    weight["components"].push_back(
+        {{"type", "DistanceJoint"}, {"connectedBody", "Anchor"}, {"distance", 1.5}});
+    load({anchor, weight});
+    for (int i = 0; i < 100; ++i) {
+        engine->runStep();
+        const Vec3 offset = engine->findObject("Weight")->position() - engine->findObject("Anchor")->position();
+        ASSERT_NEAR(offset.length(), 1.5f, 0.02f) << "step " << i;
+    }
+    EXPECT_LT(engine->findObject("Weight")->position().y, 4.0f);  // it swung down
+}
+
+TEST_F(Physics2D, ConstantForceOfWeightHoldsABodyStill) {
+    json floating = ball("Float", {0, 3}, {{"mass", 0.8}});
+    floating["components"].push_back({{"type", "ConstantForce"}, {"force", {0, 0.8 * 9.81}}});
+    load(json::array({floating}));
+    steps(100);
+    EXPECT_NEAR(engine->findObject("Float")->position().y, 3.0f, 1e-3f);
+    EXPECT_NEAR(body("Float").velocity().y, 0.0f, 1e-3f);
+}
+
+TEST_F(Physics2D, AddForceForOneStepChangesVelocityByForceTimesStepOverMass) {
+    load(json::array({ball("Ball", {0, 3}, {{"mass", 2.0}, {"gravityScale", 0}})}));
+    body("Ball").addForce({10, -4});
+    steps(1);
+    EXPECT_NEAR(body("Ball").velocity().x, 10 * 0.02f / 2.0f, 1e-5f);
+    EXPECT_NEAR(body("Ball").velocity().y, -4 * 0.02f / 2.0f, 1e-5f);
+    steps(1);  // the force lasted one step only
+    EXPECT_NEAR(body("Ball").velocity().x, 0.1f, 1e-5f);
+}
+
+TEST_F(Physics2D, ScriptThatMovesAnObjectMovesItsBody) {
+    load({ground(), ball("Ball", {0, 3}, {{"gravityScale", 0}})});
+    engine->findObject("Ball")->setPosition({4, 2, 0});
+    steps(1);
+    EXPECT_NEAR(engine->findObject("Ball")->position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(engine->findObject("Ball")->position().y, 2.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace zeplara

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "TestContent.h"
+#include "app/Runner.h"
+#include "platform/core/Body.h"
+
+namespace zeplara {
+namespace {
+
+using nlohmann::json;
+using testing::TestContent;
+
+std::string runBinary(const std::string& arguments) {
+    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+void writeBouncyScene(TestContent& content) {
+    json objects = {{{"name", "Ground"}, {"tag", "Ground"}, {"components", {{{"type", "BoxCollider"}, {"size", {10, 1}}}}}}};
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back({{"name", "Ball" + std::to_string(i)},
+                           {"position", {-2.5 + i, 2 + 0.3 * i}},
+                           {"components",
+                            {{{"type", "Body"}, {"mass", 1}},
+                             {{"type", "CircleCollider"}, {"radius", 0.3}, {"bounciness", 0.5}}}}});
+    }
+    content.scene("Bouncy", objects);
+}
+
+TEST(Runner, SameSceneSeedAndInputGiveTheSameSummaryByteForByte) {
+    TestContent content;
+    writeBouncyScene(content);
+    content.write("input.txt", "10 press up\n# a comment\n\n40 release up\n");
+    const std::string args = "--headless --scene Bouncy --steps 120 --seed 9 --content " + content.dir() +
+                             " --data " + content.dir() + "/data --input " + content.dir() + "/input.txt";
+    const std::string first = runBinary(args);
+    const std::string second = runBinary(args);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    const json summary = json::parse(first);
+    EXPECT_EQ(summary["scene"], "Bouncy");
+    EXPECT_EQ(summary["sceneIndex"], 0);
+    EXPECT_EQ(summary["steps"], 120);
+    ASSERT_EQ(summary["objects"].size(), 7u);
+    EXPECT_EQ(summary["objects"][1]["path"], "Ball0");
+    EXPECT_LT(summary["objects"][1]["position"][1].get<double>(), 2.0);  // it fell
+}
+
+TEST(Runner, SceneByIndexAndSummaryFile) {
+    TestContent content;
+    writeBouncyScene(content);
+    const std::string file = content.dir() + "/summary.json";
+    runBinary("--headless --scene 0 --steps 3 --content " + content.dir() + " --data " + content.dir() +
+              "/data --summary " + file);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const json summary = json::parse(text.str());
+    EXPECT_EQ(summary["scene"], "Bouncy");
+    EXPECT_EQ(summary["frames"], 3);
+}
+
+TEST(Runner, ScriptedKeysReachTheKeyboardStateOnTheirStep) {
+    TestContent content;
+    writeBouncyScene(content);
+    RunOptions options;
+    options.scene = "Bouncy";
+    options.contentDir = content.dir();
+    options.steps = 20;
+    content.write("keys.txt", "3 press left\n3 press up\n5 release left\n");
+    options.inputFile = content.dir() + "/keys.txt";
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.start()) << runner.error();
+    std::vector<bool> leftHeld;
+    for (int i = 0; i < 7; ++i) {
+        // Inspect the state the frame ran with: advance applies the events, then runs it.
+        ASSERT_TRUE(runner.advance());
+        leftHeld.push_back(runner.engine().input().held(Key::Left));
+    }
+    EXPECT_EQ(leftHeld, (std::vector<bool>{false, false, false, true, true, false, false}));
+    EXPECT_TRUE(runner.engine().input().held(Key::Up));
+}
+
+TEST(Runner, BadInputLinesNameTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"10 press jump\n", "input line 1"},
+        {"ok\n", "expected a step number"},
+        {"1 press up\n2 smash up\n", "input line 2"},
+        {"5 click\n", "click needs an object path"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("7 click Canvas/Play Button\n", error)) << error;
+    EXPECT_EQ(script.events()[0].path, "Canvas/Play Button");
+}
+
+TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {
+    TestContent content;
+    writeBouncyScene(content);
+    RunOptions options;
+    options.contentDir = content.dir();
+    options.scene = "Nowhere";
+    HeadlessRunner unknown(options);
+    EXPECT_FALSE(unknown.run());
+    EXPECT_NE(unknown.error().find("Nowhere"), std::string::npos);
+    options.scene = "Bouncy";
+    options.inputFile = content.dir() + "/missing.txt";
+    HeadlessRunner missing(options);
+    EXPECT_FALSE(missing.run());
+    EXPECT_NE(missing.error().find("missing.txt"), std::string::npos);
+}
+
+TEST(Runner, EveryShippedSceneLoadsHeadless) {
+    RunOptions options;
+    options.contentDir = ZEPLARA_CONTENT_DIR;
+    options.steps = 2;
+    Engine probe(ZEPLARA_CONTENT_DIR);
+    ASSERT_TRUE(probe.loadContent()) << probe.lastError();
+    ASSERT_GE(probe.buildList().size(), 20u);
+    for (size_t i = 0; i < probe.buildList().size(); ++i) {
+        options.scene = std::to_string(i);
+        HeadlessRunner runner(options);
+        EXPECT_TRUE(runner.run()) << probe.buildList()[i].name << ": " << runner.error();
+        EXPECT_EQ(runner.engine().activeSceneName(), probe.buildList()[i].name);
+    }
+}
+
+}  // namespace
+}  // namespace zeplara

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+
+namespace zeplara::testing {
+
+// A throw-away content folder: a build list, a layer table and whatever scenes and templates
+// a test writes into it.
+class TestContent {
+public:
+    TestContent() {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zeplara-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "scenes");
+        std::filesystem::create_directories(dir_ / "templates");
+        layers({"Default", "A", "B"}, {{"A", "B"}});
+    }
+    ~TestContent() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    std::string dir() const { return dir_.string(); }
+
+    void write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((dir_ / relative).parent_path());
+        std::ofstream(dir_ / relative) << text;
+    }
+    void layers(const std::vector<std::string>& names, const std::vector<std::pair<std::string, std::string>>& apart) {
+        nlohmann::json doc{{"version", 1}, {"layers", names}, {"noContact", nlohmann::json::array()}};
+        for (const auto& [a, b] : apart) doc["noContact"].push_back({a, b});
+        write("layers.json", doc.dump());
+    }
+    // Adds a scene to the build list (in call order) with these root objects.
+    void scene(const std::string& name, nlohmann::json objects) {
+        // A braced single object reaches here as that object rather than a list of one.
+        if (objects.is_object()) objects = nlohmann::json::array({objects});
+        scenes_.push_back(name);
+        write("scenes/" + name + ".json", nlohmann::json{{"version", 1}, {"objects", objects}}.dump());
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& scene : scenes_) list.push_back({{"name", scene}, {"file", "scenes/" + scene + ".json"}});
+        write("build.json", nlohmann::json{{"version", 1}, {"scenes", list}}.dump());
+    }
+    void templ(const std::string& name, const nlohmann::json& object) {
+        write("templates/" + name + ".json", nlohmann::json{{"version", 1}, {"object", object}}.dump());
+    }
+    // An engine on this content with the first scene loaded.
+    std::unique_ptr<Engine> engine(const std::string& sceneName = "") {
+        auto made = std::make_unique<Engine>(dir());
+        Engine::setCurrent(made.get());
+        if (!made->loadContent()) return made;
+        if (!sceneName.empty()) made->loadSceneNow(sceneName);
+        return made;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::vector<std::string> scenes_;
+};
+
+}  // namespace zeplara::testing
