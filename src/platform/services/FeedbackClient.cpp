@@ -1,0 +1,302 @@
+#include "platform/services/FeedbackClient.h"
+
+#include <mongoc/mongoc.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "platform/base/Log.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace zeplara {
+namespace {
+
+constexpr int DUPLICATE_KEY = 11000;
+
+const char* const OUTBOX_SCHEMA =
+    "CREATE TABLE IF NOT EXISTS feedback_outbox ("
+    " id TEXT PRIMARY KEY NOT NULL, date TEXT NOT NULL, message TEXT NOT NULL)";
+
+// mongoc_init once per process; mongoc_cleanup at exit only if no client is still alive, since
+// the driver cannot be used again after it.
+std::atomic<int> liveClients{0};
+
+void driverLog(mongoc_log_level_t level, const char* domain, const char*, void*) {
+    // The driver's own words may quote the host or the connection string: keep only the domain.
+    if (level > MONGOC_LOG_LEVEL_WARNING) return;
+    Log::warning(std::string("feedback: the database driver reported a problem (") +
+                 mongoc_log_level_str(level) + " in " + (domain != nullptr ? domain : "?") + ")");
+}
+
+void acquireDriver() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mongoc_init();
+        mongoc_log_set_handler(&driverLog, nullptr);
+        std::atexit([] {
+            if (liveClients.load() == 0) mongoc_cleanup();
+        });
+    });
+    ++liveClients;
+}
+
+// Replaces bytes that are not UTF-8 with U+FFFD; the driver refuses such a document outright,
+// which would leave the opinion stuck in the outbox for ever.
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned int min = 0;
+        if (lead < 0x80) length = 1;
+        else if ((lead & 0xE0) == 0xC0) { length = 2; min = 0x80; }
+        else if ((lead & 0xF0) == 0xE0) { length = 3; min = 0x800; }
+        else if ((lead & 0xF8) == 0xF0) { length = 4; min = 0x10000; }
+        bool ok = length > 0 && i + length <= text.size();
+        unsigned int code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; ok && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        ok = ok && code >= min && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string newObjectId() {
+    bson_oid_t oid;
+    bson_oid_init(&oid, nullptr);
+    char hex[25];
+    bson_oid_to_string(&oid, hex);
+    return hex;
+}
+
+// A document on the stack (bson_t is over-aligned, which unique_ptr would ignore).
+struct BsonDocument {
+    bson_t doc;
+    BsonDocument() { bson_init(&doc); }
+    ~BsonDocument() { bson_destroy(&doc); }
+    BsonDocument(const BsonDocument&) = delete;
+    BsonDocument& operator=(const BsonDocument&) = delete;
+};
+struct ClientDeleter {
+    void operator()(mongoc_client_t* client) const { mongoc_client_destroy(client); }
+};
+struct CollectionDeleter {
+    void operator()(mongoc_collection_t* collection) const { mongoc_collection_destroy(collection); }
+};
+
+void appendText(bson_t* doc, const char* key, const std::string& value) {
+    bson_append_utf8(doc, key, -1, value.data(), static_cast<int>(value.size()));
+}
+
+// A failure on the way to the server (no route, refused, time-out, authentication) ends the
+// round: the other entries would only meet it again.
+bool isConnectionFailure(const bson_error_t& error) {
+    return error.domain != MONGOC_ERROR_SERVER && error.domain != MONGOC_ERROR_WRITE_CONCERN;
+}
+
+std::string describe(const bson_error_t& error) {
+    return "domain " + std::to_string(error.domain) + ", code " + std::to_string(error.code);
+}
+
+}  // namespace
+
+void FeedbackClient::UriDeleter::operator()(_mongoc_uri_t* uri) const { mongoc_uri_destroy(uri); }
+
+FeedbackClient::FeedbackClient(KeyValueStore& store, const std::string& connectionString) {
+    acquireDriver();
+
+    std::string error;
+    store.applySchema(OUTBOX_SCHEMA);
+    const auto& file = store.databasePath();
+    // Its own connection, so the worker never steps into the store's transactions.
+    db_ = openSqlite(file.empty() ? ":memory:" : file.string(), error);
+    if (db_) {
+        execSqlite(db_.get(), "PRAGMA synchronous = FULL", error);
+        if (!execSqlite(db_.get(), OUTBOX_SCHEMA, error)) db_.reset();
+    }
+    if (!db_) Log::warning("feedback: the outbox cannot be opened (" + error + "); opinions are not kept");
+
+    if (connectionString.empty()) {
+        Log::info("feedback: no connection string is set; opinions wait in the outbox");
+    } else {
+        bson_error_t uriError;
+        uri_.reset(mongoc_uri_new_with_error(connectionString.c_str(), &uriError));
+        if (uri_) {
+            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_SERVERSELECTIONTIMEOUTMS,
+                                           SERVER_SELECTION_TIMEOUT_MS);
+            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_CONNECTTIMEOUTMS, CONNECT_TIMEOUT_MS);
+            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_SOCKETTIMEOUTMS, SOCKET_TIMEOUT_MS);
+        } else {
+            // The parser's message quotes the string; only its code is safe to show.
+            Log::warning("feedback: the connection string is not valid (" + describe(uriError) +
+                         "); opinions wait in the outbox");
+        }
+    }
+    worker_ = std::thread([this] { run(); });
+    retryPending();
+}
+
+FeedbackClient::~FeedbackClient() {
+    {
+        std::lock_guard lock(workMutex_);
+        stopping_ = true;
+    }
+    workChanged_.notify_all();
+    worker_.join();
+    --liveClients;
+}
+
+std::string FeedbackClient::formatDate(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+void FeedbackClient::sendUserOpinion(const std::string& message) {
+    const std::string date = formatDate(std::time(nullptr));
+    {
+        std::lock_guard lock(dbMutex_);
+        if (!db_) return;
+        SqliteStatement count(db_.get(), "SELECT count(*) FROM feedback_outbox");
+        if (count.step() && count.columnInt(0) >= MAX_OUTBOX_ENTRIES) {
+            std::string error;
+            execSqlite(db_.get(),
+                       "DELETE FROM feedback_outbox WHERE rowid = (SELECT min(rowid) FROM feedback_outbox)",
+                       error);
+            Log::warning("feedback: the outbox is full; the oldest unsent opinion was dropped");
+        }
+        SqliteStatement insert(db_.get(), "INSERT INTO feedback_outbox (id, date, message) VALUES (?1, ?2, ?3)");
+        insert.bind(1, newObjectId());
+        insert.bind(2, date);
+        insert.bind(3, validUtf8(message));
+        insert.step();
+        if (insert.failed()) {
+            Log::warning("feedback: the opinion could not be stored (" + insert.error() + ")");
+            return;
+        }
+    }
+    retryPending();
+}
+
+void FeedbackClient::retryPending() {
+    {
+        std::lock_guard lock(workMutex_);
+        ++roundsAsked_;
+    }
+    workChanged_.notify_all();
+}
+
+int FeedbackClient::pendingCount() const {
+    std::lock_guard lock(dbMutex_);
+    if (!db_) return 0;
+    SqliteStatement count(db_.get(), "SELECT count(*) FROM feedback_outbox");
+    return count.step() ? static_cast<int>(count.columnInt(0)) : 0;
+}
+
+bool FeedbackClient::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(workMutex_);
+    const unsigned long asked = roundsAsked_;
+    return workChanged_.wait_for(lock, timeout, [&] { return roundsDone_ >= asked || stopping_; });
+}
+
+void FeedbackClient::run() {
+    std::unique_lock lock(workMutex_);
+    while (true) {
+        workChanged_.wait(lock, [this] { return stopping_ || roundsDone_ < roundsAsked_; });
+        if (stopping_) return;
+        // Asks that arrive while the round runs may have missed its look at the outbox: they
+        // get a round of their own.
+        const unsigned long asked = roundsAsked_;
+        lock.unlock();
+        sendRound();
+        lock.lock();
+        roundsDone_ = asked;
+        workChanged_.notify_all();
+    }
+}
+
+std::vector<FeedbackClient::Entry> FeedbackClient::loadOutbox() {
+    std::vector<Entry> entries;
+    std::lock_guard lock(dbMutex_);
+    if (!db_) return entries;
+    SqliteStatement rows(db_.get(), "SELECT id, date, message FROM feedback_outbox ORDER BY rowid");
+    while (rows.step()) entries.push_back({rows.columnText(0), rows.columnText(1), rows.columnText(2)});
+    return entries;
+}
+
+void FeedbackClient::removeEntry(const std::string& id) {
+    std::lock_guard lock(dbMutex_);
+    SqliteStatement remove(db_.get(), "DELETE FROM feedback_outbox WHERE id = ?1");
+    remove.bind(1, id);
+    remove.step();
+    if (remove.failed()) Log::warning("feedback: a delivered opinion stays in the outbox (" + remove.error() + ")");
+}
+
+void FeedbackClient::sendRound() {
+    if (!uri_) return;
+    const std::vector<Entry> entries = loadOutbox();
+    if (entries.empty()) return;
+
+    bson_error_t error;
+    std::unique_ptr<mongoc_client_t, ClientDeleter> client(mongoc_client_new_from_uri_with_error(uri_.get(), &error));
+    if (!client) {
+        Log::warning("feedback: cannot create a database client (" + describe(error) + ")");
+        return;
+    }
+    mongoc_client_set_error_api(client.get(), MONGOC_ERROR_API_VERSION_2);
+    mongoc_client_set_appname(client.get(), "Zeplara");
+    std::unique_ptr<mongoc_collection_t, CollectionDeleter> collection(
+        mongoc_client_get_collection(client.get(), DATABASE, COLLECTION));
+
+    int delivered = 0;
+    for (const Entry& entry : entries) {
+        {
+            std::lock_guard lock(workMutex_);
+            if (stopping_) break;
+        }
+        bson_oid_t oid;
+        if (!bson_oid_is_valid(entry.id.c_str(), entry.id.size())) {
+            Log::warning("feedback: dropped an outbox entry with a damaged id");
+            removeEntry(entry.id);
+            continue;
+        }
+        bson_oid_init_from_string(&oid, entry.id.c_str());
+        BsonDocument document;
+        bson_append_oid(&document.doc, "_id", -1, &oid);
+        appendText(&document.doc, "date", entry.date);
+        appendText(&document.doc, "message", entry.message);
+        appendText(&document.doc, "source", "InApp");
+        appendText(&document.doc, "platform", "Android");
+
+        if (mongoc_collection_insert_one(collection.get(), &document.doc, nullptr, nullptr, &error)) {
+            removeEntry(entry.id);
+            ++delivered;
+            continue;
+        }
+        if (error.domain == MONGOC_ERROR_SERVER && error.code == DUPLICATE_KEY) {
+            // An earlier try got through and only its acknowledgement was lost.
+            removeEntry(entry.id);
+            ++delivered;
+            continue;
+        }
+        Log::warning("feedback: sending an opinion failed (" + describe(error) + "); kept for a later try");
+        if (isConnectionFailure(error)) break;
+    }
+    if (delivered > 0) Log::info("feedback: delivered " + std::to_string(delivered) + " opinion(s)");
+}
+
+}  // namespace zeplara
