@@ -70,6 +70,9 @@ const BadCase BAD_CASES[] = {
     {"absolute sweep on a sequence",
      R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": "C4 D4", "sweep": {"to": 100}}]})",
      "voices[0].sweep: a voice with several notes sweeps by \"ratio\""},
+    {"length on a loop",
+     R"({"version": 1, "tempo": 120, "loop": true, "beats": 4, "length": 3, "voices": [{"wave": "sine", "notes": "C4"}]})",
+     "length: a looping clip is as long as its \"beats\""},
     {"peak that clips", R"({"version": 1, "peak": 1.2, "voices": [{"wave": "sine", "frequency": 440, "duration": 1}]})",
      "peak: must be from"},
 };

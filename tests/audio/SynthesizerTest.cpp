@@ -146,6 +146,13 @@ TEST(Synthesizer, ALoopIsExactlyItsBeatsLongAndWrapsItsTails) {
     EXPECT_GT(windowRms(clip, 1.6, 2.0), 0.5f);
 }
 
+TEST(Synthesizer, ALengthPadsAShortClipWithSilence) {
+    const PcmClip clip = synthesizeText(R"({"version": 1, "length": 0.3, "voices": [
+        {"wave": "sine", "frequency": 440, "duration": 0.05, "envelope": {"release": 0.01}}]})");
+    EXPECT_EQ(clip.samples.size(), testing::secondsToIndex(0.3));
+    EXPECT_LT(windowRms(clip, 0.07, 0.3), 1e-6f);
+}
+
 TEST(Synthesizer, ChordsSoundEveryMember) {
     const PcmClip chord = synthesizeText(R"({"version": 1, "tempo": 60, "voices": [{"wave": "sine",
         "notes": "A4+A5:1", "envelope": {"attack": 0.001, "decay": 0, "sustain": 1, "release": 0.01}}]})");

@@ -317,7 +317,7 @@ VoiceDefinition readVoice(const FieldReader& reader, const json& voice, const st
     reader.rejectUnknownKeys(voice, path,
                              {"wave", "duty", "volume", "envelope", "sweep", "vibrato", "tremolo",
                               "lowpass", "highpass", "start", "frequency", "note", "duration", "notes",
-                              "repeat", "gate", "transpose"});
+                              "repeat", "gate", "transpose", "comment"});
     VoiceDefinition out;
     out.wave = readWaveform(reader, voice, path);
     out.duty = reader.number(voice, path, "duty", out.duty, 0.05f, 0.95f);
@@ -396,7 +396,7 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
                                      const std::string& file) {
     const FieldReader reader(file);
     reader.requireObject(document, "(top level)");
-    reader.rejectUnknownKeys(document, "", {"version", "peak", "tempo", "loop", "beats", "voices", "comment"});
+    reader.rejectUnknownKeys(document, "", {"version", "peak", "tempo", "loop", "beats", "length", "voices", "comment"});
     if (!document.contains("version")) {
         reader.fail("version", "missing");
     }
@@ -408,7 +408,7 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
     definition.name = name;
     definition.file = file;
     definition.peak = reader.number(document, "", "peak", definition.peak, 0.01f, 0.98f);
-    const double tempo = reader.number(document, "", "tempo", 0.0f, 20.0f, 600.0f);
+    const double tempo = reader.number(document, "", "tempo", 0.0f, 20.0f, 1200.0f);
     definition.loop = reader.boolean(document, "", "loop", false);
     if (definition.loop) {
         if (tempo <= 0.0) {
@@ -419,9 +419,13 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
         if (definition.loopSeconds > MAX_CLIP_SECONDS) {
             reader.fail("beats", "makes the loop longer than " + std::to_string(static_cast<int>(MAX_CLIP_SECONDS)) + " s");
         }
+        if (document.contains("length")) {
+            reader.fail("length", "a looping clip is as long as its \"beats\"");
+        }
     } else if (document.contains("beats")) {
         reader.fail("beats", "only applies to a clip with \"loop\": true");
     }
+    definition.minimumSeconds = reader.number(document, "", "length", 0.0f, 0.0f, static_cast<float>(MAX_CLIP_SECONDS));
     if (!document.contains("voices")) {
         reader.fail("voices", "missing");
     }

@@ -84,6 +84,9 @@ struct SoundDefinition final {
     bool loop = false;
     // Length of a looping clip in seconds; sounds past it wrap round to the start.
     double loopSeconds = 0.0;
+    // Least length of a clip that does not loop, in seconds; silence pads it, so a clip that is
+    // restarted whenever it ends (footsteps) keeps an even beat.
+    double minimumSeconds = 0.0;
     std::vector<VoiceDefinition> voices;
 };
 

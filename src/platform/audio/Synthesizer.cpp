@@ -67,13 +67,40 @@ struct NoteRender {
     std::uint32_t seed;
 };
 
+// A sine of a phase in turns [0, 1), within about 0.1 % of std::sin and several times faster;
+// music spends most of its time here.
+float fastSine(float phase) {
+    const float x = phase < 0.5f ? phase : phase - 1.0f;  // [-0.5, 0.5) turns
+    float y = 8.0f * x - 16.0f * x * std::fabs(x);
+    y = 0.225f * (y * std::fabs(y) - y) + y;
+    return y;
+}
+
+float wrapTurn(float phase) {
+    return phase >= 1.0f ? phase - 1.0f : phase;
+}
+
+// Vibrato, tremolo and filter sweeps change slowly; updating them once per block keeps the
+// per-sample loop to the oscillator, the filters and the envelope.
+constexpr std::size_t CONTROL_BLOCK = 32;
+
 // Adds one note of one frequency into `mix` at `startIndex`, wrapping past the end when `wrap` is set.
 void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t startIndex, bool wrap) {
     const VoiceDefinition& voice = note.voice;
     const float attack = std::max(voice.envelope.attack, MIN_EDGE_SECONDS);
     const float release = std::max(voice.envelope.release, MIN_EDGE_SECONDS);
     const float releaseFrom = envelopeLevel(voice.envelope, attack, note.gate);
-    const auto total = static_cast<std::size_t>(std::ceil((note.gate + release) * SAMPLE_RATE));
+    auto total = static_cast<std::size_t>(std::ceil((note.gate + release) * SAMPLE_RATE));
+    if (voice.envelope.sustain <= 0.0f && note.gate > attack + voice.envelope.decay) {
+        // A percussive note is silent once it has decayed: nothing is left to render.
+        total = static_cast<std::size_t>(std::ceil((attack + voice.envelope.decay) * SAMPLE_RATE));
+    }
+    if (!wrap) {
+        if (startIndex >= mix.size()) {
+            return;
+        }
+        total = std::min(total, mix.size() - startIndex);
+    }
     const auto gateSamples = static_cast<std::size_t>(note.gate * SAMPLE_RATE);
     const float dt = 1.0f / SAMPLE_RATE;
 
@@ -91,9 +118,11 @@ void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t sta
     const bool exponentialSweep = voice.sweep.curve == SweepCurve::Exponential;
 
     const bool lowpass = voice.lowpassFrom > 0.0f;
+    const bool cutoffMoves = lowpass && voice.lowpassTo != voice.lowpassFrom;
+    const float cutoffBlockStep =
+        cutoffMoves ? std::pow(voice.lowpassTo / voice.lowpassFrom, static_cast<float>(CONTROL_BLOCK) / static_cast<float>(total))
+                    : 1.0f;
     float cutoff = voice.lowpassFrom;
-    const float cutoffStep =
-        lowpass ? std::pow(voice.lowpassTo / voice.lowpassFrom, 1.0f / static_cast<float>(total)) : 1.0f;
     float lowpassCoefficient = lowpass ? onePoleCoefficient(cutoff) : 1.0f;
     const float highpassCoefficient = voice.highpass > 0.0f ? onePoleCoefficient(voice.highpass) : 0.0f;
     float lowState = 0.0f;
@@ -103,29 +132,41 @@ void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t sta
     float held = noise.next();
     float phase = 0.0f;
     const float amplitude = voice.volume * note.velocity;
+    const float whiteAbove = SAMPLE_RATE * 0.5f;
+
+    float vibratoFactor = 1.0f;
+    float tremoloFactor = 1.0f;
+    std::size_t index = startIndex % mix.size();
 
     for (std::size_t i = 0; i < total; ++i) {
         const float t = static_cast<float>(i) * dt;
-        float instant = frequency;
-        if (voice.vibrato.enabled()) {
-            instant *= std::exp2(voice.vibrato.depth / 12.0f * std::sin(TWO_PI * voice.vibrato.rate * t));
+        if (i % CONTROL_BLOCK == 0) {
+            if (voice.vibrato.enabled()) {
+                vibratoFactor = std::exp2(voice.vibrato.depth / 12.0f * std::sin(TWO_PI * voice.vibrato.rate * t));
+            }
+            if (voice.tremolo.enabled()) {
+                tremoloFactor = 1.0f - voice.tremolo.depth * 0.5f * (1.0f - std::cos(TWO_PI * voice.tremolo.rate * t));
+            }
+            if (cutoffMoves && i > 0) {
+                cutoff *= cutoffBlockStep;
+                lowpassCoefficient = onePoleCoefficient(cutoff);
+            }
         }
+        const float instant = frequency * vibratoFactor;
         const float step = std::min(instant / SAMPLE_RATE, 0.5f);
 
         float sample = 0.0f;
         switch (voice.wave) {
         case Waveform::Sine:
-            sample = std::sin(TWO_PI * phase);
+            sample = fastSine(phase);
             break;
         case Waveform::Square:
             sample = (phase < voice.duty ? 1.0f : -1.0f) + polyBlep(phase, step) -
-                     polyBlep(std::fmod(phase + 1.0f - voice.duty, 1.0f), step);
+                     polyBlep(wrapTurn(phase + 1.0f - voice.duty), step);
             break;
-        case Waveform::Triangle: {
-            const float shifted = std::fmod(phase + 0.25f, 1.0f);
-            sample = 1.0f - 4.0f * std::fabs(shifted - 0.5f);
+        case Waveform::Triangle:
+            sample = 1.0f - 4.0f * std::fabs(wrapTurn(phase + 0.25f) - 0.5f);
             break;
-        }
         case Waveform::Saw:
             sample = 2.0f * phase - 1.0f - polyBlep(phase, step);
             break;
@@ -137,8 +178,7 @@ void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t sta
         if (phase >= 1.0f) {
             phase -= 1.0f;
             held = noise.next();
-        }
-        if (voice.wave == Waveform::Noise && instant >= SAMPLE_RATE * 0.5f) {
+        } else if (voice.wave == Waveform::Noise && instant >= whiteAbove) {
             held = noise.next();
         }
 
@@ -149,26 +189,20 @@ void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t sta
         if (lowpass) {
             lowState += lowpassCoefficient * (sample - lowState);
             sample = lowState;
-            cutoff *= cutoffStep;
-            lowpassCoefficient = onePoleCoefficient(cutoff);
         }
 
-        float level = i < gateSamples ? envelopeLevel(voice.envelope, attack, t) : 0.0f;
-        if (i >= gateSamples) {
-            const float remaining = 1.0f - (t - note.gate) / release;
-            level = releaseFrom * std::max(remaining, 0.0f) * std::max(remaining, 0.0f);
-        }
-        if (voice.tremolo.enabled()) {
-            level *= 1.0f - voice.tremolo.depth * 0.5f * (1.0f - std::cos(TWO_PI * voice.tremolo.rate * t));
+        float level = 0.0f;
+        if (i < gateSamples) {
+            level = envelopeLevel(voice.envelope, attack, t);
+        } else {
+            const float remaining = std::max(1.0f - (t - note.gate) / release, 0.0f);
+            level = releaseFrom * remaining * remaining;
         }
 
-        std::size_t index = startIndex + i;
-        if (wrap) {
-            index %= mix.size();
-        } else if (index >= mix.size()) {
-            break;
+        mix[index] += sample * level * tremoloFactor * amplitude;
+        if (++index == mix.size()) {
+            index = 0;
         }
-        mix[index] += sample * level * amplitude;
 
         if (i < sweepSamples) {
             frequency = exponentialSweep ? frequency * sweepStep : frequency + sweepStep;
@@ -197,7 +231,8 @@ PcmClip synthesize(const SoundDefinition& definition) {
     clip.loop = definition.loop;
     const std::size_t length = definition.loop
                                    ? static_cast<std::size_t>(std::llround(definition.loopSeconds * SAMPLE_RATE))
-                                   : naturalLength(definition);
+                                   : std::max(naturalLength(definition),
+                                              static_cast<std::size_t>(std::llround(definition.minimumSeconds * SAMPLE_RATE)));
     clip.samples.assign(std::max<std::size_t>(length, 1), 0.0f);
 
     std::uint32_t seed = 1;
