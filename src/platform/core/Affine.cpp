@@ -39,6 +39,24 @@ float tidyDegrees(float degrees) {
 Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
     Affine a;
     float r[3][3];
+    if (eulerDegrees.x == 0.0f && eulerDegrees.y == 0.0f) {
+        // The common 2D case: a turn about z only.
+        const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
+        const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
+        a.m[0][0] = c * scale.x;
+        a.m[0][1] = -s * scale.y;
+        a.m[0][2] = 0.0f;
+        a.m[1][0] = s * scale.x;
+        a.m[1][1] = c * scale.y;
+        a.m[1][2] = 0.0f;
+        a.m[2][0] = 0.0f;
+        a.m[2][1] = 0.0f;
+        a.m[2][2] = scale.z;
+        a.m[0][3] = position.x;
+        a.m[1][3] = position.y;
+        a.m[2][3] = position.z;
+        return a;
+    }
     rotationMatrix(eulerDegrees, r);
     const float s[3] = {scale.x, scale.y, scale.z};
     for (int row = 0; row < 3; ++row) {

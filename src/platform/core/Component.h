@@ -41,8 +41,9 @@ public:
 
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onStep() {}
+    // The defaults mark the component as having no handler, so the engine stops calling it.
+    virtual void onFrame() { noFrameHook_ = true; }
+    virtual void onStep() { noStepHook_ = true; }
     virtual void onContactBegin(const Contact& contact) {}
     virtual void onContactEnd(const Contact& contact) {}
     virtual void onTriggerEnter(const Contact& contact) {}
@@ -80,6 +81,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool noStepHook_ = false;
+    bool noFrameHook_ = false;
     unsigned long long order_ = 0;
 };
 

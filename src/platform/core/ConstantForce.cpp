@@ -22,8 +22,12 @@ void ConstantForce::onDestroy() {
 
 void ConstantForce::apply() {
     if (!isActiveAndEnabled()) return;
-    Body* body = gameObject().getComponent<Body>();
-    if (!body) return;
+    Body* body = body_.get();
+    if (!body) {
+        body = gameObject().getComponent<Body>();
+        if (!body) return;
+        body_ = body->handle<Body>();
+    }
     if (force.x != 0.0f || force.y != 0.0f) body->addForce(force);
     if (torque != 0.0f) body->addTorque(torque);
 }

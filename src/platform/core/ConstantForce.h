@@ -21,6 +21,7 @@ public:
 
 private:
     bool registered_ = false;
+    Handle<Body> body_;
 };
 
 }  // namespace zeplara

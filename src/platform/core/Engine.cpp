@@ -314,7 +314,8 @@ void Engine::collectCreation(GameObject& object, std::vector<Component*>& out) {
 void Engine::create(Component& component) {
     component.created_ = true;
     component.order_ = nextOrder_++;
-    running_.push_back(&component);
+    stepping_.push_back(&component);
+    framing_.push_back(&component);
     pendingStart_.push_back(&component);
     component.onCreate();
 }
@@ -382,15 +383,7 @@ void Engine::runStep() {
     current_ = this;
     inStep_ = true;
     runStarts();
-    const size_t count = running_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = running_[i];
-        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
-            !component->object_->activeInTree_) {
-            continue;
-        }
-        component->onStep();
-    }
+    runHooks(stepping_, true);
     physics_->step(static_cast<float>(Time::STEP_SECONDS));
     physics_->dispatchEvents();
     flushDestroys();
@@ -400,21 +393,37 @@ void Engine::runStep() {
     current_ = previous;
 }
 
+void Engine::runHooks(std::vector<Component*>& list, bool step) {
+    // Components added while this runs wait for the next pass: only the first `count` run.
+    const size_t count = list.size();
+    bool sawHookless = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
+            !component->object_->activeInTree_) {
+            continue;
+        }
+        if (step) {
+            component->onStep();
+            sawHookless |= component->noStepHook_;
+        } else {
+            component->onFrame();
+            sawHookless |= component->noFrameHook_;
+        }
+    }
+    if (!sawHookless) return;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [step](Component* c) { return step ? c->noStepHook_ : c->noFrameHook_; }),
+               list.end());
+}
+
 int Engine::runOneFrame(double realSeconds) {
     Engine* previous = current_;
     current_ = this;
     const int steps = time_.beginFrame(realSeconds);
     for (int i = 0; i < steps; ++i) runStep();
     runStarts();
-    const size_t count = running_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = running_[i];
-        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
-            !component->object_->activeInTree_) {
-            continue;
-        }
-        component->onFrame();
-    }
+    runHooks(framing_, false);
     flushDestroys();
     applyPendingSceneLoad();
     if (afterFrame_) afterFrame_();
@@ -455,7 +464,8 @@ void Engine::flushDestroys() {
         component->life_.end();
     }
     auto gone = [](Component* c) { return c->destroyed_; };
-    running_.erase(std::remove_if(running_.begin(), running_.end(), gone), running_.end());
+    stepping_.erase(std::remove_if(stepping_.begin(), stepping_.end(), gone), stepping_.end());
+    framing_.erase(std::remove_if(framing_.begin(), framing_.end(), gone), framing_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
 
     for (Component* component : components) {

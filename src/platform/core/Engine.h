@@ -131,7 +131,7 @@ private:
     std::unique_ptr<GameObject> cloneTree(const GameObject& source, GameObject* parent);
     void createSubtree(GameObject& object);
     void collectCreation(GameObject& object, std::vector<Component*>& out);
-    void sortByPhysicsDepth();
+    void runHooks(std::vector<Component*>& list, bool step);
 
     static Engine* current_;
     std::string contentDir_;
@@ -144,7 +144,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
-    std::vector<Component*> running_;  // created components, in creation order
+    // Created components in creation order, minus those found to have no such handler.
+    std::vector<Component*> stepping_;
+    std::vector<Component*> framing_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

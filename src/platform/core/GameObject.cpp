@@ -165,6 +165,15 @@ void GameObject::markTransformDirty(bool fromScript) {
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
+    // Fast path for a root turned only about z, or mirrored about y: no matrices needed.
+    if (!parent_ && localEuler_.x == 0.0f && (localEuler_.y == 0.0f || localEuler_.y == 180.0f)) {
+        const float z = localEuler_.y == 0.0f ? angleDegrees : -angleDegrees;
+        localPosition_.x = position.x;
+        localPosition_.y = position.y;
+        if (std::fabs(z - localEuler_.z) > 1e-4f) localEuler_.z = z;
+        markTransformDirty(false);
+        return;
+    }
     const Affine& world = worldMatrix();
     const float det2 = world.m[0][0] * world.m[1][1] - world.m[0][1] * world.m[1][0];
     float colX = world.m[0][0], colY = world.m[1][0];

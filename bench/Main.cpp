@@ -1,0 +1,56 @@
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchRegistry.h"
+#include "platform/base/Log.h"
+
+namespace zeplara::bench {
+namespace {
+
+struct Entry {
+    std::string name;
+    std::function<double()> measure;
+};
+
+std::vector<Entry>& entries() {
+    static std::vector<Entry> list;
+    return list;
+}
+
+}  // namespace
+
+void addRatioReport(std::string name, std::function<double()> measure) {
+    entries().push_back({std::move(name), std::move(measure)});
+}
+
+void runRatioReports() {
+    for (const Entry& entry : entries()) {
+        const double value = entry.measure();
+        std::printf("ratio %s %.3f\n", entry.name.c_str(), value);
+        std::fflush(stdout);
+    }
+}
+
+TimingSummary summarise(std::vector<double> microseconds) {
+    TimingSummary out;
+    if (microseconds.empty()) return out;
+    std::sort(microseconds.begin(), microseconds.end());
+    out.median = microseconds[microseconds.size() / 2];
+    out.p99 = microseconds[std::min(microseconds.size() - 1, microseconds.size() * 99 / 100)];
+    return out;
+}
+
+}  // namespace zeplara::bench
+
+int main(int argc, char** argv) {
+    zeplara::Log::setThreshold(zeplara::LogLevel::Error);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zeplara::bench::runRatioReports();
+    return 0;
+}

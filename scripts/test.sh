@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, then a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+
+# Window tests need a display; give them a virtual one when there is none.
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$1" --output-on-failure -j"$jobs"
+  else
+    ctest --test-dir "$1" --output-on-failure -j"$jobs"
+  fi
+}
+
+echo "== tests =="
+run_ctest build
+
+echo "== tests with sanitizers =="
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZEPLARA_SANITIZE=ON -DZEPLARA_BENCH=OFF \
+  > build-sanitize.configure.log 2>&1 || { cat build-sanitize.configure.log; exit 1; }
+cmake --build build-sanitize -j"$(nproc 2>/dev/null || echo 2)"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+echo "All tests passed."
