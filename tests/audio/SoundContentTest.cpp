@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -19,6 +20,8 @@ struct ContentCase {
     const char* name;
     ClipKind kind;
 };
+
+void PrintTo(const ContentCase& value, std::ostream* out) { *out << value.name; }
 
 // The clip list's 26 effects in its own order, then the six music tracks.
 const ContentCase CONTENT[] = {

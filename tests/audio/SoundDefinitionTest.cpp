@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -14,6 +15,8 @@ struct BadCase {
     // What the message must say besides the file: the field and the problem.
     const char* expected;
 };
+
+void PrintTo(const BadCase& value, std::ostream* out) { *out << value.label; }
 
 const BadCase BAD_CASES[] = {
     {"not JSON", R"({"version": 1,)", "not valid JSON"},

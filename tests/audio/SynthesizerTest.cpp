@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -34,6 +35,8 @@ struct WaveCase {
     // RMS over peak of the ideal waveform.
     float crest;
 };
+
+void PrintTo(const WaveCase& value, std::ostream* out) { *out << value.wave; }
 
 class SynthesizerWaveform : public ::testing::TestWithParam<WaveCase> {};
 
@@ -87,6 +90,8 @@ struct SweepCase {
     const char* curve;
     double midFrequency;
 };
+
+void PrintTo(const SweepCase& value, std::ostream* out) { *out << value.curve; }
 
 class SynthesizerSweep : public ::testing::TestWithParam<SweepCase> {};
 
