@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zeplara {
+
+// What the game asked the share sheet to offer.
+struct ShareRequest {
+    std::string text;
+    std::string title;
+    std::string imagePath;
+};
+
+// The machine's services the game asks for by name: a browser, the share sheet, the application
+// identifier and data folder, and quitting. Each backend supplies the two platform actions;
+// the checks and the memory of the last request are shared. Main thread only.
+class PlatformServices {
+public:
+    // `applicationId` comes from the settings; `dataFolder` is where the game keeps its files.
+    PlatformServices(std::string applicationId, std::filesystem::path dataFolder);
+    virtual ~PlatformServices() = default;
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+    // Opens an http:// or https:// address in the browser; anything else is refused with a log
+    // warning. Returns false when refused or when the platform could not open it.
+    bool openUrl(const std::string& url);
+    // Offers the text, the title and one image file to share; failures are logged, not returned.
+    void share(const std::string& text, const std::string& title, const std::string& imagePath);
+    // The application identifier, e.g. "com.zeplara.game".
+    const std::string& applicationId() const { return applicationId_; }
+    // The folder of the save store, logs and shared pictures.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // Asks the main loop to end after the current frame (it flushes the store on the way out).
+    void requestQuit() { quitRequested_ = true; }
+    // True once a quit was asked for.
+    bool quitRequested() const { return quitRequested_; }
+
+    // The last address accepted by openUrl, if any.
+    const std::optional<std::string>& lastOpenedUrl() const { return lastOpenedUrl_; }
+    // The last share request, if any.
+    const std::optional<ShareRequest>& lastShare() const { return lastShare_; }
+
+protected:
+    // Hands a checked address to the platform's browser; false if it failed.
+    virtual bool launchUrl(const std::string& url) = 0;
+    // Hands a share request to the platform.
+    virtual void deliverShare(const ShareRequest& request) = 0;
+
+private:
+    std::string applicationId_;
+    std::filesystem::path dataFolder_;
+    bool quitRequested_ = false;
+    std::optional<std::string> lastOpenedUrl_;
+    std::optional<ShareRequest> lastShare_;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,12 @@
+#include "platform/services/RecordingPlatformServices.h"
+
+namespace zeplara {
+
+bool RecordingPlatformServices::launchUrl(const std::string&) {
+    ++openedUrlCount_;
+    return true;
+}
+
+void RecordingPlatformServices::deliverShare(const ShareRequest&) { ++shareCount_; }
+
+}  // namespace zeplara

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/services/PlatformServices.h"
+
+namespace zeplara {
+
+// The headless backend for tests and bots: it only records what was asked (see lastOpenedUrl
+// and lastShare) and counts the requests.
+class RecordingPlatformServices final : public PlatformServices {
+public:
+    using PlatformServices::PlatformServices;
+
+    // Addresses accepted so far.
+    int openedUrlCount() const { return openedUrlCount_; }
+    // Share requests so far.
+    int shareCount() const { return shareCount_; }
+
+protected:
+    bool launchUrl(const std::string& url) override;
+    void deliverShare(const ShareRequest& request) override;
+
+private:
+    int openedUrlCount_ = 0;
+    int shareCount_ = 0;
+};
+
+}  // namespace zeplara
