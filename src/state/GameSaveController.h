@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+class KeyValueStore;
+
+// Copies the persistent part of the game state to and from the key-value store, one key per
+// value and per array element. Creating a GameSaveController object loads the whole state.
+class GameSaveController final : public Component {
+    ZEPLARA_COMPONENT(GameSaveController)
+public:
+    static const std::string moneyAmountKey;
+    static const std::string gameSpeedKey;
+    static const std::string gameDifficultyKey;
+    static const std::string gameVolumeKey;
+    static const std::string gameMusicVolumeKey;
+    static const std::string unlockedLevelsKey;
+    static const std::string unlockedUpgradesKey;
+    static const std::string starsPerLevelKey;
+    static const std::string shownHintsKey;
+    static const std::string tutorialWasPlayedKey;
+    static const std::string rateOurGamePopupWasShownKey;
+    static const std::string completedLevelsKey;
+    static const std::string completedLevelsAnimationKey;
+
+    void onCreate() override;
+
+    static void LoadGame();
+    static void InitFirstGameState();
+    static void SaveGame();
+    static void SaveShownHints();
+    static void SaveWasTutorialPlayed();
+    static void SaveRateOurGamePopupWasShownKey();
+    static void SaveCompletedLevelsAnimation();
+
+    // The running engine's store, or null (then every operation does nothing).
+    static KeyValueStore* store();
+};
+
+}  // namespace zeplara

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/services/KeyValueStore.h"
+#include "state/GameStatus.h"
+
+namespace zeplara::testing {
+
+// An engine on the shipped content with a fresh store in a temporary folder, and the game
+// state as at process start.
+class StateFixture {
+public:
+    StateFixture() {
+        static int counter = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeplara-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        engine_ = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
+        Engine::setCurrent(engine_.get());
+        openStore();
+        GameStatus::resetForTests();
+    }
+    ~StateFixture() {
+        store_.reset();
+        Engine::setCurrent(nullptr);
+        engine_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    // What another reader of the file sees: only what has been flushed.
+    std::unique_ptr<KeyValueStore> onDisk() const { return std::make_unique<KeyValueStore>(folder_ / "save.db"); }
+    void openStore() {
+        store_ = std::make_unique<KeyValueStore>(folder_ / "save.db");
+        engine_->setService<KeyValueStore>(store_.get());
+    }
+    KeyValueStore& store() { return *store_; }
+    Engine& engine() { return *engine_; }
+    std::filesystem::path folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+}  // namespace zeplara::testing
