@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/NoteText.h"
 #include "platform/audio/SoundDefinition.h"
 #include "platform/audio/Synthesizer.h"
 

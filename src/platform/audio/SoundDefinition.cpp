@@ -1,6 +1,7 @@
 #include "platform/audio/SoundDefinition.h"
 
-#include <cctype>
+#include "platform/audio/NoteText.h"
+
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -17,6 +18,7 @@ using nlohmann::json;
 // Longer beats or clips than these are content mistakes, not music.
 constexpr double MAX_CLIP_SECONDS = 120.0;
 constexpr float MAX_FREQUENCY = 20000.0f;
+constexpr std::size_t MAX_NOTES_PER_VOICE = 20000;
 
 class FieldReader final {
 public:
@@ -174,63 +176,6 @@ std::string readNoteText(const FieldReader& reader, const json& value, const std
     return text;
 }
 
-double parsePositive(const std::string& text, const char* what) {
-    std::size_t used = 0;
-    double value = 0.0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value) || value <= 0.0) {
-        throw std::invalid_argument(std::string("bad ") + what);
-    }
-    return value;
-}
-
-struct ParsedToken {
-    bool rest = false;
-    bool hit = false;
-    std::vector<float> frequencies;
-    double beats = 1.0;
-    float velocity = 1.0f;
-};
-
-// One token: NOTE[+NOTE...][:BEATS][@VELOCITY], where NOTE is a name, "x" (a hit) or "r"/"-" (a rest).
-ParsedToken parseToken(const std::string& token) {
-    ParsedToken parsed;
-    std::string pitch = token;
-    const auto at = pitch.find('@');
-    if (at != std::string::npos) {
-        parsed.velocity = static_cast<float>(parsePositive(pitch.substr(at + 1), "velocity"));
-        if (parsed.velocity > 1.0f) {
-            throw std::invalid_argument("velocity above 1");
-        }
-        pitch.resize(at);
-    }
-    const auto colon = pitch.find(':');
-    if (colon != std::string::npos) {
-        parsed.beats = parsePositive(pitch.substr(colon + 1), "length in beats");
-        pitch.resize(colon);
-    }
-    if (pitch == "r" || pitch == "-") {
-        parsed.rest = true;
-        return parsed;
-    }
-    if (pitch == "x") {
-        parsed.hit = true;
-        return parsed;
-    }
-    std::size_t begin = 0;
-    while (begin <= pitch.size()) {
-        const auto plus = pitch.find('+', begin);
-        const auto end = plus == std::string::npos ? pitch.size() : plus;
-        parsed.frequencies.push_back(noteFrequency(pitch.substr(begin, end - begin)));
-        begin = end + 1;
-    }
-    return parsed;
-}
-
 void readSequence(const FieldReader& reader, const json& voice, const std::string& path, double tempo,
                   double start, VoiceDefinition& out) {
     const std::string notesPath = FieldReader::join(path, "notes");
@@ -239,18 +184,21 @@ void readSequence(const FieldReader& reader, const json& voice, const std::strin
     }
     const std::string text = readNoteText(reader, voice.at("notes"), notesPath);
     const int repeat = static_cast<int>(reader.number(voice, path, "repeat", 1.0f, 1.0f, 1000.0f));
+    if (voice.contains("repeat") && !voice.at("repeat").is_number_integer()) {
+        reader.fail(FieldReader::join(path, "repeat"), "expected a whole number");
+    }
     const float gate = reader.number(voice, path, "gate", 0.9f, 0.01f, 8.0f);
     const float transpose = reader.number(voice, path, "transpose", 0.0f, -48.0f, 48.0f);
     const float hitFrequency = reader.number(voice, path, "frequency", 440.0f, 1.0f, MAX_FREQUENCY);
     const float transposeRatio = std::exp2(transpose / 12.0f);
     const double beatSeconds = 60.0 / tempo;
 
-    std::vector<ParsedToken> tokens;
+    std::vector<NoteToken> tokens;
     std::istringstream words(text);
     std::string word;
     while (words >> word) {
         try {
-            tokens.push_back(parseToken(word));
+            tokens.push_back(parseNoteToken(word));
         } catch (const std::exception& error) {
             reader.fail(notesPath, "note " + std::to_string(tokens.size() + 1) + " \"" + word +
                                        "\": " + error.what() +
@@ -260,9 +208,12 @@ void readSequence(const FieldReader& reader, const json& voice, const std::strin
     if (tokens.empty()) {
         reader.fail(notesPath, "has no notes");
     }
+    if (tokens.size() * static_cast<std::size_t>(repeat) > MAX_NOTES_PER_VOICE) {
+        reader.fail(notesPath, "has more than " + std::to_string(MAX_NOTES_PER_VOICE) + " notes with its repeats");
+    }
     double cursor = start;
     for (int round = 0; round < repeat; ++round) {
-        for (const ParsedToken& token : tokens) {
+        for (const NoteToken& token : tokens) {
             const double length = token.beats * beatSeconds;
             if (!token.rest) {
                 NoteEvent note;
@@ -368,29 +319,6 @@ VoiceDefinition readVoice(const FieldReader& reader, const json& voice, const st
 }
 
 }  // namespace
-
-float noteFrequency(const std::string& noteName) {
-    static constexpr int LETTER_SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (noteName.empty() || noteName[0] < 'A' || noteName[0] > 'G') {
-        throw std::invalid_argument("unknown note name \"" + noteName + "\"");
-    }
-    int semitone = LETTER_SEMITONES[noteName[0] - 'A'];
-    std::size_t position = 1;
-    while (position < noteName.size() && (noteName[position] == '#' || noteName[position] == 'b')) {
-        semitone += noteName[position] == '#' ? 1 : -1;
-        ++position;
-    }
-    const std::string octaveText = noteName.substr(position);
-    const bool octaveIsNumber = !octaveText.empty() && octaveText.size() <= 2 &&
-                                (std::isdigit(static_cast<unsigned char>(octaveText.back())) != 0) &&
-                                (octaveText.size() == 1 || octaveText[0] == '-');
-    if (!octaveIsNumber) {
-        throw std::invalid_argument("note \"" + noteName + "\" has no octave from -1 to 9");
-    }
-    const int octave = std::stoi(octaveText);
-    const int midi = (octave + 1) * 12 + semitone;
-    return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
-}
 
 SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::string& name,
                                      const std::string& file) {

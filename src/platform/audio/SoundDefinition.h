@@ -100,7 +100,4 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
 // Reads and parses a definition file named after its clip. Throws SoundDefinitionError.
 SoundDefinition loadSoundDefinition(const std::string& path, const std::string& name);
 
-// The frequency in Hz of a note name such as "A4", "F#5" or "Bb3"; throws std::invalid_argument.
-float noteFrequency(const std::string& noteName);
-
 }  // namespace zeplara
