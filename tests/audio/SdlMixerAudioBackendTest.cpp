@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/base/Log.h"
 
@@ -91,6 +92,27 @@ TEST_F(SdlMixerAudioBackendTest, ASystemCanBeMadeAgainAfterTheLastOneCloses) {
     system.reset();
     auto again = SdlMixerAudioBackend::open();
     EXPECT_TRUE(again);
+}
+
+TEST(AudioSystemCreate, PicksTheBackendForTheRun) {
+    const testing::TempFolder folder;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto headless = AudioSystem::create(folder.path(), true);
+    EXPECT_NE(dynamic_cast<RecordingAudioBackend*>(&headless->backend()), nullptr);
+    auto windowed = AudioSystem::create(folder.path(), false);
+    EXPECT_NE(dynamic_cast<SdlMixerAudioBackend*>(&windowed->backend()), nullptr);
+}
+
+TEST(AudioSystemCreate, FallsBackToSilenceWithoutADevice) {
+    const testing::TempFolder folder;
+    Log::setStderrEnabled(false);
+    Log::takeCaptured();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto system = AudioSystem::create(folder.path(), false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(dynamic_cast<RecordingAudioBackend*>(&system->backend()), nullptr);
+    EXPECT_NE(Log::takeCaptured().find("playing without sound"), std::string::npos);
+    Log::setStderrEnabled(true);
 }
 
 }  // namespace

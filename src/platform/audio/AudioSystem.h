@@ -12,7 +12,7 @@ namespace zeplara {
 class AudioSource;
 
 // The game's sound: one backend, the clip library, every live source, a master volume and a mute.
-// Owned by the app and reached through the engine; it must outlive nothing, sources detach from it.
+// Owned by the app and reached through the engine; sources that outlive it simply go quiet.
 class AudioSystem final {
 public:
     // Plays through `backend`, with clips made from `clips`.

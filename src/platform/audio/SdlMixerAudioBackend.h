@@ -24,6 +24,7 @@ public:
     static std::unique_ptr<SdlMixerAudioBackend> open();
     // Use open(); the token keeps the device from being bypassed.
     explicit SdlMixerAudioBackend(OpenToken) {}
+    // Halts every channel, frees the chunks and closes the device.
     ~SdlMixerAudioBackend() override;
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
