@@ -55,8 +55,10 @@ const BadCase BAD_CASES[] = {
      "voices[0].notes: note 1 \"C4:fast\": bad length in beats"},
     {"fractional repeat", R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": "C4", "repeat": 1.5}]})",
      "voices[0].repeat: expected a whole number"},
-    {"too many notes", R"({"version": 1, "tempo": 1200, "voices": [{"wave": "sine", "notes": "C4:0.01", "repeat": 1000}, {"wave": "sine", "notes": "C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01", "repeat": 1000}]})",
-     "voices[1].notes: has more than 20000 notes"},
+    {"too many notes", R"({"version": 1, "tempo": 1200, "voices": [{"wave": "sine", "repeat": 1000, "notes": [
+        "C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01",
+        "C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01"]}]})",
+     "voices[0].notes: has more than 20000 notes"},
     {"notes without tempo", R"({"version": 1, "voices": [{"wave": "sine", "notes": "C4 D4"}]})",
      "tempo: missing; it is needed by voices[0].notes"},
     {"notes and duration",

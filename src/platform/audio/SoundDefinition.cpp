@@ -20,6 +20,10 @@ constexpr double MAX_CLIP_SECONDS = 120.0;
 constexpr float MAX_FREQUENCY = 20000.0f;
 constexpr std::size_t MAX_NOTES_PER_VOICE = 20000;
 
+std::string secondsText(double seconds) {
+    return std::to_string(static_cast<int>(seconds)) + " s";
+}
+
 class FieldReader final {
 public:
     explicit FieldReader(const std::string& file) : file_(file) {}
@@ -233,7 +237,7 @@ void readSequence(const FieldReader& reader, const json& voice, const std::strin
         }
     }
     if (cursor > MAX_CLIP_SECONDS) {
-        reader.fail(notesPath, "lasts longer than " + std::to_string(static_cast<int>(MAX_CLIP_SECONDS)) + " s");
+        reader.fail(notesPath, "lasts longer than " + secondsText(MAX_CLIP_SECONDS));
     }
 }
 
@@ -324,7 +328,8 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
                                      const std::string& file) {
     const FieldReader reader(file);
     reader.requireObject(document, "(top level)");
-    reader.rejectUnknownKeys(document, "", {"version", "peak", "tempo", "loop", "beats", "length", "voices", "comment"});
+    reader.rejectUnknownKeys(document, "",
+                             {"version", "peak", "tempo", "loop", "beats", "length", "voices", "comment"});
     if (!document.contains("version")) {
         reader.fail("version", "missing");
     }
@@ -345,7 +350,7 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
         const double beats = reader.requiredNumber(document, "", "beats", 1.0f, 4096.0f);
         definition.loopSeconds = beats * 60.0 / tempo;
         if (definition.loopSeconds > MAX_CLIP_SECONDS) {
-            reader.fail("beats", "makes the loop longer than " + std::to_string(static_cast<int>(MAX_CLIP_SECONDS)) + " s");
+            reader.fail("beats", "makes the loop longer than " + secondsText(MAX_CLIP_SECONDS));
         }
         if (document.contains("length")) {
             reader.fail("length", "a looping clip is as long as its \"beats\"");

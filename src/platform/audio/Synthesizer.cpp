@@ -119,9 +119,8 @@ void renderNote(const NoteRender& note, std::vector<float>& mix, std::size_t sta
 
     const bool lowpass = voice.lowpassFrom > 0.0f;
     const bool cutoffMoves = lowpass && voice.lowpassTo != voice.lowpassFrom;
-    const float cutoffBlockStep =
-        cutoffMoves ? std::pow(voice.lowpassTo / voice.lowpassFrom, static_cast<float>(CONTROL_BLOCK) / static_cast<float>(total))
-                    : 1.0f;
+    const float blocks = static_cast<float>(total) / static_cast<float>(CONTROL_BLOCK);
+    const float cutoffBlockStep = cutoffMoves ? std::pow(voice.lowpassTo / voice.lowpassFrom, 1.0f / blocks) : 1.0f;
     float cutoff = voice.lowpassFrom;
     float lowpassCoefficient = lowpass ? onePoleCoefficient(cutoff) : 1.0f;
     const float highpassCoefficient = voice.highpass > 0.0f ? onePoleCoefficient(voice.highpass) : 0.0f;
@@ -229,10 +228,11 @@ PcmClip synthesize(const SoundDefinition& definition) {
     PcmClip clip;
     clip.name = definition.name;
     clip.loop = definition.loop;
-    const std::size_t length = definition.loop
-                                   ? static_cast<std::size_t>(std::llround(definition.loopSeconds * SAMPLE_RATE))
-                                   : std::max(naturalLength(definition),
-                                              static_cast<std::size_t>(std::llround(definition.minimumSeconds * SAMPLE_RATE)));
+    const auto samplesOf = [](double seconds) {
+        return static_cast<std::size_t>(std::llround(seconds * SAMPLE_RATE));
+    };
+    const std::size_t length = definition.loop ? samplesOf(definition.loopSeconds)
+                                               : std::max(naturalLength(definition), samplesOf(definition.minimumSeconds));
     clip.samples.assign(std::max<std::size_t>(length, 1), 0.0f);
 
     std::uint32_t seed = 1;
@@ -240,7 +240,9 @@ PcmClip synthesize(const SoundDefinition& definition) {
         for (const NoteEvent& note : voice.notes) {
             const auto startIndex = static_cast<std::size_t>(std::llround(note.start * SAMPLE_RATE));
             for (float frequency : note.frequencies) {
-                const NoteRender render{voice, frequency, static_cast<float>(note.gate), note.velocity, seed++ * 2654435761u};
+                // Each note gets its own noise, spread over the seed space by a large odd multiplier.
+                const std::uint32_t noteSeed = seed++ * 2654435761u;
+                const NoteRender render{voice, frequency, static_cast<float>(note.gate), note.velocity, noteSeed};
                 renderNote(render, clip.samples, startIndex, definition.loop);
             }
         }
