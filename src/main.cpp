@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/DataFolder.h"
 #include "app/Runner.h"
 #include "platform/base/Log.h"
+#include "platform/services/DataFolder.h"
 
 namespace {
 
@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
         else if (arg == "--help" || arg == "-h") return std::cout << USAGE, 0;
         else return std::cerr << "zeplara: unknown option '" << arg << "'\n" << USAGE, 2;
     }
-    options.dataDir = zeplara::resolveDataFolder(options.dataDir);
+    options.dataDir = zeplara::resolveDataFolder(options.dataDir.empty()
+                                                     ? std::nullopt
+                                                     : std::optional<std::filesystem::path>(options.dataDir))
+                          .string();
     zeplara::Log::openFile(options.dataDir + "/zeplara.log");
     if (options.scene.empty()) options.scene = "0";
 

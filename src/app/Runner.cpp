@@ -16,9 +16,12 @@ RunnerHooks& RunnerHooks::instance() {
 HeadlessRunner::HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
 
 HeadlessRunner::~HeadlessRunner() {
-    if (engine_) {
-        for (auto& hook : RunnerHooks::instance().teardown) hook(*engine_);
-    }
+    if (!engine_) return;
+    // The scene goes before the services it may still use while being destroyed.
+    const Engine* gone = engine_.get();
+    if (Engine::current() == gone) Engine::setCurrent(nullptr);
+    engine_.reset();
+    for (auto& hook : RunnerHooks::instance().teardown) hook(gone);
 }
 
 bool HeadlessRunner::start() {

@@ -31,7 +31,8 @@ struct RunnerHooks {
     using SummaryHook = std::function<void(Engine&, nlohmann::json&)>;
     using ClickHook = std::function<bool(Engine&, const std::string& path, std::string& error)>;
     using SetupHook = std::function<void(Engine&, const RunOptions&)>;
-    using TeardownHook = std::function<void(Engine&)>;
+    // Called after the run's engine is gone, with its former address (to find what setup made).
+    using TeardownHook = std::function<void(const Engine*)>;
 
     static RunnerHooks& instance();
     std::vector<SummaryHook> summary;

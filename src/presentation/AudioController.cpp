@@ -1,0 +1,122 @@
+#include "presentation/AudioController.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/core/GameObject.h"
+#include "presentation/SoundsList.h"
+#include "state/GameStatus.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(AudioController)
+
+float AudioController::playerPositionY = 0.0f;
+
+namespace {
+
+// Beyond this height difference from the player a fading component is silent.
+constexpr float FADE_DISTANCE = 4.0f;
+constexpr float FADE_PER_UNIT = 0.25f;
+
+}  // namespace
+
+void AudioController::describe(Fields& fields) {
+    fields.add("SoundsList", SoundsList)
+        .add("isPlayer", isPlayer)
+        .add("soundVolume", soundVolume)
+        .add("timeCounter", timeCounter)
+        .add("updatePlayerPositionY", updatePlayerPositionY)
+        .add("playCloseSounds", playCloseSounds);
+}
+
+void AudioController::onCreate() {
+    soundVolume = GameStatus::getGameVolume();
+    gameObject().addComponent<AudioSourceComponent>();
+    if (isPlayer) gameObject().addComponent<AudioSourceComponent>().setVolume(soundVolume);
+    EnableAudioSources(false);
+}
+
+void AudioController::onStep() {
+    const int before = timeCounter--;
+    if (before == 1) EnableAudioSources(true);
+    if (!playCloseSounds) return;
+    AudioSourceComponent* source = firstSource();
+    if (!source) return;
+    const float distance = std::fabs(playerPositionY - gameObject().position().y);
+    source->setVolume(distance > FADE_DISTANCE ? 0.0f : (1.0f - FADE_PER_UNIT * distance) * GameStatus::getGameVolume());
+}
+
+AudioSourceComponent* AudioController::firstSource() const {
+    auto sources = gameObject().getComponents<AudioSourceComponent>();
+    return sources.empty() ? nullptr : sources[0];
+}
+
+AudioSourceComponent* AudioController::secondSource() const {
+    auto sources = gameObject().getComponents<AudioSourceComponent>();
+    return sources.size() < 2 ? nullptr : sources[1];
+}
+
+SoundsList* AudioController::list() const {
+    GameObject* object = SoundsList.get();
+    return object ? object->getComponent<class SoundsList>() : nullptr;
+}
+
+void AudioController::playOnce(const AssetRef zeplara::SoundsList::*clip) {
+    class SoundsList* sounds = list();
+    AudioSourceComponent* source = firstSource();
+    if (!sounds || !source || !source->enabled()) return;
+    source->playOneShot((sounds->*clip).name, soundVolume);
+}
+
+void AudioController::startRepeated(const AssetRef zeplara::SoundsList::*clip) {
+    class SoundsList* sounds = list();
+    AudioSourceComponent* source = secondSource();
+    if (!sounds || !source || source->isPlaying()) return;
+    source->setClip((sounds->*clip).name);
+    source->play();
+}
+
+void AudioController::playStartGame() { playOnce(&SoundsList::startGame); }
+void AudioController::playButtonClicked() { playOnce(&SoundsList::buttonClicked); }
+void AudioController::playButtonClickedSecondary() { playOnce(&SoundsList::buttonClickedSecondary); }
+void AudioController::playButtonFailed() { playOnce(&SoundsList::buttonFailed); }
+void AudioController::playItemPurchased() { playOnce(&SoundsList::itemPurchased); }
+void AudioController::playBalloonExplosion() { playOnce(&SoundsList::ballonExplosion); }
+void AudioController::playBallonColision() { playOnce(&SoundsList::balloonColision); }
+void AudioController::playCharacterCollision() { playOnce(&SoundsList::characterColision); }
+void AudioController::playJump() { playOnce(&SoundsList::jump); }
+void AudioController::playEnemyDeath() { playOnce(&SoundsList::enemyDeath); }
+void AudioController::playGameOver() { playOnce(&SoundsList::gameOver); }
+void AudioController::playLevelCompleted() { playOnce(&SoundsList::levelCompleted); }
+void AudioController::playGemPicking() { playOnce(&SoundsList::gemPicking); }
+void AudioController::playStarPicking() { playOnce(&SoundsList::starPicking); }
+void AudioController::playNewStarSpawned() { playOnce(&SoundsList::newStarSpawned); }
+void AudioController::playBubblePicking() { playOnce(&SoundsList::bubblePicking); }
+
+void AudioController::playHitGround() {
+    if (playCloseSounds) return;
+    playOnce(&SoundsList::hitGround);
+}
+
+void AudioController::playHitGroundAndDestroy() { playOnce(&SoundsList::hitGroundAndDestroy); }
+void AudioController::playChestnutThrow() { playOnce(&SoundsList::chestnutThrow); }
+void AudioController::playChestnutHit() { playOnce(&SoundsList::chestnutHit); }
+void AudioController::playRocketLaunch() { playOnce(&SoundsList::rocketLaunch); }
+void AudioController::playRocketHit() { playOnce(&SoundsList::rocketHit); }
+void AudioController::playRocketExplosion() { playOnce(&SoundsList::rocketExplosion); }
+void AudioController::playRocketSound() { playOnce(&SoundsList::rocketSound); }
+void AudioController::startPropeller() { startRepeated(&SoundsList::propeller); }
+void AudioController::startPlayerRun() { startRepeated(&SoundsList::playerRun); }
+
+void AudioController::stopPropeller() {
+    if (AudioSourceComponent* source = secondSource()) source->stop();
+}
+
+void AudioController::stopPlayerRun() { stopPropeller(); }
+
+void AudioController::EnableAudioSources(bool enable) {
+    for (AudioSourceComponent* source : gameObject().getComponents<AudioSourceComponent>()) source->setEnabled(enable);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+class AudioSourceComponent;
+class SoundsList;
+
+// The sound operations of one sounding object: one-shots on its first source and, for the
+// player, the propeller and running sounds on a second. Silent for its first 10 steps.
+class AudioController final : public Component {
+    ZEPLARA_COMPONENT(AudioController)
+public:
+    ObjectRef SoundsList;
+    bool isPlayer = false;
+    float soundVolume = 1.0f;
+    int timeCounter = 10;
+    static float playerPositionY;
+    bool updatePlayerPositionY = false;
+    bool playCloseSounds = false;
+
+    void describe(Fields& fields) override;
+    void onCreate() override;
+    void onStep() override;
+
+    void playStartGame();
+    void playButtonClicked();
+    void playButtonClickedSecondary();
+    void playButtonFailed();
+    void playItemPurchased();
+    void playBalloonExplosion();
+    void playBallonColision();
+    void playCharacterCollision();
+    void playJump();
+    void playEnemyDeath();
+    void playGameOver();
+    void playLevelCompleted();
+    void playGemPicking();
+    void playStarPicking();
+    void playNewStarSpawned();
+    void playBubblePicking();
+    void playHitGround();
+    void playHitGroundAndDestroy();
+    void playChestnutThrow();
+    void playChestnutHit();
+    void playRocketLaunch();
+    void playRocketHit();
+    void playRocketExplosion();
+    void playRocketSound();
+    void startPropeller();
+    void startPlayerRun();
+    void stopPropeller();
+    void stopPlayerRun();
+    void EnableAudioSources(bool enable);
+
+    AudioSourceComponent* firstSource() const;
+    AudioSourceComponent* secondSource() const;
+
+private:
+    class SoundsList* list() const;
+    void playOnce(const AssetRef zeplara::SoundsList::*clip);
+    void startRepeated(const AssetRef zeplara::SoundsList::*clip);
+};
+
+}  // namespace zeplara

@@ -1,0 +1,152 @@
+#include "state/GameController.h"
+
+#include <map>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/services/Settings.h"
+#include "platform/services/ShareLogo.h"
+#include "state/GameSaveController.h"
+#include "state/GameStatus.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(GameController)
+
+const std::string GameController::lastLoadedSceneKey = "lastLoadedScene";
+
+namespace {
+
+Engine* runningEngine() { return Engine::current(); }
+
+template <class T>
+T* service() {
+    Engine* e = runningEngine();
+    return e ? e->service<T>() : nullptr;
+}
+
+// Levels are numbered in analytics by build index - 4: 0-14 the levels, 15 the tutorial.
+int analyticsLevelNumber() {
+    Engine* e = runningEngine();
+    return e ? e->activeSceneIndex() - 4 : -4;
+}
+
+}  // namespace
+
+void GameController::onStart() {
+    if (IsTutorialScene()) {
+        GameStatus::SetTutorialWasPlayed(true);
+        GameSaveController::SaveWasTutorialPlayed();
+    }
+    engine().time().setTimeScale(GameStatus::getGameSpeed());
+    if (engine().activeSceneName() == "TitleScene" && !GameStatus::GetGameWasLoadedEvent()) {
+        GameStatus::SetGameWasLoadedEvent(true);
+        LogAnalyticsEvent("GameLoaded");
+    }
+}
+
+void GameController::goToScene(const std::string& sceneName) {
+    if (Engine* e = runningEngine()) e->loadScene(sceneName);
+}
+
+void GameController::goToScene(int sceneNumber) {
+    if (Engine* e = runningEngine()) e->loadScene(sceneNumber);
+}
+
+void GameController::GoToTitleScene() { goToScene(TITLE_SCENE); }
+
+void GameController::GoToSelectLevelScene() {
+    LogAnalyticsEvent("GoToSelectLevelScene");
+    goToScene(SELECT_LEVEL_SCENE);
+}
+
+void GameController::GoToSettingScene() {
+    LogAnalyticsEvent("GoToSetting");
+    if (KeyValueStore* store = service<KeyValueStore>()) store->setString(lastLoadedSceneKey, runningEngine()->activeSceneName());
+    goToScene(SETTINGS_SCENE);
+}
+
+void GameController::GoBackFromSettingScene() {
+    KeyValueStore* store = service<KeyValueStore>();
+    const std::string last = store ? store->getString(lastLoadedSceneKey) : std::string();
+    // A missing or unknown name would leave the player on a screen whose back button does
+    // nothing; the title is always there to go back to.
+    if (last.empty() || runningEngine()->sceneIndex(last) < 0) {
+        goToScene(TITLE_SCENE);
+        return;
+    }
+    goToScene(last);
+}
+
+void GameController::GoToUpgradesScene() {
+    LogAnalyticsEvent("GoToUpgrades");
+    goToScene(UPGRADES_SCENE);
+}
+
+void GameController::GoToTutorialScene() { goToScene(TUTORIAL_SCENE); }
+
+void GameController::GoToFirstLevel() {
+    LogAnalyticsEvent("SkipWholeTutorial");
+    goToScene("Level_1");
+}
+
+void GameController::PlayButton() {
+    LogAnalyticsEvent("PlayButtonClick");
+    if (GameStatus::GetTutorialWasPlayed()) {
+        GoToSelectLevelScene();
+        return;
+    }
+    goToScene(TUTORIAL_SCENE);
+}
+
+void GameController::restartLevel() {
+    Engine* e = runningEngine();
+    if (!e) return;
+    LogAnalyticsEvent("RestartLevel_" + std::to_string(analyticsLevelNumber()));
+    e->loadScene(e->activeSceneName());
+}
+
+bool GameController::IsTutorialScene() {
+    Engine* e = runningEngine();
+    return e && e->activeSceneName() == "Tutorial";
+}
+
+void GameController::ShareButtonClick() {
+    LogAnalyticsEvent("ShareButtonClick");
+    PlatformServices* platform = service<PlatformServices>();
+    if (!platform) return;
+    const Settings* settings = service<Settings>();
+    const std::string link = settings ? settings->storeLink() : std::string();
+    const std::string image = platform->dataFolder().string() + "/" + SHARE_LOGO_RELATIVE_PATH;
+    ensureShareLogo(platform->dataFolder(), runningEngine()->contentDir() + "/sprites/ZeplaraLogo.svg");
+    platform->share("Play this new Awesome game. " + link, "Share Zeplara with your friends.", image);
+}
+
+void GameController::OpenPrivacyPolicy() {
+    PlatformServices* platform = service<PlatformServices>();
+    const Settings* settings = service<Settings>();
+    if (!platform || !settings || settings->privacyUrl().empty()) return;
+    platform->openUrl(settings->privacyUrl());
+}
+
+void GameController::DeletePrefs() {
+    if (KeyValueStore* store = service<KeyValueStore>()) {
+        store->deleteAll();
+        store->flush();
+    }
+}
+
+void GameController::exitApplication() {
+    if (PlatformServices* platform = service<PlatformServices>()) platform->requestQuit();
+}
+
+void GameController::LogAnalyticsEvent(const std::string& eventName) {
+    Analytics* analytics = service<Analytics>();
+    if (!analytics) return;
+    analytics->logEvent(eventName);
+    analytics->logCustomEvent(eventName, {{"platform", "mobile"}});
+}
+
+}  // namespace zeplara

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/PlatformServices.h"
+#include "state/GameController.h"
+#include "state/GameSaveController.h"
+#include "state/GameStatus.h"
+
+namespace zeplara {
+namespace {
+
+// A headless run of the shipped scenes with its own data folder.
+class SceneFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        data = std::filesystem::temp_directory_path() /
+               ("zeplara-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(data);
+        GameStatus::resetForTests();
+        start("TitleScene");
+    }
+    void TearDown() override {
+        runner.reset();
+        std::filesystem::remove_all(data);
+    }
+    void start(const std::string& scene) {
+        runner.reset();
+        RunOptions options;
+        options.contentDir = ZEPLARA_CONTENT_DIR;
+        options.dataDir = data.string();
+        options.scene = scene;
+        runner = std::make_unique<HeadlessRunner>(options);
+        ASSERT_TRUE(runner->start()) << runner->error();
+        frames(1);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance());
+    }
+    Engine& engine() { return runner->engine(); }
+    GameController& controller() {
+        return *engine().findObject("SceneController")->getComponent<GameController>();
+    }
+    // The plain analytics path: one JSON line per event.
+    std::vector<std::string> events() {
+        std::vector<std::string> names;
+        std::ifstream in(data / "events.jsonl");
+        std::string line;
+        while (std::getline(in, line)) names.push_back(nlohmann::json::parse(line)["event"]);
+        return names;
+    }
+    // Runs `action` on the current scene's controller and lets the scene load happen.
+    void act(const std::function<void(GameController&)>& action) {
+        action(controller());
+        frames(2);
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<HeadlessRunner> runner;
+};
+
+TEST_F(SceneFlow, FirstPlayOpensTheTutorialAndLaterPlaysTheLevelSelect) {
+    EXPECT_EQ(events(), std::vector<std::string>{"GameLoaded"});
+    act([](GameController& c) { c.PlayButton(); });
+    EXPECT_EQ(engine().activeSceneName(), "Tutorial");
+    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick"}));
+    EXPECT_TRUE(GameStatus::GetTutorialWasPlayed());
+    EXPECT_EQ(engine().service<KeyValueStore>()->getInt("tutorialWasPlayed"), 1);
+
+    act([](GameController& c) { c.GoToTitleScene(); });
+    act([](GameController& c) { c.PlayButton(); });
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+    const auto all = events();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[all.size() - 2], "PlayButtonClick");
+    EXPECT_EQ(all.back(), "GoToSelectLevelScene");
+    EXPECT_EQ(std::count(all.begin(), all.end(), "GameLoaded"), 1);  // once per run
+}
+
+TEST_F(SceneFlow, RestartSendsTheLevelNumberAndReloadsTheScene) {
+    const struct {
+        const char* scene;
+        const char* event;
+    } cases[] = {{"Tutorial", "RestartLevel_15"}, {"Level_2", "RestartLevel_1"}, {"Level_15", "RestartLevel_14"}};
+    for (const auto& c : cases) {
+        start(c.scene);
+        GameController::restartLevel();
+        frames(2);
+        EXPECT_EQ(engine().activeSceneName(), c.scene);
+        EXPECT_EQ(events().back(), c.event);
+    }
+}
+
+TEST_F(SceneFlow, SettingsRememberWhereTheyWereOpenedAndFallBackToTheTitle) {
+    act([](GameController& c) { c.GoToSelectLevelScene(); });
+    act([](GameController& c) { c.GoToSettingScene(); });
+    EXPECT_EQ(engine().activeSceneIndex(), GameController::SETTINGS_SCENE);
+    EXPECT_EQ(events().back(), "GoToSetting");
+    act([](GameController& c) { c.GoBackFromSettingScene(); });
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+
+    const char* stored[] = {"", "NoSuchScene", "../TitleScene"};
+    for (const char* name : stored) {
+        act([](GameController& c) { c.GoToSettingScene(); });
+        engine().service<KeyValueStore>()->setString(GameController::lastLoadedSceneKey, name);
+        act([](GameController& c) { c.GoBackFromSettingScene(); });
+        EXPECT_EQ(engine().activeSceneName(), "TitleScene") << "stored '" << name << "'";
+    }
+}
+
+TEST_F(SceneFlow, EverySceneStartAppliesTheGameSpeed) {
+    // The level select reloads the saved state on creation, so the speed comes from the store.
+    engine().service<KeyValueStore>()->setFloat("gameSpeed", 1.5f);
+    act([](GameController& c) { c.GoToSelectLevelScene(); });
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.5f);
+    engine().time().setTimeScale(0.0f);  // a pause left in force
+    act([](GameController& c) { GameController::GoToUpgradesScene(); });
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.5f);
+    EXPECT_EQ(engine().activeSceneIndex(), GameController::UPGRADES_SCENE);
+}
+
+TEST_F(SceneFlow, ShareOffersTheTextTitleAndLogo) {
+    controller().ShareButtonClick();
+    const auto& share = engine().service<PlatformServices>()->lastShare();
+    ASSERT_TRUE(share.has_value());
+    EXPECT_EQ(share->title, "Share Zeplara with your friends.");
+    EXPECT_EQ(share->text.rfind("Play this new Awesome game. ", 0), 0u);
+    EXPECT_EQ(share->imagePath, engine().service<PlatformServices>()->dataFolder().string() + "/Sprites/ZeplaraLogo.png");
+    EXPECT_TRUE(std::filesystem::exists(share->imagePath));
+    EXPECT_EQ(events().back(), "ShareButtonClick");
+}
+
+TEST_F(SceneFlow, DeletePrefsMakesTheNextLoadAFirstRun) {
+    GameStatus::setMoneyAmount(300);
+    GameSaveController::SaveGame();
+    controller().DeletePrefs();
+    EXPECT_FALSE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 300);  // memory untouched
+    GameSaveController::LoadGame();
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
+    EXPECT_TRUE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
+}
+
+TEST_F(SceneFlow, QuitIsAskedOfThePlatform) {
+    controller().exitApplication();
+    EXPECT_TRUE(engine().service<PlatformServices>()->quitRequested());
+}
+
+}  // namespace
+}  // namespace zeplara
