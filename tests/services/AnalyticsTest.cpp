@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -78,10 +77,9 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineWithItsNameAndTime) {
     EXPECT_EQ(events[0]["event"], "GameLoaded");
     EXPECT_EQ(events[1]["event"], awkward);
     EXPECT_EQ(events[3]["event"], "PlayButtonClick");
-    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
     for (const auto& event : events) {
         EXPECT_EQ(event.size(), 2u);
-        EXPECT_TRUE(std::regex_match(event["time"].get<std::string>(), iso)) << event.dump();
+        EXPECT_TRUE(test::hasShape(event["time"].get<std::string>(), "9999-99-99T99:99:99.999Z")) << event.dump();
     }
 }
 

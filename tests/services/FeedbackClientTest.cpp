@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <regex>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -115,7 +114,6 @@ TEST_F(FeedbackClientTest, TheOpinionReachesTheCollectionAsTypedWithItsFieldsInO
         "   leading blanks\nsecond line\r\n\ttabbed line\n\n",
         "Zażółć gęślą jaźń — 気球が好き 🎈\"quoted\" \\ back",
     };
-    const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d)");
     for (const std::string& message : MESSAGES) {
         SCOPED_TRACE(message);
         client->sendUserOpinion(message);
@@ -129,8 +127,8 @@ TEST_F(FeedbackClientTest, TheOpinionReachesTheCollectionAsTypedWithItsFieldsInO
         EXPECT_EQ(document["message"].get<std::string>(), message);
         EXPECT_EQ(document["source"], "InApp");
         EXPECT_EQ(document["platform"], "Android");
-        EXPECT_TRUE(std::regex_match(document["date"].get<std::string>(), date)) << document.dump();
-        EXPECT_TRUE(std::regex_match(document["_id"].get<std::string>(), std::regex("[0-9a-f]{24}")));
+        EXPECT_TRUE(test::hasShape(document["date"].get<std::string>(), "9999-99-99 99:99")) << document.dump();
+        EXPECT_TRUE(test::hasShape(document["_id"].get<std::string>(), std::string(24, 'x')));
     }
     settle();
     EXPECT_EQ(client->pendingCount(), 0);

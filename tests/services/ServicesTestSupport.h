@@ -65,6 +65,10 @@ private:
 // The folder holding this suite's helper scripts.
 std::filesystem::path scriptFolder();
 
+// True if `text` has the shape of `pattern`: '9' stands for any digit, 'x' for a lower-case hex
+// digit, every other character for itself.
+bool hasShape(const std::string& text, const std::string& pattern);
+
 // All bytes of a file ("" if unreadable).
 std::string readFile(const std::filesystem::path& file);
 

@@ -25,6 +25,7 @@ class KeyValueStore;
 // the connection string (a secret) never reaches the log.
 class FeedbackClient final {
 public:
+    // Where the opinions are stored: this database and collection.
     static constexpr const char* DATABASE = "orvantdb";
     static constexpr const char* COLLECTION = "zeplara_opinions";
     // Driver time-outs, in milliseconds: a dead server ends a send round within a few seconds.

@@ -8,9 +8,9 @@ namespace zeplara {
 
 // What the game asked the share sheet to offer.
 struct ShareRequest {
-    std::string text;
-    std::string title;
-    std::string imagePath;
+    std::string text;       // the message, with the store link in it
+    std::string title;      // the share sheet's title
+    std::string imagePath;  // one picture file to attach
 };
 
 // The machine's services the game asks for by name: a browser, the share sheet, the application

@@ -10,10 +10,10 @@ namespace zeplara {
 // When the settings screen reveals its maintenance buttons: after enough presses of the
 // game-speed button while the stored sound and music volumes sit at set values. Off by default.
 struct CheatsCondition {
-    bool enabled = false;
-    int pressCount = 0;
-    float soundVolume = 0.0f;
-    float musicVolume = 0.0f;
+    bool enabled = false;     // false: the buttons never show
+    int pressCount = 0;       // presses of the game-speed button needed, at least 1
+    float soundVolume = 0.0f; // the stored sound volume needed, 0..1
+    float musicVolume = 0.0f; // the stored music volume needed, 0..1
 
     // True when enabled, `presses` has reached pressCount and both volumes (0..1) match theirs.
     bool holds(int presses, float sound, float music) const;
@@ -22,6 +22,9 @@ struct CheatsCondition {
 // The deployment values of the game: a settings file in the data folder, each value overridable
 // by an environment variable, with safe defaults (empty endpoint and connection string: those
 // features are off). The feedback connection string is a secret and is never logged.
+// The file is one JSON object with any of "storeLink", "privacyUrl", "applicationId",
+// "analyticsEndpoint", "feedbackUri" (strings) and "cheats" ({"pressCount", "soundVolume",
+// "musicVolume"}, or "off").
 class Settings final {
 public:
     // Looks an environment variable up; nothing when it is not set.
@@ -29,7 +32,10 @@ public:
 
     // The settings file's name inside the data folder.
     static constexpr const char* FILE_NAME = "settings.json";
+    // The identifier used when none is set.
     static constexpr const char* DEFAULT_APPLICATION_ID = "com.zeplara.game";
+    // The environment variables that override the file, one per value; ZEPLARA_CHEATS reads
+    // "PRESSES:SOUND:MUSIC" (e.g. "7:0:1") or "off".
     static constexpr const char* ENV_STORE_LINK = "ZEPLARA_STORE_LINK";
     static constexpr const char* ENV_PRIVACY_URL = "ZEPLARA_PRIVACY_URL";
     static constexpr const char* ENV_APP_ID = "ZEPLARA_APP_ID";

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -42,13 +45,21 @@ bool ensureShareLogo(const std::filesystem::path& dataFolder, const std::filesys
         Log::warning("share logo: cannot create " + target.parent_path().string() + ": " + error.message());
         return false;
     }
-    SDL_RWops* source = SDL_RWFromFile(svgPath.string().c_str(), "rb");
-    if (source == nullptr) {
-        Log::warning("share logo: cannot read " + svgPath.string() + ": " + SDL_GetError());
+    std::ifstream in(svgPath, std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Log::warning("share logo: cannot read " + svgPath.string());
         return false;
     }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(IMG_LoadSizedSVG_RW(source, SHARE_LOGO_SIZE, SHARE_LOGO_SIZE));
-    SDL_RWclose(source);
+    // SDL_image's SVG reader leaks on input with no <svg> element; such a file is no logo anyway.
+    if (svg.find("<svg") == std::string::npos) {
+        Log::warning("share logo: " + svgPath.string() + " is not an SVG file");
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
+        source != nullptr ? IMG_LoadSizedSVG_RW(source, SHARE_LOGO_SIZE, SHARE_LOGO_SIZE) : nullptr);
+    if (source != nullptr) SDL_RWclose(source);
     if (!picture) {
         Log::warning("share logo: " + svgPath.string() + " is not a usable SVG: " + IMG_GetError());
         return false;

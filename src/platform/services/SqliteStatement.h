@@ -9,6 +9,7 @@ struct sqlite3_stmt;
 
 namespace zeplara {
 
+// Closes a connection (finishing the WAL as the last one out).
 struct SqliteCloser {
     void operator()(sqlite3* db) const;
 };
