@@ -170,7 +170,10 @@ void FeedbackClient::sendUserOpinion(const std::string& message) {
     const std::string date = formatDate(std::time(nullptr));
     {
         std::lock_guard lock(dbMutex_);
-        if (!db_) return;
+        if (!db_) {
+            Log::warning("feedback: there is no outbox, so the opinion is dropped");
+            return;
+        }
         SqliteStatement count(db_.get(), "SELECT count(*) FROM feedback_outbox");
         if (count.step() && count.columnInt(0) >= MAX_OUTBOX_ENTRIES) {
             std::string error;

@@ -35,9 +35,10 @@ public:
     // Past this many unsent opinions the oldest is dropped, so a long outage cannot fill the disk.
     static constexpr int MAX_OUTBOX_ENTRIES = 200;
 
-    // Keeps the outbox in `store`'s database (which must outlive this client) and sends with
-    // `connectionString`; with an empty or invalid one, opinions wait in the outbox for a run
-    // that has one. Starts the worker, which at once sends what earlier runs left behind.
+    // Keeps the outbox in `store`'s database file (through a connection of its own, so the store
+    // may close first) and sends with `connectionString`; with an empty or invalid one, opinions
+    // wait in the outbox for a run that has one. Starts the worker, which at once sends what
+    // earlier runs left behind.
     FeedbackClient(KeyValueStore& store, const std::string& connectionString);
     // Stops the worker; a send in progress is bounded by the driver time-outs.
     ~FeedbackClient();
