@@ -256,6 +256,29 @@ TEST_F(KeyValueStoreTest, ASecondUnreadableSaveInTheSameSecondGetsItsOwnName) {
     EXPECT_EQ(asideFiles().size(), 2u);
 }
 
+TEST_F(KeyValueStoreTest, ASaveLockedByAnotherProgramIsLeftAloneNotMovedAside) {
+    {
+        KeyValueStore store(saveFile());
+        store.setInt("moneyAmount", 900);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(saveFile().string().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        KeyValueStore store(saveFile());  // Waits out the busy time-out, then gives up on the file.
+        EXPECT_TRUE(store.databasePath().empty());
+        EXPECT_FALSE(store.hasKey("moneyAmount"));
+        store.setInt("moneyAmount", 1);  // This run's saves stay in memory...
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_NE(Log::takeCaptured().find("[error] save store: cannot use"), std::string::npos);
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("moneyAmount"), 900);  // ...and the file is as it was.
+}
+
 TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheSaveFallsBackToMemory) {
     // A path below a regular file can never be created.
     writeBytes(dir.path() / "blocker", "x");

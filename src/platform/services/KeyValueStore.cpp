@@ -51,18 +51,31 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 
 }  // namespace
 
+KeyValueStore::OpenResult KeyValueStore::classify(sqlite3* db) {
+    switch (sqlite3_errcode(db) & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // e.g. the table lacks a column: another schema
+            return OpenResult::Unreadable;
+        default:  // busy, locked, read-only, I/O: the file may be fine
+            return OpenResult::Unavailable;
+    }
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ignored;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
 
     std::string why;
-    if (openAndLoad(file_, why)) return;
-
-    const bool fileExists = std::filesystem::exists(file_, ignored);
-    if (fileExists) {
+    OpenResult result = openAndLoad(file_, why);
+    if (result == OpenResult::Ready) return;
+    // Only a file that is certainly not a readable save is moved; a locked or unreachable one
+    // may be perfectly good and is left as it is.
+    if (result == OpenResult::Unreadable && std::filesystem::exists(file_, ignored)) {
         Log::warning("save store: " + file_.string() + " cannot be read (" + why + ")");
         moveAside(file_);
-        if (!std::filesystem::exists(file_, ignored) && openAndLoad(file_, why)) return;
+        if (!std::filesystem::exists(file_, ignored) && openAndLoad(file_, why) == OpenResult::Ready) return;
     }
     Log::error("save store: cannot use " + file_.string() + " (" + why +
                "); this run keeps its saves in memory only");
@@ -71,43 +84,49 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 
 KeyValueStore::~KeyValueStore() { close(); }
 
-bool KeyValueStore::openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable) {
+KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path& file,
+                                                     std::string& whyUnreadable) {
     db_.reset();
     values_.clear();
     SqliteDatabase db = openSqlite(file.string(), whyUnreadable);
-    if (!db) return false;
+    if (!db) return OpenResult::Unavailable;
+    const auto failed = [&] { return classify(db.get()); };
 
     // Reading the header and the schema is what exposes a file that is not a database.
     long long applicationId = 0;
     long long tableCount = 0;
-    if (!readSingleInt(db.get(), "PRAGMA application_id", applicationId, whyUnreadable)) return false;
+    if (!readSingleInt(db.get(), "PRAGMA application_id", applicationId, whyUnreadable)) return failed();
     if (!readSingleInt(db.get(), "SELECT count(*) FROM sqlite_master", tableCount, whyUnreadable)) {
-        return false;
+        return failed();
     }
     if (applicationId == 0 && tableCount == 0) {
-        if (!execSqlite(db.get(), createSchema(), whyUnreadable)) return false;
+        if (!execSqlite(db.get(), createSchema(), whyUnreadable)) return failed();
     } else if (applicationId != SAVE_APPLICATION_ID) {
         whyUnreadable = "not a Zeplara save";
-        return false;
+        return OpenResult::Unreadable;
     }
 
     {
         SqliteStatement check(db.get(), "PRAGMA quick_check");
-        if (!check.ok() || !check.step() || check.columnText(0) != "ok") {
-            whyUnreadable = check.failed() || !check.ok() ? check.error() : "integrity check failed";
-            return false;
+        if (!check.ok() || !check.step()) {
+            whyUnreadable = check.error();
+            return failed();
+        }
+        if (check.columnText(0) != "ok") {
+            whyUnreadable = "integrity check failed";
+            return OpenResult::Unreadable;
         }
     }
     // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back whole.
     if (!execSqlite(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;",
                     whyUnreadable)) {
-        return false;
+        return failed();
     }
 
     SqliteStatement rows(db.get(), "SELECT key, value FROM kv");
     if (!rows.ok()) {
         whyUnreadable = rows.error();
-        return false;
+        return failed();
     }
     while (rows.step()) {
         std::string key = rows.columnText(0);
@@ -121,11 +140,11 @@ bool KeyValueStore::openAndLoad(const std::filesystem::path& file, std::string& 
     if (rows.failed()) {
         whyUnreadable = rows.error();
         values_.clear();
-        return false;
+        return failed();
     }
     db_ = std::move(db);
     inUseFile_ = file;
-    return true;
+    return OpenResult::Ready;
 }
 
 void KeyValueStore::moveAside(const std::filesystem::path& file) {

@@ -62,7 +62,10 @@ public:
 private:
     using Value = std::variant<long long, double, std::string>;
 
-    bool openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
+    enum class OpenResult { Ready, Unreadable, Unavailable };
+
+    static OpenResult classify(sqlite3* db);
+    OpenResult openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
     void moveAside(const std::filesystem::path& file);
     void openInMemory();
     void setValue(const std::string& key, Value value);
