@@ -1,0 +1,23 @@
+#include "actors/BalloonBounce.h"
+
+#include "platform/core/Body.h"
+#include "platform/core/GameObject.h"
+#include "player/CharacterRig.h"
+#include "presentation/AudioController.h"
+#include "state/Function.h"
+#include "state/Globals.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(BalloonBounce)
+
+void BalloonBounce::onContactBegin(const Contact& contact) {
+    GameObject* other = contact.other.get();
+    if (!other || !(other->compareTag(Tag::Barrier) || other->compareTag(Tag::Untagged))) return;
+    if (Body* character = CharacterRig::bodyOf(gameObject().parent())) {
+        Function::AddExplosionForce(*character, PUSH, gameObject().position(), PUSH_RADIUS);
+    }
+    if (auto* sound = gameObject().getComponent<AudioController>()) sound->playBallonColision();
+}
+
+}  // namespace zeplara

@@ -1,0 +1,17 @@
+#include "actors/BalloonDistanceKeeper.h"
+
+#include "platform/core/DistanceJoint.h"
+#include "platform/core/GameObject.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(BalloonDistanceKeeper)
+
+void BalloonDistanceKeeper::describe(Fields& fields) { fields.add("balloonDistance", balloonDistance); }
+
+void BalloonDistanceKeeper::onStep() {
+    DistanceJoint* string = gameObject().getComponent<DistanceJoint>();
+    if (string && string->distance != balloonDistance) string->setDistance(balloonDistance);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,49 @@
+#include "actors/Enemy.h"
+
+#include "actors/EnemyController.h"
+#include "platform/core/Body.h"
+#include "platform/core/Engine.h"
+#include "player/CharacterRig.h"
+#include "presentation/AudioController.h"
+#include "state/Function.h"
+#include "state/Globals.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Enemy)
+
+namespace {
+
+constexpr float ENEMY_RECOIL = 600.0f;
+constexpr float PUSH_RADIUS = 10.0f;
+
+}  // namespace
+
+void Enemy::describe(Fields& fields) { fields.add("balloonExplosion", balloonExplosion); }
+
+void Enemy::onContactBegin(const Contact& contact) {
+    GameObject* playerBalloon = contact.other.get();
+    if (!playerBalloon || !playerBalloon->compareTag(Tag::PlayerBalloon)) return;
+    // Two parts touching the same balloon in one step burst it once.
+    if (playerBalloon->destroyed()) return;
+    GameObject* root = gameObject().parent();
+    EnemyController* controller = root ? root->getComponent<EnemyController>() : nullptr;
+    const Vec3 balloonAt = playerBalloon->position();
+    if (controller) controller->tutorialChicken = false;
+    if (Body* enemyBody = CharacterRig::bodyOf(root)) {
+        Function::AddExplosionForce(*enemyBody, ENEMY_RECOIL, balloonAt, PUSH_RADIUS);
+    }
+    if (Body* playerBody = CharacterRig::bodyOf(playerBalloon->parent())) {
+        Function::AddExplosionForce(*playerBody, static_cast<float>(Globals::playerExplosionRecoil),
+                                    gameObject().position(), PUSH_RADIUS);
+    }
+    engine().instantiate(balloonExplosion, balloonAt);
+    if (controller) {
+        if (GameObject* enemyBalloon = controller->balloon.get()) {
+            if (auto* sound = enemyBalloon->getComponent<AudioController>()) sound->playBalloonExplosion();
+        }
+    }
+    engine().destroy(*playerBalloon);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,15 @@
+#include "objects/Explosion.h"
+
+#include "platform/core/Engine.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Explosion)
+
+void Explosion::onStart() { counter = LIFETIME; }
+
+void Explosion::onStep() {
+    if (counter-- == 1) engine().destroy(gameObject());
+}
+
+}  // namespace zeplara

@@ -1,0 +1,50 @@
+#include "player/CharacterRig.h"
+
+#include "platform/core/Body.h"
+#include "platform/core/ConstantForce.h"
+#include "platform/core/DistanceJoint.h"
+#include "platform/core/GameObject.h"
+
+namespace zeplara {
+
+GameObject* CharacterRig::live(const ObjectRef& ref) {
+    GameObject* object = ref.get();
+    return object && !object->destroyed() ? object : nullptr;
+}
+
+Body* CharacterRig::bodyOf(GameObject* object) { return object ? object->getComponent<Body>() : nullptr; }
+
+ConstantForce* CharacterRig::constantForceOf(GameObject* object) {
+    return object ? object->getComponent<ConstantForce>() : nullptr;
+}
+
+void CharacterRig::setForce(GameObject* object, Vec2 force) {
+    if (ConstantForce* constant = constantForceOf(object)) constant->force = force;
+}
+
+void CharacterRig::addForce(GameObject* object, Vec2 force) {
+    if (ConstantForce* constant = constantForceOf(object)) constant->force += force;
+}
+
+void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) {
+    if (Body* body = bodyOf(object)) body->setVelocity(velocity);
+}
+
+DistanceJoint* CharacterRig::joint(GameObject* object, size_t index) {
+    if (!object) return nullptr;
+    const auto joints = object->getComponents<DistanceJoint>();
+    return index < joints.size() ? joints[index] : nullptr;
+}
+
+void CharacterRig::setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor) {
+    if (!joint) return;
+    if (joint->anchor == anchor && joint->connectedAnchor == connectedAnchor) return;
+    joint->anchor = anchor;
+    joint->connectedAnchor = connectedAnchor;
+    if (!joint->enabled()) return;
+    // The world joint takes its anchors when it is built: build it again.
+    joint->setEnabled(false);
+    joint->setEnabled(true);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/base/Math.h"
+#include "platform/core/Fields.h"
+
+namespace zeplara {
+
+class Body;
+class ConstantForce;
+class DistanceJoint;
+class GameObject;
+
+// Small operations on the parts of a flying character (its body, its balloons' forces and
+// strings) shared by the player and the enemies. Every one skips a missing part.
+class CharacterRig final {
+public:
+    // The referenced object, or null when it is gone or on its way out this step.
+    static GameObject* live(const ObjectRef& ref);
+    static Body* bodyOf(GameObject* object);
+    static ConstantForce* constantForceOf(GameObject* object);
+    static void setForce(GameObject* object, Vec2 force);
+    static void addForce(GameObject* object, Vec2 force);
+    static void setVelocity(GameObject* object, Vec2 velocity);
+    // The n-th distance joint of the object, in component order; null if it has fewer.
+    static DistanceJoint* joint(GameObject* object, size_t index);
+    // Re-ties a string at new points; the joint is rebuilt only when they really change.
+    static void setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor);
+};
+
+}  // namespace zeplara

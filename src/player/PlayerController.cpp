@@ -1,0 +1,543 @@
+#include "player/PlayerController.h"
+
+#include "actors/EnemyController.h"
+#include "level/LevelReward.h"
+#include "platform/core/Body.h"
+#include "platform/core/Collider.h"
+#include "platform/core/DistanceJoint.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
+#include "player/CharacterRig.h"
+#include "presentation/AudioController.h"
+#include "state/Function.h"
+#include "state/GameController.h"
+#include "state/GameStatus.h"
+#include "state/Globals.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(PlayerController)
+
+float PlayerController::RUNNING_SPEED = 0.6f;
+float PlayerController::FORCE_HORIZONTAL = 5.0f;
+float PlayerController::MAX_SPEED_HORIZONTAL = 0.7f;
+float PlayerController::FORCE_VERTICAL = 4.0f;
+float PlayerController::MAX_SPEED_VERTICAL = 0.5f;
+float PlayerController::JUMP_FORCE = 30.0f;
+int PlayerController::SHOOTING_READY_TIME = 250;
+
+namespace {
+
+// One tuning value with its base and upgraded value and the upgrade that switches it.
+struct Tuning {
+    float* value;
+    float base;
+    float upgraded;
+    int upgrade;
+};
+
+constexpr int UPGRADE_JUMP = 2;
+constexpr int UPGRADE_SECOND_BALLOON = 4;
+constexpr int UPGRADE_LESS_RECOIL = 6;
+constexpr int UPGRADE_CHESTNUT = 8;
+constexpr int UPGRADE_ROCKET = 9;
+constexpr int RECOIL_BASE = 400;
+constexpr int RECOIL_UPGRADED = 200;
+
+constexpr float LIFT_PER_BALLOON = 13.0f;
+constexpr float LIFT_ALONE = 16.6f;
+// A lone balloon takes the force of two, the character without a second balloon two thirds.
+constexpr float ALONE_BALLOON_SHARE = 30.0f / 20.0f;
+constexpr float ALONE_CHARACTER_SHARE = 20.0f / 30.0f;
+
+constexpr int JUMP_WINDOW = 15;
+constexpr int JUMP_STEPS = 5;
+constexpr int ROCKET_HOLD_STEPS = 14;
+constexpr int SMOKE_GAP_MIN = 8;
+constexpr int SMOKE_GAP_MAX = 14;
+constexpr float SMOKE_BEHIND = 0.1f;
+
+constexpr float FLOOR_BOUNCE_HEIGHT = -1.9f;
+constexpr float FLOOR_BOUNCE_FORCE = 200.0f;
+constexpr float FLOOR_BOUNCE_RADIUS = 10.0f;
+constexpr float FLOOR_BOUNCE_BELOW = 0.2f;
+constexpr float RECOIL_RADIUS = 10.0f;
+
+constexpr float DEAD_HOVER_HEIGHT = -1.8f;
+constexpr Vec2 DEAD_RISE{0.0f, 0.2f};
+constexpr Vec2 DEAD_SINK{0.0f, -1.0f};
+constexpr float DEAD_DEPTH = -5.0f;
+
+constexpr int BLINK_START_SOUND_AT = 10;
+
+constexpr Vec3 LONE_BALLOON_POSITION{0.0f, 0.2f, 0.0f};
+constexpr Vec2 LONE_LEFT_ANCHOR{-0.02f, -0.05f};
+constexpr Vec2 LONE_LEFT_CONNECTED{-0.06f, 0.1f};
+constexpr Vec2 LONE_RIGHT_ANCHOR{0.02f, -0.05f};
+constexpr Vec2 LONE_RIGHT_CONNECTED{0.06f, 0.1f};
+// The two-balloon strings, facing right; facing left mirrors them.
+constexpr Vec2 PAIR_LEFT_ANCHOR{0.02f, -0.06f};
+constexpr Vec2 PAIR_LEFT_CONNECTED{-0.03f, 0.115f};
+
+constexpr Vec3 BULLET_OFFSET{0.15f, 0.0f, 0.0f};
+constexpr Vec3 ROCKET_OFFSET_RIGHT{0.15f, 0.1f, 0.0f};
+constexpr Vec3 ROCKET_OFFSET_LEFT{-0.15f, 0.05f, 0.0f};
+constexpr float BULLET_PUSH = 20.0f;
+constexpr float BULLET_PUSH_RADIUS = 100.0f;
+constexpr float BULLET_PUSH_BELOW = 0.1f;
+constexpr float POWER_BUTTON_DIM = 0.5f;
+constexpr float POWER_BUTTON_READY = 0.9f;
+
+Vec2 mirrored(Vec2 point) { return {-point.x, point.y}; }
+
+}  // namespace
+
+void PlayerController::describe(Fields& fields) {
+    fields.add("balloonRight", balloonRight)
+        .add("balloonLeft", balloonLeft)
+        .add("player", player)
+        .add("smallSmoke", smallSmoke)
+        .add("balloonExplosion", balloonExplosion)
+        .add("collectedMoney", collectedMoney)
+        .add("gameController", gameController)
+        .add("chestnut", chestnut)
+        .add("rocket", rocket)
+        .add("powerButton", powerButton)
+        .add("left", left)
+        .add("right", right)
+        .add("up", up)
+        .add("power", power)
+        .add("powerHoldCounter", powerHoldCounter)
+        .add("jumpButtonCounter", jumpButtonCounter)
+        .add("jumpCounter", jumpCounter)
+        .add("smokeCounter", smokeCounter)
+        .add("playerBlinkCounter", playerBlinkCounter)
+        .add("shootingReadyCounter", shootingReadyCounter)
+        .add("isPlayerDead", isPlayerDead)
+        .add("isOnTheGround", isOnTheGround)
+        .add("playerCanJump", playerCanJump)
+        .add("canPlayerShoot", canPlayerShoot)
+        .add("shootingUnlocked", shootingUnlocked)
+        .add("rocketUnlocked", rocketUnlocked);
+}
+
+Body* PlayerController::body() const { return gameObject().getComponent<Body>(); }
+
+AudioController* PlayerController::audio() const { return gameObject().getComponent<AudioController>(); }
+
+Animator* PlayerController::animator() const {
+    GameObject* figure = player.get();
+    return figure ? figure->getComponent<Animator>() : nullptr;
+}
+
+bool PlayerController::facingRight() const { return gameObject().localEulerAngles().y != 180.0f; }
+
+void PlayerController::turn(bool toRight) { gameObject().setLocalEulerAngles({0.0f, toRight ? 0.0f : 180.0f, 0.0f}); }
+
+int PlayerController::balloonCount() const {
+    return (CharacterRig::live(balloonLeft) ? 1 : 0) + (CharacterRig::live(balloonRight) ? 1 : 0);
+}
+
+// ---- start ----
+
+void PlayerController::onStart() { CheckUpgrades(); }
+
+void PlayerController::CheckUpgrades() {
+    LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
+    // The tutorial teaches the plain controls; its state is never saved, so nothing is lost.
+    if (GameController::IsTutorialScene()) {
+        for (size_t i = 0; i < upgrades->size(); ++i) (*upgrades)[i] = false;
+    }
+    auto owned = [&](int index) { return static_cast<size_t>(index) < upgrades->size() && (*upgrades)[index]; };
+    playerCanJump = owned(UPGRADE_JUMP);
+    shootingUnlocked = owned(UPGRADE_CHESTNUT);
+    rocketUnlocked = owned(UPGRADE_ROCKET);
+    const Tuning table[] = {
+        {&RUNNING_SPEED, 0.6f, 0.9f, 0},      {&FORCE_HORIZONTAL, 5.0f, 8.0f, 1},
+        {&MAX_SPEED_HORIZONTAL, 0.7f, 1.2f, 3}, {&FORCE_VERTICAL, 4.0f, 7.0f, 5},
+        {&MAX_SPEED_VERTICAL, 0.5f, 0.8f, 7},
+    };
+    for (const Tuning& tuning : table) *tuning.value = owned(tuning.upgrade) ? tuning.upgraded : tuning.base;
+    Globals::playerExplosionRecoil = owned(UPGRADE_LESS_RECOIL) ? RECOIL_UPGRADED : RECOIL_BASE;
+    if (!owned(UPGRADE_SECOND_BALLOON)) {
+        if (GameObject* balloon = CharacterRig::live(balloonRight)) engine().destroy(*balloon);
+    }
+    if (Function::ShouldBePowerButtonDisabled()) {
+        DisablePowerButton();
+        return;
+    }
+    DeactivePowerButton();
+    shootingReadyCounter = SHOOTING_READY_TIME;
+}
+
+// ---- controls ----
+
+void PlayerController::leftButtonDown() {
+    left = true;
+    turn(false);
+}
+
+void PlayerController::leftButtonUp() { left = false; }
+
+void PlayerController::rightButtonDown() {
+    right = true;
+    turn(true);
+}
+
+void PlayerController::rightButtonUp() { right = false; }
+
+void PlayerController::upButtonDown() {
+    if (playerCanJump) {
+        if (jumpButtonCounter > 0) jumpCounter = JUMP_STEPS;
+        if (isOnTheGround) jumpButtonCounter = JUMP_WINDOW;
+    }
+    up = true;
+}
+
+void PlayerController::upButtonUp() { up = false; }
+
+void PlayerController::powerButtonDown() { power = true; }
+
+void PlayerController::powerButtonUp() {
+    power = false;
+    if (powerHoldCounter <= ROCKET_HOLD_STEPS) ShootBullet();
+}
+
+void PlayerController::ResetButtonsStates() {
+    const int heldFor = powerHoldCounter;
+    left = false;
+    right = false;
+    up = false;
+    power = false;
+    if (heldFor <= ROCKET_HOLD_STEPS) ShootBullet();
+}
+
+void PlayerController::EnableAudioSources(bool enable) {
+    if (AudioController* sound = audio()) sound->EnableAudioSources(enable);
+}
+
+void PlayerController::onFrame() {
+    if (isPlayerDead) return;
+    const Input& keys = engine().input();
+    if (keys.pressedThisFrame(Key::Up)) upButtonDown();
+    if (keys.releasedThisFrame(Key::Up)) up = false;
+    if (keys.pressedThisFrame(Key::Left)) leftButtonDown();
+    if (keys.releasedThisFrame(Key::Left)) left = false;
+    if (keys.pressedThisFrame(Key::Right)) rightButtonDown();
+    if (keys.releasedThisFrame(Key::Right)) right = false;
+    if (keys.pressedThisFrame(Key::Space)) power = true;
+    if (keys.releasedThisFrame(Key::Space)) powerButtonUp();
+}
+
+// ---- the physics step ----
+
+void PlayerController::onStep() {
+    if (jumpButtonCounter > 0) --jumpButtonCounter;
+    ballonsResetForce();
+    playerResetForce();
+    if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
+    if (power) {
+        if (++powerHoldCounter > ROCKET_HOLD_STEPS) ShootRocket();
+    } else {
+        powerHoldCounter = 0;
+    }
+    if (right) moveRight();
+    if (left) moveLeft();
+    Animator* figure = animator();
+    AudioController* sound = audio();
+    if (left || right || up) {
+        if (figure) figure->setBool("leftOrRightPressed", true);
+        if (sound) isOnTheGround ? sound->startPlayerRun() : sound->startPropeller();
+    } else {
+        if (figure) figure->setBool("leftOrRightPressed", false);
+        if (sound) sound->stopPropeller();
+    }
+    if (up) moveUp();
+    if (jumpCounter > 0) {
+        --jumpCounter;
+        playerAddForce({0.0f, JUMP_FORCE});
+        ballonsAddForce({0.0f, JUMP_FORCE});
+        if (jumpCounter == JUMP_STEPS - 1 && sound) sound->playJump();
+    }
+    FloorBounce();
+    applySpeedLimits();
+    if (Body* own = body(); own && figure) figure->setFloat("verticalVelocity", own->velocity().y);
+    CheckPlayerDeadConditions();
+    if (isPlayerDead) {
+        setVelocityAll(gameObject().position().y < DEAD_HOVER_HEIGHT ? DEAD_RISE : DEAD_SINK);
+    }
+    CheckBalloonsToSetUp();
+    CheckShootingReadyConditions();
+    PlayerBlink();
+}
+
+void PlayerController::moveRight() {
+    if (isOnTheGround) {
+        setVelocityAll({RUNNING_SPEED, 0.0f});
+        return;
+    }
+    playerAddForce({FORCE_HORIZONTAL, 0.0f});
+    SpawnSmallSmoke();
+}
+
+void PlayerController::moveLeft() {
+    if (isOnTheGround) {
+        setVelocityAll({-RUNNING_SPEED, 0.0f});
+        return;
+    }
+    playerAddForce({-FORCE_HORIZONTAL, 0.0f});
+    SpawnSmallSmoke();
+}
+
+void PlayerController::moveUp() {
+    ballonsAddForce({0.0f, FORCE_VERTICAL});
+    SpawnSmallSmoke();
+}
+
+void PlayerController::applySpeedLimits() {
+    Body* own = body();
+    if (!own) return;
+    Vec2 v = own->velocity();
+    if (v.x > MAX_SPEED_HORIZONTAL) v.x = MAX_SPEED_HORIZONTAL;
+    if (v.x < -MAX_SPEED_HORIZONTAL) v.x = -MAX_SPEED_HORIZONTAL;
+    if (v.y > MAX_SPEED_VERTICAL) v.y = MAX_SPEED_VERTICAL;
+    if (v.y < -MAX_SPEED_VERTICAL) v.y = -MAX_SPEED_VERTICAL;
+    if (!(v == own->velocity())) own->setVelocity(v);
+}
+
+// ---- forces and velocities ----
+
+void PlayerController::ballonsAddForce(Vec2 force) {
+    GameObject* leftBalloon = CharacterRig::live(balloonLeft);
+    GameObject* rightBalloon = CharacterRig::live(balloonRight);
+    if (leftBalloon && rightBalloon) {
+        CharacterRig::addForce(leftBalloon, force);
+        CharacterRig::addForce(rightBalloon, force);
+        return;
+    }
+    if (GameObject* alone = leftBalloon ? leftBalloon : rightBalloon) CharacterRig::addForce(alone, force * ALONE_BALLOON_SHARE);
+}
+
+void PlayerController::ballonsResetForce() {
+    GameObject* leftBalloon = CharacterRig::live(balloonLeft);
+    GameObject* rightBalloon = CharacterRig::live(balloonRight);
+    if (leftBalloon && rightBalloon) {
+        CharacterRig::setForce(leftBalloon, {0.0f, LIFT_PER_BALLOON});
+        CharacterRig::setForce(rightBalloon, {0.0f, LIFT_PER_BALLOON});
+        return;
+    }
+    if (GameObject* alone = leftBalloon ? leftBalloon : rightBalloon) CharacterRig::setForce(alone, {0.0f, LIFT_ALONE});
+}
+
+void PlayerController::setVelocityAll(Vec2 velocity) {
+    playerSetVelocity(velocity);
+    CharacterRig::setVelocity(CharacterRig::live(balloonLeft), velocity);
+    CharacterRig::setVelocity(CharacterRig::live(balloonRight), velocity);
+}
+
+void PlayerController::playerSetVelocity(Vec2 velocity) {
+    if (Body* own = body()) own->setVelocity(velocity);
+}
+
+void PlayerController::playerAddForce(Vec2 force) {
+    const bool both = CharacterRig::live(balloonLeft) && CharacterRig::live(balloonRight);
+    CharacterRig::addForce(&gameObject(), both ? force : force * ALONE_CHARACTER_SHARE);
+}
+
+void PlayerController::playerResetForce() { CharacterRig::setForce(&gameObject(), {0.0f, 0.0f}); }
+
+void PlayerController::FloorBounce() {
+    if (gameObject().position().y >= FLOOR_BOUNCE_HEIGHT) return;
+    auto bounce = [](GameObject* part) {
+        Body* partBody = CharacterRig::bodyOf(part);
+        if (!partBody) return;
+        const Vec3 centre = part->position() - Vec3{0.0f, FLOOR_BOUNCE_BELOW, 0.0f};
+        Function::AddExplosionForce(*partBody, FLOOR_BOUNCE_FORCE, centre, FLOOR_BOUNCE_RADIUS);
+    };
+    bounce(&gameObject());
+    bounce(CharacterRig::live(balloonLeft));
+    bounce(CharacterRig::live(balloonRight));
+}
+
+void PlayerController::SpawnSmallSmoke() {
+    if (isPlayerDead) return;
+    if (--smokeCounter >= 0) return;
+    const Vec3 at = gameObject().position();
+    const float behind = facingRight() ? -SMOKE_BEHIND : SMOKE_BEHIND;
+    engine().instantiate(smallSmoke, {at.x + behind, at.y, at.z});
+    smokeCounter = engine().random().range(SMOKE_GAP_MIN, SMOKE_GAP_MAX + 1);
+}
+
+// ---- contacts ----
+
+void PlayerController::onContactBegin(const Contact& contact) {
+    GameObject* other = contact.other.get();
+    if (!other) return;
+    if (other->compareTag(Tag::Ground)) groundContactBegins();
+    handleContact(*other);
+}
+
+void PlayerController::onTriggerEnter(const Contact& contact) {
+    if (GameObject* other = contact.other.get()) handleContact(*other);
+}
+
+void PlayerController::onContactEnd(const Contact& contact) {
+    GameObject* other = contact.other.get();
+    if (!other || !other->compareTag(Tag::Ground)) return;
+    if (AudioController* sound = audio()) sound->startPropeller();
+    isOnTheGround = false;
+    if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
+}
+
+void PlayerController::groundContactBegins() {
+    if (AudioController* sound = audio()) {
+        sound->stopPropeller();
+        sound->startPlayerRun();
+    }
+    isOnTheGround = true;
+    if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
+    if (AudioController* sound = audio()) sound->playCharacterCollision();
+    setVelocityAll({0.0f, 0.0f});
+}
+
+void PlayerController::handleContact(GameObject& other) {
+    if (other.compareTag(Tag::EnemyBalloon)) {
+        popEnemyBalloon(other);
+        return;
+    }
+    if (!other.compareTag(Tag::Enemy)) return;
+    const EnemyController* enemy = other.getComponentInParent<EnemyController>();
+    if (!enemy || !enemy->AreAllBallonsDestroyed()) return;
+    if (AudioController* sound = audio()) sound->playEnemyDeath();
+}
+
+void PlayerController::popEnemyBalloon(GameObject& enemyBalloon) {
+    // Already popped this step (by a chestnut, or by the other side of the same touch): one pay.
+    if (!enemyBalloon.activeInTree() || enemyBalloon.destroyed()) return;
+    const Vec3 at = enemyBalloon.position();
+    LevelReward::pay(engine(), collectedMoney, at, gameController, Value::EnemyBalloon);
+    auto recoil = [&](GameObject* part) {
+        if (Body* partBody = CharacterRig::bodyOf(part)) {
+            Function::AddExplosionForce(*partBody, static_cast<float>(Globals::playerExplosionRecoil), at, RECOIL_RADIUS);
+        }
+    };
+    recoil(&gameObject());
+    recoil(CharacterRig::live(balloonLeft));
+    recoil(CharacterRig::live(balloonRight));
+    engine().instantiate(balloonExplosion, at);
+    if (AudioController* sound = audio()) sound->playBalloonExplosion();
+    enemyBalloon.setActive(false);
+}
+
+// ---- balloons and death ----
+
+void PlayerController::CheckPlayerDeadConditions() {
+    if (isPlayerDead || balloonCount() > 0) return;
+    if (AudioController* sound = audio()) sound->playGameOver();
+    Vec3 at = gameObject().localPosition();
+    at.z += DEAD_DEPTH;
+    gameObject().setLocalPosition(at);
+    isPlayerDead = true;
+    if (Animator* figure = animator()) figure->setBool("playerIsDead", true);
+    if (auto* capsule = gameObject().getComponent<CapsuleCollider>()) capsule->setEnabled(false);
+}
+
+void PlayerController::CheckBalloonsToSetUp() {
+    GameObject* leftBalloon = CharacterRig::live(balloonLeft);
+    GameObject* rightBalloon = CharacterRig::live(balloonRight);
+    if (!rightBalloon) SetUpBalloon(leftBalloon);
+    if (!leftBalloon) SetUpBalloon(rightBalloon);
+    if (!leftBalloon || !rightBalloon) return;
+    const bool toRight = facingRight();
+    const Vec2 leftAnchor = toRight ? PAIR_LEFT_ANCHOR : mirrored(PAIR_LEFT_ANCHOR);
+    const Vec2 leftConnected = toRight ? PAIR_LEFT_CONNECTED : mirrored(PAIR_LEFT_CONNECTED);
+    CharacterRig::setAnchors(CharacterRig::joint(leftBalloon, 0), leftAnchor, leftConnected);
+    CharacterRig::setAnchors(CharacterRig::joint(rightBalloon, 0), mirrored(leftAnchor), mirrored(leftConnected));
+}
+
+void PlayerController::SetUpBalloon(GameObject* balloon) {
+    if (!balloon) return;
+    const float depth = balloon->localPosition().z;
+    balloon->setLocalPosition({LONE_BALLOON_POSITION.x, LONE_BALLOON_POSITION.y, depth});
+    if (DistanceJoint* second = CharacterRig::joint(balloon, 1)) {
+        CharacterRig::setAnchors(second, LONE_RIGHT_ANCHOR, LONE_RIGHT_CONNECTED);
+        second->setEnabled(true);
+    }
+    CharacterRig::setAnchors(CharacterRig::joint(balloon, 0), LONE_LEFT_ANCHOR, LONE_LEFT_CONNECTED);
+}
+
+void PlayerController::PlayerBlink() {
+    if (playerBlinkCounter <= 0) return;
+    --playerBlinkCounter;
+    if (playerBlinkCounter % 10 == 0) SetPlayerTransparency(1.0f);
+    if ((playerBlinkCounter + 5) % 10 == 0) SetPlayerTransparency(0.0f);
+    if (playerBlinkCounter == BLINK_START_SOUND_AT) {
+        if (AudioController* sound = audio()) sound->playStartGame();
+    }
+}
+
+void PlayerController::SetPlayerTransparency(float alpha) {
+    for (const auto& child : gameObject().children()) {
+        if (!child || child->destroyed()) continue;
+        if (auto* sprite = child->getComponent<SpriteRenderer>()) sprite->color = {1.0f, 1.0f, 1.0f, alpha};
+    }
+}
+
+// ---- weapons' power control ----
+
+void PlayerController::CheckShootingReadyConditions() {
+    if (shootingReadyCounter <= 0) return;
+    if (--shootingReadyCounter == 0) ActivePowerButton();
+}
+
+void PlayerController::ShootBullet() {
+    if (!canPlayerShoot || !shootingUnlocked) return;
+    const Vec3 at = gameObject().position();
+    const Vec3 offset = facingRight() ? BULLET_OFFSET : -BULLET_OFFSET;
+    if (GameObject* thrown = engine().instantiate(chestnut, at + offset)) {
+        if (AudioController* sound = audio()) sound->playChestnutThrow();
+        if (Body* thrownBody = thrown->getComponent<Body>()) {
+            Function::AddExplosionForce(*thrownBody, BULLET_PUSH, at - Vec3{0.0f, BULLET_PUSH_BELOW, 0.0f},
+                                        BULLET_PUSH_RADIUS);
+        }
+    }
+    startCoolDown();
+}
+
+void PlayerController::ShootRocket() {
+    if (!canPlayerShoot || !rocketUnlocked) return;
+    const Vec3 at = gameObject().position();
+    if (engine().instantiate(rocket, at + (facingRight() ? ROCKET_OFFSET_RIGHT : ROCKET_OFFSET_LEFT))) {
+        if (AudioController* sound = audio()) sound->playRocketLaunch();
+    }
+    startCoolDown();
+}
+
+void PlayerController::startCoolDown() {
+    shootingReadyCounter = SHOOTING_READY_TIME;
+    DeactivePowerButton();
+}
+
+void PlayerController::setPowerButtonAlpha(float alpha) {
+    GameObject* button = powerButton.get();
+    GameObject* icon = button ? button->child(0) : nullptr;
+    if (auto* image = icon ? icon->getComponent<UIImage>() : nullptr) image->setColor({1.0f, 1.0f, 1.0f, alpha});
+}
+
+void PlayerController::ActivePowerButton() {
+    setPowerButtonAlpha(POWER_BUTTON_READY);
+    canPlayerShoot = true;
+}
+
+void PlayerController::DeactivePowerButton() {
+    setPowerButtonAlpha(POWER_BUTTON_DIM);
+    canPlayerShoot = false;
+}
+
+void PlayerController::DisablePowerButton() {
+    if (GameObject* button = powerButton.get()) button->setActive(false);
+}
+
+}  // namespace zeplara

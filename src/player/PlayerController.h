@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+class AudioController;
+class Animator;
+class Body;
+class ConstantForce;
+class DistanceJoint;
+
+// The player's character: flies under one or two balloons with the held left, right and up
+// controls (on-screen buttons or the arrow keys), runs on the ground, pops enemy balloons, and
+// dies when its last balloon is gone.
+class PlayerController final : public Component {
+    ZEPLARA_COMPONENT(PlayerController)
+public:
+    ObjectRef balloonRight;
+    ObjectRef balloonLeft;
+    ObjectRef player;
+    TemplateRef smallSmoke;
+    TemplateRef balloonExplosion;
+    TemplateRef collectedMoney;
+    ObjectRef gameController;
+    TemplateRef chestnut;
+    TemplateRef rocket;
+    ObjectRef powerButton;
+    bool left = false;
+    bool right = false;
+    bool up = false;
+    bool power = false;
+    int powerHoldCounter = 0;
+    int jumpButtonCounter = 0;
+    int jumpCounter = 0;
+    int smokeCounter = 0;
+    int playerBlinkCounter = 35;
+    int shootingReadyCounter = 0;
+    bool isPlayerDead = false;
+    bool isOnTheGround = true;
+    bool playerCanJump = false;
+    bool canPlayerShoot = false;
+    bool shootingUnlocked = false;
+    bool rocketUnlocked = false;
+
+    // Shared by every player; set afresh from the bought upgrades at each player's start.
+    static float RUNNING_SPEED;
+    static float FORCE_HORIZONTAL;
+    static float MAX_SPEED_HORIZONTAL;
+    static float FORCE_VERTICAL;
+    static float MAX_SPEED_VERTICAL;
+    static float JUMP_FORCE;
+    static int SHOOTING_READY_TIME;
+
+    void describe(Fields& fields) override;
+    void onStart() override;
+    void onFrame() override;
+    void onStep() override;
+    void onContactBegin(const Contact& contact) override;
+    void onContactEnd(const Contact& contact) override;
+    void onTriggerEnter(const Contact& contact) override;
+
+    void leftButtonDown();
+    void leftButtonUp();
+    void rightButtonDown();
+    void rightButtonUp();
+    void upButtonDown();
+    void upButtonUp();
+    void powerButtonDown();
+    void powerButtonUp();
+    void ResetButtonsStates();
+    void EnableAudioSources(bool enable);
+    void moveLeft();
+    void moveRight();
+    void moveUp();
+
+    // The balloons still tied to the character: 0, 1 or 2.
+    int balloonCount() const;
+    bool facingRight() const;
+
+private:
+    void CheckUpgrades();
+    void ballonsAddForce(Vec2 force);
+    void ballonsResetForce();
+    void setVelocityAll(Vec2 velocity);
+    void playerSetVelocity(Vec2 velocity);
+    void playerAddForce(Vec2 force);
+    void playerResetForce();
+    void SpawnSmallSmoke();
+    void FloorBounce();
+    void applySpeedLimits();
+    void groundContactBegins();
+    void handleContact(GameObject& other);
+    void popEnemyBalloon(GameObject& enemyBalloon);
+    void CheckPlayerDeadConditions();
+    void CheckBalloonsToSetUp();
+    void SetUpBalloon(GameObject* balloon);
+    void PlayerBlink();
+    void SetPlayerTransparency(float alpha);
+    void CheckShootingReadyConditions();
+    void ShootBullet();
+    void ShootRocket();
+    void startCoolDown();
+    void ActivePowerButton();
+    void DeactivePowerButton();
+    void DisablePowerButton();
+    void setPowerButtonAlpha(float alpha);
+
+    Body* body() const;
+    AudioController* audio() const;
+    Animator* animator() const;
+    void turn(bool toRight);
+};
+
+}  // namespace zeplara
