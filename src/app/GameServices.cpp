@@ -46,7 +46,7 @@ void GameServices::install(Engine& engine) {
 
 namespace {
 
-// Headless runs (the command line and in-process tests) get their services from here.
+// Every run (headless, in-process tests, the window) gets its services from here.
 std::map<const Engine*, std::unique_ptr<GameServices>>& headlessServices() {
     static std::map<const Engine*, std::unique_ptr<GameServices>> services;
     return services;
@@ -56,7 +56,7 @@ const bool registered = [] {
     RunnerHooks::instance().setup.push_back([](Engine& engine, const RunOptions& options) {
         const std::filesystem::path data = resolveDataFolder(
             options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
-        auto services = std::make_unique<GameServices>(data, options.contentDir, true);
+        auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
         services->install(engine);
         headlessServices()[&engine] = std::move(services);
     });

@@ -23,6 +23,8 @@ struct RunOptions {
     std::string contentDir;
     std::string dataDir;
     std::string screenshotFile;
+    // A real window (with sound and the desktop's browser and clipboard) rather than headless.
+    bool windowed = false;
 };
 
 // Extension points other layers fill in: extra summary fields, what a scripted click does,

@@ -10,6 +10,7 @@
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "level/CanvasController.h"
 
 namespace zeplara {
 
@@ -111,6 +112,13 @@ void GameController::restartLevel() {
 bool GameController::IsTutorialScene() {
     Engine* e = runningEngine();
     return e && e->activeSceneName() == "Tutorial";
+}
+
+void GameController::addMoney(int moneyToAdd) {
+    GameStatus::addMoneyAmount(moneyToAdd);
+    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
+        canvas->AddMoneyText("$" + std::to_string(GameStatus::getMoneyAmount()));
+    }
 }
 
 void GameController::ShareButtonClick() {

@@ -8,7 +8,7 @@
 namespace zeplara {
 
 // Moves the player between scenes and reports analytics events; in a level it also pays money
-// (addMoney) and ends a won level (GameOver). One sits in every scene.
+// (addMoney). One sits in every scene.
 class GameController final : public Component {
     ZEPLARA_COMPONENT(GameController)
 public:
@@ -35,8 +35,6 @@ public:
     static bool IsTutorialScene();
     // Pays money during a level: adds it and flashes the HUD's money counter.
     void addMoney(int moneyToAdd);
-    // The level is won; the win rule of the level calls it.
-    void GameOver();
     void ShareButtonClick();
     void OpenPrivacyPolicy();
     void DeletePrefs();
