@@ -4,8 +4,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/PlayRunner.h"
 #include "app/Runner.h"
 #include "platform/base/Log.h"
+#include "platform/render/Screenshot.h"
 #include "platform/services/DataFolder.h"
 
 namespace {
@@ -16,6 +18,7 @@ const char* USAGE =
     "  --headless              run without window or sound and print a JSON summary\n"
     "  --scene NAME|INDEX      scene to start (default: the first of the build list)\n"
     "  --steps N               physics steps to run, then quit\n"
+    "  --frames N              in a window: quit after N presented frames\n"
     "  --seed S                seed of the random source (default 1)\n"
     "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
     "  --summary FILE          write the summary there instead of stdout\n"
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     zeplara::RunOptions options;
     options.contentDir = ZEPLARA_CONTENT_DIR;
     bool headless = false;
+    long long frames = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
         else if (arg == "--steps") {
             if (!parseNumber(value("--steps"), number)) return std::cerr << "zeplara: --steps needs a whole number\n", 2;
             options.steps = number;
+        } else if (arg == "--frames") {
+            if (!parseNumber(value("--frames"), number)) return std::cerr << "zeplara: --frames needs a whole number\n", 2;
+            frames = number;
         } else if (arg == "--seed") {
             if (!parseNumber(value("--seed"), number)) return std::cerr << "zeplara: --seed needs a whole number\n", 2;
             options.seed = static_cast<uint64_t>(number);
@@ -68,12 +75,17 @@ int main(int argc, char** argv) {
     zeplara::Log::openFile(options.dataDir + "/zeplara.log");
     if (options.scene.empty()) options.scene = "0";
 
-    if (!headless) {
-        std::cerr << "zeplara: this build has no window yet; run with --headless\n";
-        return 1;
-    }
+    if (!headless) return zeplara::playInWindow(options, frames);
     zeplara::HeadlessRunner runner(options);
-    const bool ok = runner.run();
+    bool ok = runner.run();
+    if (ok && !options.screenshotFile.empty()) {
+        // Headless screenshots are 1280 x 720, the window's default size.
+        std::string error;
+        if (!zeplara::saveScreenshot(runner.engine(), options.screenshotFile, 1280, 720, error)) {
+            std::cerr << "zeplara: screenshot: " << error << "\n";
+            ok = false;
+        }
+    }
     const std::string text = runner.summaryText();
     if (options.summaryFile.empty()) {
         std::cout << text;
@@ -83,7 +95,7 @@ int main(int argc, char** argv) {
         if (!out) return std::cerr << "zeplara: cannot write '" << options.summaryFile << "'\n", 1;
     }
     if (!ok) {
-        std::cerr << "zeplara: " << runner.error() << "\n";
+        if (!runner.error().empty()) std::cerr << "zeplara: " << runner.error() << "\n";
         return 1;
     }
     return 0;

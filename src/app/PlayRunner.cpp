@@ -1,0 +1,62 @@
+#include "app/PlayRunner.h"
+
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/render/GameWindow.h"
+
+namespace zeplara {
+
+PlayHooks& PlayHooks::instance() {
+    static PlayHooks hooks;
+    return hooks;
+}
+
+int playInWindow(const RunOptions& requested, long long frames) {
+    RunOptions options = requested;
+    options.windowed = true;
+    // The window first: without a display the player hears so at once, before any loading.
+    GameWindow window;
+    std::string error;
+    if (!window.open(GameWindow::Options{}, error)) {
+        std::cerr << "zeplara: " << error << "\n";
+        return 1;
+    }
+    Engine engine(options.contentDir);
+    Engine::setCurrent(&engine);
+    engine.random().setSeed(options.seed);
+    if (!engine.loadContent()) {
+        std::cerr << "zeplara: " << engine.lastError() << "\n";
+        return 1;
+    }
+    RunOptions windowedOptions = options;
+    windowedOptions.windowed = true;
+    for (auto& hook : RunnerHooks::instance().setup) hook(engine, windowedOptions);
+    window.attach(engine);
+    window.setMuteHook([&engine](bool muted) {
+        for (auto& hook : PlayHooks::instance().mute) hook(engine, muted);
+    });
+    window.setStepLimit(options.steps);
+    window.setFrameLimit(frames);
+    window.setScreenshotFile(options.screenshotFile);
+    const std::string& scene = options.scene;
+    const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
+    const bool loaded = isIndex ? engine.loadSceneNow(std::stoi(scene)) : engine.loadSceneNow(scene);
+    int code = 0;
+    if (!loaded) {
+        std::cerr << "zeplara: " << engine.lastError() << "\n";
+        code = 1;
+    } else {
+        while (window.runFrame()) {
+        }
+        if (!window.error().empty()) {
+            std::cerr << "zeplara: " << window.error() << "\n";
+            code = 1;
+        }
+    }
+    window.detach();
+    for (auto& hook : RunnerHooks::instance().teardown) hook(&engine);
+    return code;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/Runner.h"
+
+namespace zeplara {
+
+class Engine;
+
+// Extension points of windowed play: what happens when the game goes to the background
+// (muted true) and comes back (muted false). The audio layer fills it from a static initialiser.
+struct PlayHooks {
+    using MuteHook = std::function<void(Engine&, bool muted)>;
+    static PlayHooks& instance();
+    std::vector<MuteHook> mute;
+};
+
+// Plays `options.scene` in a window until it is closed or, when given, `options.steps` physics
+// steps or `frames` presented frames have run; `options.screenshotFile` then gets the last frame.
+// The runner's setup and teardown hooks run as in headless runs. Returns the exit code; failures
+// (no display, bad content) are reported on stderr.
+int playInWindow(const RunOptions& options, long long frames);
+
+}  // namespace zeplara

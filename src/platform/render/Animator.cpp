@@ -1,0 +1,126 @@
+#include "platform/render/Animator.h"
+
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/render/AnimatorDefinition.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Animator)
+
+namespace {
+
+const std::string NO_STATE;
+
+bool sequenceEnded(const AnimatorState& state, float seconds) {
+    if (state.frames.size() <= 1 || state.framesPerSecond <= 0.0f) return true;
+    return seconds * state.framesPerSecond >= static_cast<float>(state.frames.size());
+}
+
+}  // namespace
+
+void Animator::describe(Fields& fields) {
+    fields.addAsset("controller", "animator", controller);
+    fields.add("speed", speed);
+}
+
+void Animator::onCreate() {
+    if (controller.empty()) return;
+    std::string error;
+    definition_ = AnimatorDefinition::find(engine().contentDir(), controller.name, error);
+    if (!definition_) {
+        Log::error("Animator on '" + gameObject().path() + "' does nothing: " + error);
+        return;
+    }
+    for (const auto& [name, value] : definition_->bools) bools_.try_emplace(name, value);
+    for (const auto& [name, value] : definition_->floats) floats_.try_emplace(name, value);
+}
+
+void Animator::onStart() {
+    if (state_ < 0 && definition_) enter(definition_->initialState);
+}
+
+void Animator::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled && definition_) enter(definition_->initialState);
+}
+
+bool Animator::getBool(const std::string& name) const {
+    auto found = bools_.find(name);
+    return found != bools_.end() && found->second;
+}
+
+float Animator::getFloat(const std::string& name) const {
+    auto found = floats_.find(name);
+    return found == floats_.end() ? 0.0f : found->second;
+}
+
+const std::string& Animator::currentState() const {
+    if (!definition_ || state_ < 0) return NO_STATE;
+    return definition_->states[static_cast<size_t>(state_)].name;
+}
+
+bool Animator::play(const std::string& stateName) {
+    if (!definition_) return false;
+    const int index = definition_->stateIndex(stateName);
+    if (index < 0) return false;
+    enter(index);
+    return true;
+}
+
+void Animator::onStep() {
+    if (!definition_) return;
+    if (state_ < 0) enter(definition_->initialState);
+    chooseState();
+    stateTime_ += static_cast<float>(Time::STEP_SECONDS) * speed;
+    showFrame();
+}
+
+void Animator::enter(int state) {
+    state_ = state;
+    stateTime_ = 0.0f;
+    showFrame();
+}
+
+void Animator::chooseState() {
+    const AnimatorState& current = definition_->states[static_cast<size_t>(state_)];
+    for (const AnimatorTransition& transition : definition_->transitions) {
+        if (transition.to == state_) continue;
+        bool fromHere = transition.fromAny;
+        for (int from : transition.from) fromHere = fromHere || from == state_;
+        if (!fromHere) continue;
+        if (transition.atEnd && !sequenceEnded(current, stateTime_)) continue;
+        bool holds = true;
+        for (const AnimatorCondition& condition : transition.when) {
+            switch (condition.kind) {
+                case AnimatorCondition::Kind::BoolIs: holds = getBool(condition.parameter) == condition.flag; break;
+                case AnimatorCondition::Kind::FloatAbove: holds = getFloat(condition.parameter) > condition.threshold; break;
+                case AnimatorCondition::Kind::FloatBelow: holds = getFloat(condition.parameter) < condition.threshold; break;
+            }
+            if (!holds) break;
+        }
+        if (!holds) continue;
+        enter(transition.to);
+        return;
+    }
+}
+
+void Animator::showFrame() {
+    const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
+    size_t frame = 0;
+    if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
+        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * state.framesPerSecond));
+        frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
+    }
+    const std::string& sprite = state.frames[frame];
+    if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) {
+        renderer->sprite.name = sprite;
+    } else if (auto* image = gameObject().getComponent<UIImage>()) {
+        image->sprite.name = sprite;
+    }
+}
+
+}  // namespace zeplara

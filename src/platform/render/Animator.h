@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+class AnimatorDefinition;
+
+// Picks a state from the rules of content/animators/<controller>.json by its bool and float
+// parameters and shows that state's frames on the object's SpriteRenderer (or UIImage).
+// Time runs in physics steps, so animations freeze with the game at time scale 0 and replay
+// identically in headless runs. Disabling it freezes the picture; enabling it (or the object
+// becoming active) starts again from the initial state.
+class Animator final : public Component {
+    ZEPLARA_COMPONENT(Animator)
+public:
+    AssetRef controller;
+    // Multiplies the frame rates.
+    float speed = 1.0f;
+
+    void describe(Fields& fields) override;
+    void onCreate() override;
+    void onStart() override;
+    void onStep() override;
+    void onActiveChanged(bool activeAndEnabled) override;
+
+    // Parameters may be set before or after creation and whether or not the rules declare them;
+    // undeclared ones are kept but no rule reads them. Unknown names read as false and 0.
+    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    bool getBool(const std::string& name) const;
+    float getFloat(const std::string& name) const;
+
+    // The current state's name; empty before the rules are loaded or when they failed to load.
+    const std::string& currentState() const;
+    // Seconds of game time spent in the current state, times `speed`.
+    float stateTime() const { return stateTime_; }
+    // Jumps to a state by name from its first frame; false (nothing changes) if there is none.
+    bool play(const std::string& stateName);
+
+private:
+    void enter(int state);
+    void chooseState();
+    void showFrame();
+    const AnimatorDefinition* definition_ = nullptr;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+    int state_ = -1;
+    float stateTime_ = 0.0f;
+};
+
+}  // namespace zeplara

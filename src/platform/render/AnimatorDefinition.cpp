@@ -1,0 +1,204 @@
+#include "platform/render/AnimatorDefinition.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/Registry.h"
+#include "platform/render/SpriteAssets.h"
+
+namespace zeplara {
+
+using nlohmann::json;
+
+namespace {
+
+struct Loaded {
+    std::unique_ptr<AnimatorDefinition> definition;
+    std::string error;
+};
+
+std::map<std::string, Loaded>& cache() {
+    static std::map<std::string, Loaded> loaded;
+    return loaded;
+}
+
+const bool registered = [] {
+    Registry::instance().registerAssetKind("animator", [](const std::string& contentDir, const std::string& name) {
+        std::string error;
+        if (AnimatorDefinition::find(contentDir, name, error)) return true;
+        Log::error(error);
+        return false;
+    });
+    return true;
+}();
+
+bool fail(std::string& error, const std::string& where, const std::string& what) {
+    error = where + ": " + what;
+    return false;
+}
+
+}  // namespace
+
+int AnimatorDefinition::stateIndex(const std::string& name) const {
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool AnimatorDefinition::parse(const json& document, const std::string& contentDir, std::string& error) {
+    if (!document.is_object()) return fail(error, "top", "expected an object");
+    if (!document.contains("version") || !document["version"].is_number_integer()) {
+        return fail(error, "top", "missing integer field 'version'");
+    }
+    if (document["version"].get<int>() != 1) return fail(error, "version", "unsupported version " + document["version"].dump());
+    for (const auto& [key, value] : document.items()) {
+        if (key != "version" && key != "parameters" && key != "states" && key != "initial" && key != "transitions") {
+            return fail(error, "top", "unknown key '" + key + "'");
+        }
+    }
+    if (document.contains("parameters")) {
+        const json& parameters = document["parameters"];
+        if (!parameters.is_object()) return fail(error, "parameters", "expected an object of name: default");
+        for (const auto& [name, value] : parameters.items()) {
+            if (value.is_boolean()) bools[name] = value.get<bool>();
+            else if (value.is_number()) floats[name] = value.get<float>();
+            else return fail(error, "parameters." + name, "expected true, false or a number");
+        }
+    }
+    if (!document.contains("states") || !document["states"].is_array() || document["states"].empty()) {
+        return fail(error, "states", "expected a non-empty array");
+    }
+    for (size_t i = 0; i < document["states"].size(); ++i) {
+        const json& node = document["states"][i];
+        const std::string where = "states[" + std::to_string(i) + "]";
+        if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+            return fail(error, where, "a state needs a 'name'");
+        }
+        AnimatorState state;
+        state.name = node["name"].get<std::string>();
+        if (stateIndex(state.name) >= 0) return fail(error, where, "duplicate state '" + state.name + "'");
+        for (const auto& [key, value] : node.items()) {
+            if (key != "name" && key != "sprite" && key != "frames" && key != "fps" && key != "loop") {
+                return fail(error, where, "unknown key '" + key + "'");
+            }
+        }
+        if (node.contains("sprite") == node.contains("frames")) {
+            return fail(error, where, "give either 'sprite' (a still) or 'frames' (a sequence)");
+        }
+        if (node.contains("sprite")) {
+            if (!node["sprite"].is_string()) return fail(error, where + ".sprite", "expected a sprite name");
+            state.frames.push_back(node["sprite"].get<std::string>());
+        } else {
+            if (!node["frames"].is_array() || node["frames"].empty()) {
+                return fail(error, where + ".frames", "expected a non-empty array of sprite names");
+            }
+            for (const json& frame : node["frames"]) {
+                if (!frame.is_string()) return fail(error, where + ".frames", "expected sprite names");
+                state.frames.push_back(frame.get<std::string>());
+            }
+            if (!node.contains("fps") || !node["fps"].is_number() || node["fps"].get<float>() <= 0.0f) {
+                return fail(error, where + ".fps", "a sequence needs a frame rate above 0");
+            }
+            state.framesPerSecond = node["fps"].get<float>();
+        }
+        if (node.contains("loop")) {
+            if (!node["loop"].is_boolean()) return fail(error, where + ".loop", "expected true or false");
+            state.loop = node["loop"].get<bool>();
+        }
+        for (const std::string& frame : state.frames) {
+            if (!frame.empty() && !SpriteAssets::exists(contentDir, frame)) {
+                return fail(error, where, "no sprite named '" + frame + "'");
+            }
+        }
+        states.push_back(std::move(state));
+    }
+    if (document.contains("initial")) {
+        if (!document["initial"].is_string()) return fail(error, "initial", "expected a state name");
+        initialState = stateIndex(document["initial"].get<std::string>());
+        if (initialState < 0) return fail(error, "initial", "no state '" + document["initial"].get<std::string>() + "'");
+    }
+    if (!document.contains("transitions")) return true;
+    if (!document["transitions"].is_array()) return fail(error, "transitions", "expected an array");
+    for (size_t i = 0; i < document["transitions"].size(); ++i) {
+        const json& node = document["transitions"][i];
+        const std::string where = "transitions[" + std::to_string(i) + "]";
+        if (!node.is_object()) return fail(error, where, "expected an object");
+        for (const auto& [key, value] : node.items()) {
+            if (key != "from" && key != "to" && key != "when" && key != "atEnd") {
+                return fail(error, where, "unknown key '" + key + "'");
+            }
+        }
+        AnimatorTransition transition;
+        if (!node.contains("to") || !node["to"].is_string()) return fail(error, where + ".to", "expected a state name");
+        transition.to = stateIndex(node["to"].get<std::string>());
+        if (transition.to < 0) return fail(error, where + ".to", "no state '" + node["to"].get<std::string>() + "'");
+        const json from = node.value("from", json("*"));
+        const json fromList = from.is_array() ? from : json::array({from});
+        for (const json& name : fromList) {
+            if (!name.is_string()) return fail(error, where + ".from", "expected state names or \"*\"");
+            if (name.get<std::string>() == "*") {
+                transition.fromAny = true;
+                continue;
+            }
+            const int index = stateIndex(name.get<std::string>());
+            if (index < 0) return fail(error, where + ".from", "no state '" + name.get<std::string>() + "'");
+            transition.from.push_back(index);
+        }
+        if (node.contains("atEnd")) {
+            if (!node["atEnd"].is_boolean()) return fail(error, where + ".atEnd", "expected true or false");
+            transition.atEnd = node["atEnd"].get<bool>();
+        }
+        if (node.contains("when")) {
+            if (!node["when"].is_object()) return fail(error, where + ".when", "expected an object of parameter: test");
+            for (const auto& [name, test] : node["when"].items()) {
+                const std::string at = where + ".when." + name;
+                AnimatorCondition condition;
+                condition.parameter = name;
+                if (test.is_boolean()) {
+                    if (!bools.count(name)) return fail(error, at, "no bool parameter '" + name + "' is declared");
+                    condition.kind = AnimatorCondition::Kind::BoolIs;
+                    condition.flag = test.get<bool>();
+                } else if (test.is_object() && test.size() == 1 && (test.contains("above") || test.contains("below"))) {
+                    if (!floats.count(name)) return fail(error, at, "no float parameter '" + name + "' is declared");
+                    const bool above = test.contains("above");
+                    const json& threshold = above ? test["above"] : test["below"];
+                    if (!threshold.is_number()) return fail(error, at, "expected a number");
+                    condition.kind = above ? AnimatorCondition::Kind::FloatAbove : AnimatorCondition::Kind::FloatBelow;
+                    condition.threshold = threshold.get<float>();
+                } else {
+                    return fail(error, at, "expected true, false, {\"above\": x} or {\"below\": x}");
+                }
+                transition.when.push_back(condition);
+            }
+        }
+        transitions.push_back(std::move(transition));
+    }
+    return true;
+}
+
+const AnimatorDefinition* AnimatorDefinition::find(const std::string& contentDir, const std::string& name,
+                                                   std::string& error) {
+    const std::string path = contentDir + "/animators/" + name + ".json";
+    auto found = cache().find(path);
+    if (found == cache().end()) {
+        Loaded result;
+        json document;
+        if (!ContentLoader::isPlainName(name)) {
+            result.error = "animator name '" + name + "' is not a plain name";
+        } else if (ContentLoader::readJson(path, document, result.error)) {
+            auto definition = std::make_unique<AnimatorDefinition>();
+            std::string why;
+            if (definition->parse(document, contentDir, why)) result.definition = std::move(definition);
+            else result.error = path + ": " + why;
+        }
+        found = cache().emplace(path, std::move(result)).first;
+    }
+    error = found->second.error;
+    return found->second.definition.get();
+}
+
+}  // namespace zeplara

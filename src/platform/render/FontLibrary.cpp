@@ -1,0 +1,72 @@
+#include "platform/render/FontLibrary.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform/base/Log.h"
+
+namespace zeplara {
+namespace {
+
+constexpr int SMALLEST_FONT = 4;
+constexpr int LARGEST_FONT = 400;
+
+std::string lookUp(bool bold) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    if (!pattern) return {};
+    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    ready_ = TTF_Init() == 0;
+    if (!ready_) Log::error(std::string("Text is not drawn: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (ready_) TTF_Quit();
+}
+
+const std::string& FontLibrary::fontFile(bool bold) {
+    static const std::string regular = lookUp(false);
+    static const std::string heavy = lookUp(true);
+    return bold && !heavy.empty() ? heavy : regular;
+}
+
+TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
+    if (!ready_) return nullptr;
+    const int size = std::clamp(pixelSize, SMALLEST_FONT, LARGEST_FONT);
+    const auto key = std::make_pair(size, bold);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    const std::string& file = fontFile(bold);
+    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (!opened && !reported_) {
+        reported_ = true;
+        Log::error(file.empty() ? std::string("Text is not drawn: fontconfig finds no DejaVu Sans or other sans-serif font")
+                                : "Text is not drawn: cannot open font '" + file + "': " + TTF_GetError());
+    }
+    fonts_[key] = opened;
+    return opened;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,449 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/SpriteAssets.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
+#include "platform/render/UITextInput.h"
+#include "platform/render/UiEventSystem.h"
+#include "platform/render/UiLayout.h"
+#include "platform/render/WorldText.h"
+
+namespace zeplara {
+namespace {
+
+constexpr size_t SPRITE_CACHE_BYTES = size_t{256} << 20;
+constexpr size_t TEXT_CACHE_BYTES = size_t{32} << 20;
+// Larger rasters cost more memory than any screen can show; such sprites are drawn scaled.
+constexpr int LARGEST_RASTER = 4096;
+constexpr float DEGREES_PER_RADIAN = 57.29577951308232f;
+
+Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool invisible(Color color) { return color.a < 0.5f / 255.0f; }
+
+int rasterSide(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 1, LARGEST_RASTER); }
+
+void tintTexture(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(texture, channel(color.a));
+}
+
+}  // namespace
+
+// A world drawable with its place: the screen centre, pixel size and turn of its object.
+struct FrameRenderer::WorldItem {
+    float z = 0.0f;
+    SpriteRenderer* sprite = nullptr;
+    WorldText* text = nullptr;
+    const GameObject* object = nullptr;
+};
+
+struct FrameRenderer::View {
+    Vec2 eye;
+    float pixelsPerUnit = 72.0f;
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    Vec2 screen;
+    std::vector<const Canvas*> canvases;
+};
+
+// The 2D part of a world matrix as a drawing: scale along the object's axes, the turn in
+// degrees counter-clockwise, and whether it is mirrored.
+struct Placement {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float degrees = 0.0f;
+    bool mirrored = false;
+};
+
+static Placement placementOf(const Affine& matrix) {
+    const float a = matrix.m[0][0], b = matrix.m[0][1], c = matrix.m[1][0], d = matrix.m[1][1];
+    Placement out;
+    out.scaleX = std::sqrt(a * a + c * c);
+    out.scaleY = std::sqrt(b * b + d * d);
+    out.mirrored = a * d - b * c < 0.0f;
+    // Taken from the y axis, which a mirror along x leaves alone.
+    out.degrees = std::atan2(-b, d) * DEGREES_PER_RADIAN;
+    if (std::fabs(out.degrees) < 0.01f) out.degrees = 0.0f;
+    return out;
+}
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(SPRITE_CACHE_BYTES), texts_(TEXT_CACHE_BYTES) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::clearCaches() {
+    sprites_.clear();
+    texts_.clear();
+}
+
+bool FrameRenderer::offScreen(float left, float top, float width, float height) const {
+    return left >= static_cast<float>(screenWidth_) || top >= static_cast<float>(screenHeight_) ||
+           left + width <= 0.0f || top + height <= 0.0f;
+}
+
+void FrameRenderer::collect(const Engine& engine, std::vector<WorldItem>& items, View& view) const {
+    const Camera* camera = nullptr;
+    std::vector<const GameObject*> stack;
+    const std::vector<GameObject*> roots = engine.roots();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) stack.push_back(*root);
+    // Depth first in tree order, so equal z keeps the order objects appear in the tree.
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->activeInTree()) continue;
+        bool isCanvas = false;
+        for (const auto& component : object->components()) {
+            Component* c = component.get();
+            if (!c->enabled()) continue;
+            if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+                items.push_back({object->position().z, sprite, nullptr, object});
+            } else if (auto* text = dynamic_cast<WorldText*>(c)) {
+                items.push_back({object->position().z, nullptr, text, object});
+            } else if (auto* canvas = dynamic_cast<const Canvas*>(c)) {
+                view.canvases.push_back(canvas);
+                isCanvas = true;
+            } else if (auto* found = dynamic_cast<const Camera*>(c); found && !camera) {
+                camera = found;
+            }
+        }
+        // A canvas's subtree is interface, laid out in UI units, never world drawables.
+        if (isCanvas) continue;
+        const auto& children = object->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(child->get());
+    }
+    if (camera) {
+        view.eye = camera->gameObject().position().xy();
+        view.pixelsPerUnit = camera->pixelsPerUnit(view.screen.y);
+        view.background = camera->background;
+    }
+}
+
+void FrameRenderer::draw(const Engine& engine, int width, int height) {
+    ++frame_;
+    stats_ = Stats{};
+    screenWidth_ = width;
+    screenHeight_ = height;
+    View view;
+    view.screen = {static_cast<float>(width), static_cast<float>(height)};
+    std::vector<WorldItem> items;
+    items.reserve(256);
+    collect(engine, items, view);
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(view.background.r), channel(view.background.g), channel(view.background.b),
+                           255);
+    SDL_RenderClear(renderer_);
+
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    for (const WorldItem& item : items) {
+        if (item.sprite) drawSprite(item, view, engine.contentDir());
+        else drawWorldText(item, view);
+    }
+
+    caretText_ = nullptr;
+    if (ui_) {
+        if (UITextInput* input = ui_->focusedInput(); input && ui_->caretVisible()) {
+            caretText_ = input->textComponent.get();
+            caretOffset_ = input->caret();
+            caretColor_ = input->caretColor;
+        }
+    }
+    std::vector<UiNode> nodes;
+    for (const Canvas* canvas : view.canvases) {
+        nodes.clear();
+        UiLayout::buildCanvas(*canvas, view.screen, nodes);
+        for (const UiNode& node : nodes) {
+            for (const auto& component : node.object->components()) {
+                if (!component->enabled()) continue;
+                if (auto* image = dynamic_cast<UIImage*>(component.get())) drawImage(node, *image, engine.contentDir());
+                else if (auto* text = dynamic_cast<UIText*>(component.get())) drawUiText(node, *text);
+            }
+        }
+    }
+    sprites_.trim(frame_);
+    texts_.trim(frame_);
+}
+
+const SvgSource* FrameRenderer::findSvg(const std::string& contentDir, const std::string& name, RenderMemo& memo) {
+    if (memo.svg && memo.svgName == name) return memo.svg;
+    memo.svg = SpriteAssets::find(contentDir, name);
+    memo.svgName = name;
+    return memo.svg;
+}
+
+std::shared_ptr<RasterEntry> FrameRenderer::rasterise(const SvgSource& svg, std::string key, int width, int height) {
+    const std::string document = svg.sizedDocument(width, height);
+    SDL_RWops* stream = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
+    SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream) SDL_RWclose(stream);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (!texture) {
+        if (!reportedRasterFailure_) Log::error(std::string("A sprite could not be rasterised: ") + SDL_GetError());
+        reportedRasterFailure_ = true;
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto entry = std::make_shared<RasterEntry>();
+    entry->texture = texture;
+    entry->width = surface->w;
+    entry->height = surface->h;
+    entry->source = &svg;
+    entry->key = std::move(key);
+    SDL_FreeSurface(surface);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    sprites_.add(entry);
+    ++stats_.rasterised;
+    return entry;
+}
+
+std::shared_ptr<RasterEntry> FrameRenderer::spriteRaster(const SvgSource& svg, int width, int height, RenderMemo& memo) {
+    std::shared_ptr<RasterEntry> last = memo.raster.lock();
+    const bool sameSprite = last && last->source == &svg;
+    std::shared_ptr<RasterEntry> use;
+    if (sameSprite && last->width == width && last->height == height) {
+        use = last;
+    } else {
+        std::string key = std::to_string(reinterpret_cast<uintptr_t>(&svg)) + ":" + std::to_string(width) + "x" +
+                          std::to_string(height);
+        use = sprites_.find(key);
+        // While a size keeps changing (a growing balloon, a pulsing icon) the last raster is
+        // stretched; the exact one is made once the size holds still for a frame.
+        const bool resizing = sameSprite && (memo.wantedWidth != width || memo.wantedHeight != height);
+        if (!use) use = resizing ? last : rasterise(svg, std::move(key), width, height);
+    }
+    memo.wantedWidth = width;
+    memo.wantedHeight = height;
+    if (use) {
+        use->lastUsed = frame_;
+        memo.raster = use;
+    }
+    return use;
+}
+
+std::shared_ptr<RasterEntry> FrameRenderer::textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                                       float alignX, RenderMemo& memo) {
+    std::string family = (bold ? "b" : "r") + std::to_string(static_cast<int>(alignX * 2.0f)) + "|" + text;
+    std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + family;
+    std::shared_ptr<RasterEntry> last = memo.raster.lock();
+    std::shared_ptr<RasterEntry> use;
+    if (last && last->key == key) {
+        use = last;
+    } else {
+        use = texts_.find(key);
+        const bool resizing = last && last->family == family &&
+                              (memo.wantedWidth != pixelSize || memo.wantedHeight != wrapWidth);
+        if (!use && resizing) use = last;
+        if (!use) {
+            TTF_Font* font = fonts_.font(pixelSize, bold);
+            if (!font) return nullptr;
+            auto entry = std::make_shared<RasterEntry>();
+            entry->block = TextBlock::layout(font, text, wrapWidth, alignX);
+            entry->pixelSize = pixelSize;
+            entry->width = entry->block.width;
+            entry->height = entry->block.height;
+            entry->key = std::move(key);
+            entry->family = std::move(family);
+            if (SDL_Surface* surface = entry->block.render(font, text)) {
+                entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                SDL_FreeSurface(surface);
+                if (entry->texture) {
+                    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
+                }
+            }
+            texts_.add(entry);
+            ++stats_.rasterised;
+            use = entry;
+        }
+    }
+    memo.wantedWidth = pixelSize;
+    memo.wantedHeight = wrapWidth;
+    use->lastUsed = frame_;
+    memo.raster = use;
+    return use;
+}
+
+void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const std::string& contentDir) {
+    SpriteRenderer& sprite = *item.sprite;
+    if (sprite.sprite.empty() || invisible(sprite.color)) return;
+    const SvgSource* svg = findSvg(contentDir, sprite.sprite.name, sprite.memo);
+    if (!svg) return;
+    Vec2 size = sprite.size;
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        if (sprite.pixelsPerUnit <= 0.0f) return;
+        size = {svg->naturalSize().x / sprite.pixelsPerUnit, svg->naturalSize().y / sprite.pixelsPerUnit};
+    }
+    const Affine& matrix = item.object->worldMatrix();
+    const Placement place = placementOf(matrix);
+    const float width = size.x * place.scaleX * view.pixelsPerUnit;
+    const float height = size.y * place.scaleY * view.pixelsPerUnit;
+    if (width < 0.5f || height < 0.5f) return;
+    const Vec3 at = matrix.translation();
+    const float centreX = view.screen.x * 0.5f + (at.x - view.eye.x) * view.pixelsPerUnit;
+    const float centreY = view.screen.y * 0.5f - (at.y - view.eye.y) * view.pixelsPerUnit;
+    const bool turned = place.degrees != 0.0f;
+    // A turned sprite may reach as far as its half diagonal in any direction.
+    const float reach = turned ? std::sqrt(width * width + height * height) * 0.5f : 0.0f;
+    if (turned ? offScreen(centreX - reach, centreY - reach, 2 * reach, 2 * reach)
+               : offScreen(centreX - width * 0.5f, centreY - height * 0.5f, width, height)) {
+        return;
+    }
+    std::shared_ptr<RasterEntry> raster = spriteRaster(*svg, rasterSide(width), rasterSide(height), sprite.memo);
+    if (!raster || !raster->texture) return;
+    tintTexture(raster->texture, sprite.color);
+    const bool flipX = sprite.flipX != place.mirrored;
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool exact = raster->width == rasterSide(width) && raster->height == rasterSide(height);
+    const float drawnWidth = exact ? static_cast<float>(raster->width) : width;
+    const float drawnHeight = exact ? static_cast<float>(raster->height) : height;
+    if (!turned && flip == 0) {
+        // Whole pixels keep an exact raster sharp.
+        const SDL_Rect target{static_cast<int>(std::lround(centreX - drawnWidth * 0.5f)),
+                              static_cast<int>(std::lround(centreY - drawnHeight * 0.5f)),
+                              static_cast<int>(std::lround(drawnWidth)), static_cast<int>(std::lround(drawnHeight))};
+        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+    } else {
+        const SDL_FRect target{centreX - drawnWidth * 0.5f, centreY - drawnHeight * 0.5f, drawnWidth, drawnHeight};
+        // Screen y points down, so a counter-clockwise world turn is clockwise on screen negated.
+        SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &target, -place.degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    ++stats_.sprites;
+}
+
+void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {
+    WorldText& text = *item.text;
+    if (text.text.empty() || invisible(text.color) || text.size <= 0.0f) return;
+    const Affine& matrix = item.object->worldMatrix();
+    const Placement place = placementOf(matrix);
+    const int pixelSize = static_cast<int>(std::lround(text.size * place.scaleY * view.pixelsPerUnit));
+    if (pixelSize < 1) return;
+    const float alignX = horizontalFraction(text.alignment);
+    const float alignY = verticalFraction(text.alignment);
+    std::shared_ptr<RasterEntry> raster = textRaster(text.text, pixelSize, text.bold, 0, alignX, text.memo);
+    if (!raster || !raster->texture) return;
+    const float stretch = static_cast<float>(pixelSize) / static_cast<float>(raster->pixelSize);
+    const float width = static_cast<float>(raster->width) * stretch * (place.scaleX / std::max(place.scaleY, 1e-6f));
+    const float height = static_cast<float>(raster->height) * stretch;
+    const Vec3 at = matrix.translation();
+    const float anchorX = view.screen.x * 0.5f + (at.x - view.eye.x) * view.pixelsPerUnit;
+    const float anchorY = view.screen.y * 0.5f - (at.y - view.eye.y) * view.pixelsPerUnit;
+    const float left = anchorX - width * alignX;
+    const float top = anchorY - height * alignY;
+    const float reach = std::sqrt(width * width + height * height);
+    if (offScreen(left - reach, top - reach, width + 2 * reach, height + 2 * reach)) return;
+    tintTexture(raster->texture, text.color);
+    const bool flipX = place.mirrored;
+    if (place.degrees == 0.0f && !flipX && stretch == 1.0f && place.scaleX == place.scaleY) {
+        const SDL_Rect target{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), raster->width,
+                              raster->height};
+        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+    } else {
+        const SDL_FRect target{left, top, width, height};
+        const SDL_FPoint pivot{width * alignX, height * alignY};
+        SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &target, -place.degrees, &pivot,
+                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+    ++stats_.worldTexts;
+}
+
+void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::string& contentDir) {
+    UIImage* image = &picture;
+    const Color color = multiply(image->color, node.tint);
+    if (invisible(color)) return;
+    int left = static_cast<int>(std::lround(node.left));
+    int top = static_cast<int>(std::lround(node.top));
+    int width = static_cast<int>(std::lround(node.right)) - left;
+    int height = static_cast<int>(std::lround(node.bottom)) - top;
+    if (width <= 0 || height <= 0 || offScreen(static_cast<float>(left), static_cast<float>(top),
+                                               static_cast<float>(width), static_cast<float>(height))) {
+        return;
+    }
+    if (image->sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+        const SDL_Rect box{left, top, width, height};
+        SDL_RenderFillRect(renderer_, &box);
+        ++stats_.images;
+        return;
+    }
+    const SvgSource* svg = findSvg(contentDir, image->sprite.name, image->memo);
+    if (!svg) return;
+    if (image->preserveAspect) {
+        const float aspect = svg->naturalSize().x / svg->naturalSize().y;
+        if (static_cast<float>(width) > static_cast<float>(height) * aspect) {
+            const int fitted = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * aspect)));
+            left += (width - fitted) / 2;
+            width = fitted;
+        } else {
+            const int fitted = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect)));
+            top += (height - fitted) / 2;
+            height = fitted;
+        }
+    }
+    std::shared_ptr<RasterEntry> raster =
+        spriteRaster(*svg, std::min(width, LARGEST_RASTER), std::min(height, LARGEST_RASTER), image->memo);
+    if (!raster || !raster->texture) return;
+    tintTexture(raster->texture, color);
+    const SDL_Rect box{left, top, width, height};
+    SDL_RenderCopy(renderer_, raster->texture, nullptr, &box);
+    ++stats_.images;
+}
+
+void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
+    const bool caret = &text == caretText_;
+    if ((text.text.empty() && !caret) || text.fontSize <= 0.0f) return;
+    const Color color = multiply(text.color, node.tint);
+    if (invisible(color) && !caret) return;
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scaleY));
+    if (pixelSize < 1) return;
+    const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.width()))) : 0;
+    const float alignX = horizontalFraction(text.alignment);
+    const float alignY = verticalFraction(text.alignment);
+    std::shared_ptr<RasterEntry> raster = textRaster(text.text, pixelSize, text.bold, wrapWidth, alignX, text.memo);
+    if (!raster) return;
+    const float stretch = static_cast<float>(pixelSize) / static_cast<float>(raster->pixelSize);
+    const float width = static_cast<float>(raster->width) * stretch;
+    const float height = static_cast<float>(raster->height) * stretch;
+    const float left = std::round(node.left + (node.width() - width) * alignX);
+    const float top = std::round(node.top + (node.height() - height) * alignY);
+    if (raster->texture && !invisible(color) && !offScreen(left, top, width, height)) {
+        tintTexture(raster->texture, color);
+        const SDL_Rect target{static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(width)),
+                              static_cast<int>(std::lround(height))};
+        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+        ++stats_.uiTexts;
+    }
+    if (!caret) return;
+    TTF_Font* font = fonts_.font(raster->pixelSize, text.bold);
+    if (!font) return;
+    int caretX = 0;
+    int caretY = 0;
+    raster->block.caretPosition(font, text.text, caretOffset_, caretX, caretY);
+    const int thickness = std::max(1, pixelSize / 14);
+    const SDL_Rect bar{static_cast<int>(left + static_cast<float>(caretX) * stretch),
+                       static_cast<int>(top + static_cast<float>(caretY) * stretch), thickness,
+                       std::max(1, static_cast<int>(std::lround(static_cast<float>(raster->block.lineSkip) * stretch)))};
+    const Color shown = multiply(caretColor_, node.tint);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(shown.r), channel(shown.g), channel(shown.b), channel(shown.a));
+    SDL_RenderFillRect(renderer_, &bar);
+}
+
+}  // namespace zeplara

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/RasterCache.h"
+
+struct SDL_Renderer;
+
+namespace zeplara {
+
+class Engine;
+class SvgSource;
+class UiEventSystem;
+class UIImage;
+class UIText;
+struct RenderMemo;
+struct UiNode;
+
+// Draws the engine's scene with an SDL renderer: the camera's background, the world's sprites
+// and texts back to front by z (smaller z in front, ties in tree order), then every canvas in
+// tree order. Sprites are rasterised from their SVG at the pixel size they are drawn at and
+// texts rendered when they change; both are cached, so a steady frame rasterises nothing.
+class FrameRenderer final {
+public:
+    // What the last frame did.
+    struct Stats {
+        int sprites = 0;
+        int worldTexts = 0;
+        int images = 0;
+        int uiTexts = 0;
+        int rasterised = 0;  // sprites rasterised and texts rendered
+    };
+
+    // Draws with `renderer`, which must outlive this renderer.
+    explicit FrameRenderer(SDL_Renderer* renderer);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Not owned; may be null. Its focused text input gets a caret.
+    void setEventSystem(const UiEventSystem* ui) { ui_ = ui; }
+    // Draws one frame onto the renderer's target of `width` × `height` pixels; does not present.
+    void draw(const Engine& engine, int width, int height);
+    const Stats& stats() const { return stats_; }
+    // Drops every cached raster (they are made again as they are drawn).
+    void clearCaches();
+
+private:
+    struct WorldItem;
+    struct View;
+    void collect(const Engine& engine, std::vector<WorldItem>& items, View& view) const;
+    void drawSprite(const WorldItem& item, const View& view, const std::string& contentDir);
+    void drawWorldText(const WorldItem& item, const View& view);
+    void drawImage(const UiNode& node, UIImage& image, const std::string& contentDir);
+    void drawUiText(const UiNode& node, UIText& text);
+    const SvgSource* findSvg(const std::string& contentDir, const std::string& name, RenderMemo& memo);
+    std::shared_ptr<RasterEntry> spriteRaster(const SvgSource& svg, int width, int height, RenderMemo& memo);
+    std::shared_ptr<RasterEntry> textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                            float alignX, RenderMemo& memo);
+    std::shared_ptr<RasterEntry> rasterise(const SvgSource& svg, std::string key, int width, int height);
+    bool offScreen(float left, float top, float width, float height) const;
+
+    SDL_Renderer* renderer_;
+    const UiEventSystem* ui_ = nullptr;
+    FontLibrary fonts_;
+    RasterCache sprites_;
+    RasterCache texts_;
+    Stats stats_;
+    uint64_t frame_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    const UIText* caretText_ = nullptr;
+    size_t caretOffset_ = 0;
+    Color caretColor_;
+    bool reportedRasterFailure_ = false;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,256 @@
+#include "platform/render/GameWindow.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL.h>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/KeyMap.h"
+#include "platform/render/RendererSetup.h"
+#include "platform/render/UiEventSystem.h"
+
+namespace zeplara {
+namespace {
+
+// A slow frame (a debugger stop, a window drag) must not turn into a burst of catch-up steps.
+constexpr double LONGEST_FRAME_SECONDS = 0.25;
+// Without vsync the loop would spin; frames are paced to about this rate instead.
+constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
+constexpr Uint32 BACKGROUND_SLEEP_MS = 50;
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
+    detach();
+    frameRenderer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) stopVideo();
+}
+
+bool GameWindow::open(const Options& options, std::string& error) {
+    std::string why;
+    if (!startVideo("", why)) {
+        error = "cannot open a window (" + why + "); without a display, run with --headless";
+        return false;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); without a display, run with --headless";
+        return false;
+    }
+    renderer_ = createRenderer(window_, options.vsync, why);
+    if (!renderer_) {
+        error = "cannot draw in the window: " + why;
+        return false;
+    }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    fullscreen_ = options.fullscreen;
+    // Desktop SDL starts with typing on; it is asked for only while a text input has the focus.
+    SDL_StopTextInput();
+    frameRenderer_ = std::make_unique<FrameRenderer>(renderer_);
+    return true;
+}
+
+void GameWindow::attach(Engine& engine) {
+    detach();
+    engine_ = &engine;
+    ui_ = std::make_unique<UiEventSystem>(engine);
+    ui_->setTextInputHost(this);
+    ui_->setScreenSize(drawableSize());
+    engine.setService<UiEventSystem>(ui_.get());
+    if (frameRenderer_) frameRenderer_->setEventSystem(ui_.get());
+    lastCounter_ = 0;
+}
+
+void GameWindow::detach() {
+    if (frameRenderer_) frameRenderer_->setEventSystem(nullptr);
+    if (engine_ && engine_->service<UiEventSystem>() == ui_.get()) engine_->setService<UiEventSystem>(nullptr);
+    ui_.reset();
+    engine_ = nullptr;
+}
+
+Vec2 GameWindow::drawableSize() const {
+    int width = 0;
+    int height = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 GameWindow::toPixels(int windowX, int windowY) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const Vec2 drawable = drawableSize();
+    if (width <= 0 || height <= 0) return {static_cast<float>(windowX), static_cast<float>(windowY)};
+    return {static_cast<float>(windowX) * drawable.x / static_cast<float>(width),
+            static_cast<float>(windowY) * drawable.y / static_cast<float>(height)};
+}
+
+void GameWindow::setFullscreen(bool fullscreen) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+}
+
+void GameWindow::startTextInput(int left, int top, int width, int height) {
+    // The box arrives in drawable pixels; SDL places the on-screen keyboard in window units.
+    const Vec2 drawable = drawableSize();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float sx = drawable.x > 0 ? static_cast<float>(windowWidth) / drawable.x : 1.0f;
+    const float sy = drawable.y > 0 ? static_cast<float>(windowHeight) / drawable.y : 1.0f;
+    SDL_Rect box{static_cast<int>(static_cast<float>(left) * sx), static_cast<int>(static_cast<float>(top) * sy),
+                 static_cast<int>(static_cast<float>(width) * sx), static_cast<int>(static_cast<float>(height) * sy)};
+    SDL_SetTextInputRect(&box);
+    SDL_StartTextInput();
+}
+
+void GameWindow::stopTextInput() { SDL_StopTextInput(); }
+
+void GameWindow::setBackground(bool focused, bool minimised) {
+    const bool before = inBackground();
+    focused_ = focused;
+    minimised_ = minimised;
+    const bool now = inBackground();
+    if (before == now) return;
+    if (now) {
+        // Nothing may stay held while the player is elsewhere.
+        if (ui_) ui_->releaseAll();
+        if (engine_) {
+            for (int key = 0; key < static_cast<int>(Key::Count); ++key) engine_->input().keyUp(static_cast<Key>(key));
+        }
+    }
+    lastCounter_ = 0;
+    if (muteHook_) muteHook_(now);
+}
+
+void GameWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_APP_WILLENTERBACKGROUND: setBackground(false, true); return;
+        case SDL_APP_DIDENTERFOREGROUND: setBackground(true, false); return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(false, minimised_); return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(true, minimised_); return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: setBackground(focused_, true); return;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: setBackground(focused_, false); return;
+                default: return;
+            }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (ui_ && ui_->focusedInput()) {
+                EditKey edit;
+                if ((event.key.keysym.mod & KMOD_CTRL) && key == SDLK_v) {
+                    if (char* pasted = SDL_GetClipboardText()) {
+                        ui_->paste(pasted);
+                        SDL_free(pasted);
+                    }
+                } else if (editKeyFor(key, edit)) {
+                    ui_->editKey(edit);
+                }
+            }
+            if (event.key.repeat) return;
+            Key gameKey;
+            if (engine_ && gameKeyFor(key, gameKey)) engine_->input().keyDown(gameKey);
+            if (key == SDLK_F11) toggleFullscreen();
+            return;
+        }
+        case SDL_KEYUP: {
+            Key gameKey;
+            if (engine_ && gameKeyFor(event.key.keysym.sym, gameKey)) engine_->input().keyUp(gameKey);
+            return;
+        }
+        case SDL_TEXTINPUT:
+            if (ui_) ui_->textInput(event.text.text);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as fingers; their mouse copies would press twice.
+            if (!ui_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(MOUSE_POINTER, toPixels(event.button.x, event.button.y));
+            else ui_->pointerUp(MOUSE_POINTER, toPixels(event.button.x, event.button.y));
+            return;
+        case SDL_MOUSEMOTION:
+            if (!ui_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
+            ui_->pointerMove(MOUSE_POINTER, toPixels(event.motion.x, event.motion.y));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (!ui_) return;
+            const Vec2 drawable = drawableSize();
+            const Vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
+            const PointerId finger = event.tfinger.fingerId == MOUSE_POINTER ? INT64_MIN : event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN) ui_->pointerDown(finger, at);
+            else if (event.type == SDL_FINGERUP) ui_->pointerUp(finger, at);
+            else ui_->pointerMove(finger, at);
+            return;
+        }
+        default: return;
+    }
+}
+
+double GameWindow::frameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds =
+        lastCounter_ == 0 ? 0.0 : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return std::min(seconds, LONGEST_FRAME_SECONDS);
+}
+
+bool GameWindow::runFrame() {
+    if (!window_ || !engine_) return false;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (quit_) return false;
+    if (inBackground()) {
+        SDL_Delay(BACKGROUND_SLEEP_MS);
+        lastCounter_ = 0;
+        return true;
+    }
+    const Vec2 size = drawableSize();
+    ui_->setScreenSize(size);
+    double seconds = frameSeconds();
+    const float scale = engine_->time().timeScale();
+    if (stepLimit_ > 0 && scale > 0.0f) {
+        // Never run past the limit: the frame gets at most the time its remaining steps need.
+        const auto remaining = static_cast<double>(stepLimit_ - static_cast<long long>(engine_->time().stepCount()));
+        seconds = std::min(seconds, std::max(0.0, remaining) * Time::STEP_SECONDS / scale);
+    }
+    engine_->runOneFrame(seconds);
+    ui_->update();
+    frameRenderer_->draw(*engine_, static_cast<int>(size.x), static_cast<int>(size.y));
+    const bool stepsDone = stepLimit_ > 0 && static_cast<long long>(engine_->time().stepCount()) >= stepLimit_;
+    const bool framesDone = frameLimit_ > 0 && framesPresented_ + 1 >= frameLimit_;
+    const bool last = stepsDone || framesDone;
+    if (last && !screenshotFile_.empty() && !saveRendererPng(renderer_, screenshotFile_, error_)) return false;
+    SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+    if (last) return false;
+    if (!vsync_) {
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < PACED_FRAME_SECONDS) SDL_Delay(static_cast<Uint32>((PACED_FRAME_SECONDS - spent) * 1000.0));
+    }
+    return true;
+}
+
+}  // namespace zeplara

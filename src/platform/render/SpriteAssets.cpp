@@ -1,0 +1,84 @@
+#include "platform/render/SpriteAssets.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/base/Log.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+namespace {
+
+struct Loaded {
+    std::unique_ptr<SvgSource> source;  // null when it failed
+    std::string error;
+};
+
+// Parsed sprites never go away: drawables keep pointers to them. Cleared sprites move here.
+std::vector<std::unique_ptr<SvgSource>>& retired() {
+    static std::vector<std::unique_ptr<SvgSource>> list;
+    return list;
+}
+
+std::map<std::string, Loaded>& loaded() {
+    static std::map<std::string, Loaded> cache;
+    return cache;
+}
+
+const Loaded& load(const std::string& contentDir, const std::string& name) {
+    const std::string path = contentDir + "/sprites/" + name + ".svg";
+    auto found = loaded().find(path);
+    if (found != loaded().end()) return found->second;
+    Loaded result;
+    if (!ContentLoader::isPlainName(name)) {
+        result.error = "sprite name '" + name + "' is not a plain name";
+    } else {
+        std::ifstream in(path);
+        if (!in) {
+            result.error = path + ": cannot open file";
+        } else {
+            std::stringstream text;
+            text << in.rdbuf();
+            auto source = std::make_unique<SvgSource>();
+            std::string error;
+            if (source->parse(text.str(), error)) result.source = std::move(source);
+            else result.error = path + ": " + error;
+        }
+    }
+    return loaded().emplace(path, std::move(result)).first->second;
+}
+
+const bool registered = [] {
+    Registry::instance().registerAssetKind("sprite", [](const std::string& contentDir, const std::string& name) {
+        const Loaded& result = load(contentDir, name);
+        if (!result.source && !result.error.empty()) Log::error(result.error);
+        return result.source != nullptr;
+    });
+    return true;
+}();
+
+}  // namespace
+
+const SvgSource* SpriteAssets::find(const std::string& contentDir, const std::string& name) {
+    static std::set<std::string> reported;
+    const Loaded& result = load(contentDir, name);
+    if (!result.source && reported.insert(result.error).second) Log::error("Sprite not drawn: " + result.error);
+    return result.source.get();
+}
+
+bool SpriteAssets::exists(const std::string& contentDir, const std::string& name) {
+    return load(contentDir, name).source != nullptr;
+}
+
+void SpriteAssets::clear() {
+    for (auto& [path, result] : loaded()) {
+        if (result.source) retired().push_back(std::move(result.source));
+    }
+    loaded().clear();
+}
+
+}  // namespace zeplara

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
+
+namespace zeplara {
+
+// A text broken into lines for one font: where each line starts in the string and where it
+// sits in the block (in pixels), so the block can be drawn and a caret placed in it.
+struct TextBlock {
+    struct Line {
+        size_t begin = 0;  // byte offsets into the text, end exclusive
+        size_t end = 0;
+        int x = 0;  // left edge within the block
+        int width = 0;
+    };
+    std::vector<Line> lines;
+    int lineSkip = 0;
+    int width = 0;
+    int height = 0;
+
+    // Breaks `text` at "\n" and, when `wrapWidth` > 0, between words so that lines fit it. Lines
+    // are placed left (0), centred (0.5) or right (1) by `alignX` within the widest line or the
+    // wrap width.
+    static TextBlock layout(TTF_Font* font, const std::string& text, int wrapWidth, float alignX);
+    // White text with alpha, ready to be tinted; null when the text shows nothing.
+    SDL_Surface* render(TTF_Font* font, const std::string& text) const;
+    // The caret's top-left corner in the block for a byte offset into the text.
+    void caretPosition(TTF_Font* font, const std::string& text, size_t caret, int& x, int& y) const;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace zeplara {
+
+enum class ButtonEvent { Press, Release };
+
+// A pressable UI element. Every pointer is its own: a press fires the press entries, the release
+// of that same pointer fires the release entries wherever it happens, and a release still over
+// the button also fires the click callbacks. Two pointers can hold two buttons (or one button
+// twice) at once. A button that is not interactable ignores presses and looks dimmed.
+// Callbacks are code, not content: a copy of the object starts with none.
+class UIButton final : public Component {
+    ZEPLARA_COMPONENT(UIButton)
+public:
+    // A callback run on a press or on a release of a pointer that pressed the button.
+    struct Entry {
+        ButtonEvent eventType = ButtonEvent::Press;
+        std::function<void()> callback;
+    };
+
+    bool interactable = true;
+    // Multiply the button and everything under it: at rest, while held and when not interactable.
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+    // Appended to by code; run in order. A callback may append more; they run from the next event.
+    std::vector<std::function<void()>> onClick;
+    std::vector<Entry> entries;
+
+    void describe(Fields& fields) override;
+
+    void addOnClick(std::function<void()> callback) { onClick.push_back(std::move(callback)); }
+    void addEntry(ButtonEvent eventType, std::function<void()> callback) {
+        entries.push_back({eventType, std::move(callback)});
+    }
+    void setInteractable(bool value) { interactable = value; }
+    // True while at least one pointer holds the button.
+    bool pressed() const { return heldBy_ > 0; }
+    // The colour the button's look is multiplied by now.
+    Color tint() const;
+
+    // Event-system internal: one pointer pressed, released (anywhere) or clicked (released over it).
+    void firePress();
+    void fireRelease();
+    void fireClick();
+
+private:
+    void fire(ButtonEvent eventType);
+    int heldBy_ = 0;
+};
+
+}  // namespace zeplara
