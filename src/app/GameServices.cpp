@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/PlayRunner.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -61,6 +62,10 @@ const bool registered = [] {
         headlessServices()[&engine] = std::move(services);
     });
     RunnerHooks::instance().teardown.push_back([](const Engine* engine) { headlessServices().erase(engine); });
+    // A phone game goes quiet while another app is in front.
+    PlayHooks::instance().mute.push_back([](Engine& engine, bool muted) {
+        if (AudioSystem* audio = engine.service<AudioSystem>()) audio->setMuted(muted);
+    });
     return true;
 }();
 

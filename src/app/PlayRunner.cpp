@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/GameWindow.h"
+#include "platform/services/PlatformServices.h"
 
 namespace zeplara {
 
@@ -47,7 +48,10 @@ int playInWindow(const RunOptions& requested, long long frames) {
         std::cerr << "zeplara: " << engine.lastError() << "\n";
         code = 1;
     } else {
+        // The game's quit button asks the platform; the loop ends after that frame.
+        const PlatformServices* platform = engine.service<PlatformServices>();
         while (window.runFrame()) {
+            if (platform && platform->quitRequested()) break;
         }
         if (!window.error().empty()) {
             std::cerr << "zeplara: " << window.error() << "\n";
