@@ -156,3 +156,18 @@ TEST(RandomSource, HalfOpenRangesInBothDirections) {
 
 }  // namespace
 }  // namespace zeplara
+
+namespace zeplara {
+namespace {
+
+TEST(Content, AMisspeltBoundActionFailsTheLoad) {
+    testing::TestContent content;
+    content.scene("S", nlohmann::json::array({{{"name", "Button"},
+                                               {"components", {{{"type", "ButtonBinding"}, {"onClick", {"GameController.PlayButon"}}}}}}}));
+    auto engine = content.engine();
+    EXPECT_FALSE(engine->loadSceneNow("S"));
+    EXPECT_NE(engine->lastError().find("no action named 'GameController.PlayButon'"), std::string::npos) << engine->lastError();
+}
+
+}  // namespace
+}  // namespace zeplara

@@ -149,6 +149,23 @@ TEST_F(SceneFlow, DeletePrefsMakesTheNextLoadAFirstRun) {
     EXPECT_TRUE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
 }
 
+TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheFirstLevel) {
+    runner.reset();
+    const auto script = data / "clicks.txt";
+    std::filesystem::create_directories(data);
+    std::ofstream(script) << "2 click Canvas/PlayButton\n6 click Canvas/SkipButton\n";
+    RunOptions options;
+    options.contentDir = ZEPLARA_CONTENT_DIR;
+    options.dataDir = data.string();
+    options.scene = "TitleScene";
+    options.steps = 10;
+    options.inputFile = script.string();
+    runner = std::make_unique<HeadlessRunner>(options);
+    ASSERT_TRUE(runner->run()) << runner->error();
+    EXPECT_EQ(engine().activeSceneName(), "Level_1");
+    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick", "SkipWholeTutorial"}));
+}
+
 TEST_F(SceneFlow, QuitIsAskedOfThePlatform) {
     controller().exitApplication();
     EXPECT_TRUE(engine().service<PlatformServices>()->quitRequested());
