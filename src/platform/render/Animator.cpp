@@ -15,10 +15,12 @@ ZEPLARA_REGISTER_COMPONENT(Animator)
 namespace {
 
 const std::string NO_STATE;
+// Steps of 0.02 s add up to a hair under whole frames in floats; this keeps frames on time.
+constexpr float FRAME_SLACK = 1e-3f;
 
 bool sequenceEnded(const AnimatorState& state, float seconds) {
     if (state.frames.size() <= 1 || state.framesPerSecond <= 0.0f) return true;
-    return seconds * state.framesPerSecond >= static_cast<float>(state.frames.size());
+    return seconds * state.framesPerSecond + FRAME_SLACK >= static_cast<float>(state.frames.size());
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ void Animator::showFrame() {
     const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
     size_t frame = 0;
     if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
-        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * state.framesPerSecond));
+        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * state.framesPerSecond + FRAME_SLACK));
         frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
     }
     const std::string& sprite = state.frames[frame];

@@ -25,6 +25,12 @@ std::map<std::string, Loaded>& cache() {
     return loaded;
 }
 
+// Animators keep pointers to their rules, so cleared rules live on here.
+std::vector<std::unique_ptr<AnimatorDefinition>>& retired() {
+    static std::vector<std::unique_ptr<AnimatorDefinition>> list;
+    return list;
+}
+
 const bool registered = [] {
     Registry::instance().registerAssetKind("animator", [](const std::string& contentDir, const std::string& name) {
         std::string error;
@@ -178,6 +184,13 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         transitions.push_back(std::move(transition));
     }
     return true;
+}
+
+void AnimatorDefinition::clear() {
+    for (auto& [path, loaded] : cache()) {
+        if (loaded.definition) retired().push_back(std::move(loaded.definition));
+    }
+    cache().clear();
 }
 
 const AnimatorDefinition* AnimatorDefinition::find(const std::string& contentDir, const std::string& name,

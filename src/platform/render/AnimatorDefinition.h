@@ -56,6 +56,8 @@ public:
     // The parsed file content/animators/<name>.json, read once per process; null when missing
     // or malformed, with the reason in `error`. The pointer stays valid for the process.
     static const AnimatorDefinition* find(const std::string& contentDir, const std::string& name, std::string& error);
+    // Forgets what was read, so changed files are read again (tests); earlier pointers stay valid.
+    static void clear();
 };
 
 }  // namespace zeplara

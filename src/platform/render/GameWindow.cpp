@@ -39,6 +39,14 @@ bool GameWindow::open(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing; playing in one is only
+    // right when asked for by name (SDL_VIDEODRIVER), as benchmarks do.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        error = "cannot open a window: there is no display; run with --headless to play without one";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/WorldText.h"
+
+namespace zeplara {
+namespace {
+
+using nlohmann::json;
+using testing::Picture;
+using testing::RenderFixture;
+using testing::Rgb;
+
+json spriteObject(const std::string& name, const std::string& sprite, json position, json extra = json::object()) {
+    json renderer{{"type", "SpriteRenderer"}, {"sprite", sprite}};
+    renderer.update(extra);
+    return {{"name", name}, {"position", position}, {"components", {renderer}}};
+}
+
+// The camera shows 4 world units from bottom to top: 50 pixels a unit, (10, 5) at the centre.
+json camera() {
+    return {{"name", "Camera"},
+            {"position", {10, 5, -10}},
+            {"components", {{{"type", "Camera"}, {"visibleHeight", 4}, {"background", "#000000"}}}}};
+}
+
+class WorldRender : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        sprite("red", testing::squareSvg("#ff0000"));
+        sprite("green", testing::squareSvg("#00ff00"));
+        sprite("blue", testing::squareSvg("#0000ff"));
+        sprite("yellow", testing::squareSvg("#ffff00"));
+        sprite("magenta", testing::squareSvg("#ff00ff"));
+        sprite("white", testing::squareSvg("#ffffff"));
+        sprite("split", testing::splitSvg("#ff0000", "#0000ff"));
+    }
+};
+
+TEST_F(WorldRender, WorldPointsLandWhereTheCameraPutsThemAndSmallerZIsInFront) {
+    // Green comes first in the file but has the smallest z; the tie pair shares z = 1. On screen:
+    // blue 150..250 x 50..150, red 145..195 and green 188..238 x 75..125.
+    auto engine = load({camera(),
+                        spriteObject("Green", "green", {10.25, 5, 0}),
+                        spriteObject("Red", "red", {9.4, 5, 1}),
+                        spriteObject("Blue", "blue", {10, 5, 2}, {{"size", {2, 2}}}),
+                        spriteObject("TieFirst", "yellow", {13, 4, 1}),
+                        spriteObject("TieSecond", "magenta", {13.4, 4, 1})});
+    const Picture picture = draw(*engine);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"the blue square behind, where nothing covers it", 155, 60, testing::BLUE},
+        {"red in front of blue", 160, 100, testing::RED},
+        {"green in front of red where they overlap", 191, 100, testing::GREEN},
+        {"green alone, in front of blue", 230, 100, testing::GREEN},
+        {"the background outside every sprite", 20, 20, testing::BLACK},
+        {"equal z: the first in tree order where only it lies", 335, 150, {255, 255, 0}},
+        {"equal z: the later in tree order on top", 360, 150, {255, 0, 255}},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_TRUE(picture.at(probe.x, probe.y).near(probe.expected))
+            << probe.what << ": " << picture.at(probe.x, probe.y) << " at " << probe.x << "," << probe.y;
+    }
+    const auto* view = engine->findObject("Camera")->getComponent<Camera>();
+    EXPECT_EQ(view->worldToScreen({9.5f, 5.0f, 0.0f}, {WIDTH, HEIGHT}), Vec2(175.0f, 100.0f));
+    EXPECT_EQ(view->screenToWorld({175.0f, 100.0f}, {WIDTH, HEIGHT}), Vec2(9.5f, 5.0f));
+    // The red square spans 145..195 on screen: its edge falls exactly on that pixel.
+    EXPECT_TRUE(picture.at(145, 100).near(testing::RED)) << picture.at(145, 100);
+    EXPECT_TRUE(picture.at(144, 100).near(testing::BLACK)) << picture.at(144, 100);
+}
+
+TEST_F(WorldRender, ObjectTransformsTurnScaleAndMirrorTheSprite) {
+    const Rgb red = testing::RED, blue = testing::BLUE, black = testing::BLACK;
+    json mirroredParent = {{"name", "Parent"},
+                           {"position", {10, 5, 0}},
+                           {"rotation", {0, 180, 0}},
+                           {"children", {spriteObject("Split", "split", {1, 0, 0})}}};
+    struct Case {
+        const char* what;
+        json object;
+        int centreX;  // where the sprite's centre lands
+        Rgb upperLeft, upperRight, lowerLeft, lowerRight;  // 15 and 10 pixels off the centre
+    };
+    auto split = [](json transform) {
+        json object = spriteObject("Split", "split", {10, 5, 0});
+        object.update(transform);
+        return object;
+    };
+    const Case cases[] = {
+        {"as drawn", split(json::object()), 200, red, blue, red, blue},
+        {"a quarter turn counter-clockwise takes the left half down", split({{"rotation", 90}}), 200, blue, blue, red, red},
+        {"a quarter turn clockwise takes it up", split({{"rotation", -90}}), 200, red, red, blue, blue},
+        {"a half turn about y mirrors it", split({{"rotation", {0, 180, 0}}}), 200, blue, red, blue, red},
+        {"a negative x scale mirrors it too", split({{"scale", {-1, 1, 1}}}), 200, blue, red, blue, red},
+        {"a small scale keeps it inside the probes", split({{"scale", 0.4}}), 200, black, black, black, black},
+        {"a mirrored parent mirrors its child and the child's offset", mirroredParent, 150, blue, red, blue, red},
+    };
+    for (const Case& c : cases) {
+        const json& object = c.object;
+        auto engine = load({camera(), object});
+        const Picture picture = draw(*engine);
+        const Rgb seen[] = {picture.at(c.centreX - 15, 90), picture.at(c.centreX + 15, 90),
+                            picture.at(c.centreX - 15, 110), picture.at(c.centreX + 15, 110)};
+        const Rgb wanted[] = {c.upperLeft, c.upperRight, c.lowerLeft, c.lowerRight};
+        for (int corner = 0; corner < 4; ++corner) {
+            EXPECT_TRUE(seen[corner].near(wanted[corner])) << c.what << ": corner " << corner << " is " << seen[corner];
+        }
+    }
+}
+
+TEST_F(WorldRender, ColourAndAlphaMultiplyTheSprite) {
+    auto engine = load({camera(), spriteObject("Tinted", "white", {10, 5, 0}, {{"color", {1, 0.5, 0, 0.5}}})});
+    const Rgb seen = draw(*engine).at(200, 100);
+    EXPECT_TRUE(seen.near({128, 64, 0}, 2)) << seen;
+}
+
+TEST_F(WorldRender, AnSvgIsRasterisedSharpAtEachSizeItIsDrawnAt) {
+    // Black on the left, white on the right; drawn 20 and 180 pixels wide, edges on whole pixels.
+    sprite("edge", testing::splitSvg("#000000", "#ffffff"));
+    auto engine = load({camera(), spriteObject("Small", "edge", {7, 5, 0}, {{"size", {0.4, 0.4}}}),
+                        spriteObject("Large", "edge", {12, 5, 0}, {{"size", {3.6, 3.6}}})});
+    const Picture picture = draw(*engine);
+    EXPECT_EQ(renderer->stats().rasterised, 2);
+    // A raster stretched from another size would blur across several pixels here.
+    for (int edge : {50, 300}) {
+        EXPECT_TRUE(picture.at(edge - 1, 100).near(testing::BLACK, 1)) << edge << ": " << picture.at(edge - 1, 100);
+        EXPECT_TRUE(picture.at(edge, 100).near(testing::WHITE, 1)) << edge << ": " << picture.at(edge, 100);
+    }
+    draw(*engine);
+    EXPECT_EQ(renderer->stats().rasterised, 0) << "a steady frame rasterises nothing";
+}
+
+TEST_F(WorldRender, AWorldTextIsRenderedOnlyWhenItsStringChanges) {
+    auto engine = load({camera(), {{"name", "Label"},
+                                   {"position", {10, 5, 0}},
+                                   {"components", {{{"type", "WorldText"}, {"text", "Score"}, {"size", 0.8}}}}}});
+    auto brightest = [](const Picture& picture) {
+        int best = 0;
+        for (int x = 150; x < 250; ++x) {
+            for (int y = 80; y < 120; ++y) best = std::max(best, picture.at(x, y).g);
+        }
+        return best;
+    };
+    EXPECT_GT(brightest(draw(*engine)), 200);
+    EXPECT_EQ(renderer->stats().rasterised, 1);
+    auto* text = engine->findObject("Label")->getComponent<WorldText>();
+    text->color = {1, 1, 1, 0.5f};
+    EXPECT_LT(brightest(draw(*engine)), 140) << "the colour applies without a new texture";
+    EXPECT_EQ(renderer->stats().rasterised, 0);
+    text->text = "Score 2";
+    draw(*engine);
+    EXPECT_EQ(renderer->stats().rasterised, 1);
+}
+
+TEST_F(WorldRender, TheCanvasIsDrawnOverTheWorldAndDimsAButtonThatIsNotInteractable) {
+    auto panel = [](const char* name, json anchoredPosition, bool interactable) {
+        return json{{"name", name},
+                    {"components",
+                     {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+                       {"anchoredPosition", anchoredPosition}, {"sizeDelta", {300, 300}}},
+                      {{"type", "UIImage"}, {"color", "#ffffff"}},
+                      {{"type", "UIButton"}, {"interactable", interactable}}}}};
+    };
+    // 400 x 200 pixels show the 1920 x 1080 reference at a scale of about 0.196.
+    auto engine = load({camera(), spriteObject("Under", "green", {6.5, 3.5, 0}, {{"size", {3, 3}}}),
+                        {{"name", "Canvas"},
+                         {"components", {{{"type", "Canvas"}}}},
+                         {"children", {panel("Live", {0, 0}, true), panel("Dimmed", {400, 0}, false)}}}});
+    const Picture picture = draw(*engine);
+    EXPECT_TRUE(picture.at(10, 190).near(testing::WHITE)) << picture.at(10, 190);
+    EXPECT_TRUE(picture.at(70, 190).near(testing::GREEN)) << "the world still shows beside the image";
+    const Rgb dimmed = picture.at(90, 190);
+    EXPECT_LT(dimmed.r, 200) << dimmed;
+    EXPECT_GT(dimmed.r, 60) << dimmed;
+}
+
+}  // namespace
+}  // namespace zeplara
