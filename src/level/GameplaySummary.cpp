@@ -1,0 +1,64 @@
+// The headless run's summary of play: money, the level's score, the enemies still in the level and
+// the current player, so scripts and tests can follow a run.
+
+#include <cmath>
+
+#include "actors/EnemyController.h"
+#include "app/Runner.h"
+#include "platform/core/Body.h"
+#include "platform/core/Engine.h"
+#include "player/PlayerController.h"
+#include "state/GameStatus.h"
+
+namespace zeplara {
+namespace {
+
+double tidy(float value) {
+    const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+// The player of the moment: a living one before a dead one that waits for its removal.
+const PlayerController* currentPlayer(const Engine& engine) {
+    const PlayerController* found = nullptr;
+    for (GameObject* object : engine.allObjects()) {
+        if (!object->activeInTree() || object->destroyed()) continue;
+        const auto* player = object->getComponent<PlayerController>();
+        if (!player) continue;
+        if (!player->isPlayerDead) return player;
+        if (!found) found = player;
+    }
+    return found;
+}
+
+void addPlaySummary(Engine& engine, nlohmann::json& out) {
+    out["money"] = GameStatus::getMoneyAmount();
+    out["levelScore"] = GameStatus::getLevelScore();
+    int enemies = 0;
+    for (GameObject* object : engine.allObjects()) {
+        if (!object->destroyed() && object->getComponent<EnemyController>()) ++enemies;
+    }
+    out["enemiesLeft"] = enemies;
+    const PlayerController* player = currentPlayer(engine);
+    if (!player) {
+        out["player"] = nullptr;
+        return;
+    }
+    const GameObject& root = player->gameObject();
+    const Vec3 p = root.position();
+    const Body* body = root.getComponent<Body>();
+    const Vec2 v = body ? body->velocity() : Vec2{};
+    out["player"] = {{"balloons", player->balloonCount()},
+                     {"dead", player->isPlayerDead},
+                     {"onGround", player->isOnTheGround},
+                     {"position", {tidy(p.x), tidy(p.y)}},
+                     {"velocity", {tidy(v.x), tidy(v.y)}}};
+}
+
+const bool registered = [] {
+    RunnerHooks::instance().summary.push_back(addPlaySummary);
+    return true;
+}();
+
+}  // namespace
+}  // namespace zeplara
