@@ -12,6 +12,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
+#include "platform/core/ConstantForce.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerController.h"
 #include "presentation/AudioController.h"
