@@ -19,6 +19,7 @@ const char* USAGE =
     "  --scene NAME|INDEX      scene to start (default: the first of the build list)\n"
     "  --steps N               physics steps to run, then quit\n"
     "  --frames N              in a window: quit after N presented frames\n"
+    "  --report-first-frame    in a window: print 'first-frame <monotonic seconds>' once it is shown\n"
     "  --seed S                seed of the random source (default 1)\n"
     "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
     "  --summary FILE          write the summary there instead of stdout\n"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     options.contentDir = ZEPLARA_CONTENT_DIR;
     bool headless = false;
     long long frames = 0;
+    bool reportFirstFrame = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         };
         long long number = 0;
         if (arg == "--headless") headless = true;
+        else if (arg == "--report-first-frame") reportFirstFrame = true;
         else if (arg == "--scene") options.scene = value("--scene");
         else if (arg == "--steps") {
             if (!parseNumber(value("--steps"), number)) return std::cerr << "zeplara: --steps needs a whole number\n", 2;
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
     zeplara::Log::openFile(options.dataDir + "/zeplara.log");
     if (options.scene.empty()) options.scene = "0";
 
-    if (!headless) return zeplara::playInWindow(options, frames);
+    if (!headless) return zeplara::playInWindow(options, frames, reportFirstFrame);
     zeplara::HeadlessRunner runner(options);
     bool ok = runner.run();
     if (ok && !options.screenshotFile.empty()) {

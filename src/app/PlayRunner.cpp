@@ -1,5 +1,7 @@
 #include "app/PlayRunner.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/core/Engine.h"
@@ -13,7 +15,7 @@ PlayHooks& PlayHooks::instance() {
     return hooks;
 }
 
-int playInWindow(const RunOptions& requested, long long frames) {
+int playInWindow(const RunOptions& requested, long long frames, bool reportFirstFrame) {
     RunOptions options = requested;
     options.windowed = true;
     // The window first: without a display the player hears so at once, before any loading.
@@ -40,6 +42,13 @@ int playInWindow(const RunOptions& requested, long long frames) {
     window.setStepLimit(options.steps);
     window.setFrameLimit(frames);
     window.setScreenshotFile(options.screenshotFile);
+    if (reportFirstFrame) {
+        window.setFirstFrameHook([] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-frame %.6f\n", std::chrono::duration<double>(now).count());
+            std::fflush(stdout);
+        });
+    }
     const std::string& scene = options.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine.loadSceneNow(std::stoi(scene)) : engine.loadSceneNow(scene);

@@ -19,8 +19,9 @@ struct PlayHooks {
 
 // Plays `options.scene` in a window until it is closed or, when given, `options.steps` physics
 // steps or `frames` presented frames have run; `options.screenshotFile` then gets the last frame.
-// The runner's setup and teardown hooks run as in headless runs. Returns the exit code; failures
-// (no display, bad content) are reported on stderr.
-int playInWindow(const RunOptions& options, long long frames);
+// With `reportFirstFrame` it prints "first-frame <seconds>" (the monotonic clock) on stdout when
+// the first frame is presented, for start-up measurements. The runner's setup and teardown hooks
+// run as in headless runs. Returns the exit code; failures (no display, bad content) go to stderr.
+int playInWindow(const RunOptions& options, long long frames, bool reportFirstFrame = false);
 
 }  // namespace zeplara

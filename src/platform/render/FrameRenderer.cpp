@@ -1,7 +1,10 @@
 #include "platform/render/FrameRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <set>
+#include <thread>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -28,6 +31,18 @@ constexpr size_t TEXT_CACHE_BYTES = size_t{32} << 20;
 // Larger rasters cost more memory than any screen can show; such sprites are drawn scaled.
 constexpr int LARGEST_RASTER = 4096;
 constexpr float DEGREES_PER_RADIAN = 57.29577951308232f;
+// A frame that rasterised at least this many sprites is probably a burst (a scene coming up);
+// the next frame plans first too.
+constexpr int BURST_RASTERS = 4;
+constexpr unsigned MOST_RASTER_THREADS = 8;
+
+SDL_Surface* rasteriseSurface(const SvgSource& svg, int width, int height) {
+    const std::string document = svg.sizedDocument(width, height);
+    SDL_RWops* stream = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
+    SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream) SDL_RWclose(stream);
+    return surface;
+}
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -135,6 +150,10 @@ void FrameRenderer::collect(const Engine& engine, std::vector<WorldItem>& items,
 
 void FrameRenderer::draw(const Engine& engine, int width, int height) {
     ++frame_;
+    const bool burst = stats_.rasterised >= BURST_RASTERS || engine.activeSceneIndex() != lastSceneIndex_ ||
+                       engine.activeSceneName() != lastSceneName_;
+    lastSceneIndex_ = engine.activeSceneIndex();
+    lastSceneName_ = engine.activeSceneName();
     stats_ = Stats{};
     screenWidth_ = width;
     screenHeight_ = height;
@@ -143,13 +162,43 @@ void FrameRenderer::draw(const Engine& engine, int width, int height) {
     std::vector<WorldItem> items;
     items.reserve(256);
     collect(engine, items, view);
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
 
+    if (burst) {
+        std::vector<Wanted> wanted;
+        planning_ = &wanted;
+        drawAll(engine, items, view);
+        planning_ = nullptr;
+        if (!wanted.empty()) {
+            std::vector<Wanted> jobs;
+            std::set<std::string> seen;
+            for (Wanted& one : wanted) {
+                if (seen.insert(one.key).second) jobs.push_back(std::move(one));
+            }
+            rasteriseTogether(jobs);
+        }
+        const int made = stats_.rasterised;
+        stats_ = Stats{};
+        stats_.rasterised = made;
+    }
+    drawAll(engine, items, view);
+    sprites_.trim(frame_);
+    texts_.trim(frame_);
+}
+
+void FrameRenderer::drawAll(const Engine& engine, const std::vector<WorldItem>& items, const View& view) {
+    if (planning_) {
+        drawScene(engine, items, view);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, channel(view.background.r), channel(view.background.g), channel(view.background.b),
                            255);
     SDL_RenderClear(renderer_);
+    drawScene(engine, items, view);
+}
 
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+void FrameRenderer::drawScene(const Engine& engine, const std::vector<WorldItem>& items, const View& view) {
     for (const WorldItem& item : items) {
         if (item.sprite) drawSprite(item, view, engine.contentDir());
         else drawWorldText(item, view);
@@ -175,8 +224,28 @@ void FrameRenderer::draw(const Engine& engine, int width, int height) {
             }
         }
     }
-    sprites_.trim(frame_);
-    texts_.trim(frame_);
+}
+
+void FrameRenderer::rasteriseTogether(std::vector<Wanted>& jobs) {
+    std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t job = next++; job < jobs.size(); job = next++) {
+            surfaces[job] = rasteriseSurface(*jobs[job].svg, jobs[job].width, jobs[job].height);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto helpers = static_cast<unsigned>(std::min<size_t>({jobs.size(), cores, MOST_RASTER_THREADS})) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    // Meanwhile the fonts are looked up, which the texts of the same frame will need.
+    FontLibrary::fontFile(false);
+    FontLibrary::fontFile(true);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    for (size_t job = 0; job < jobs.size(); ++job) {
+        if (surfaces[job]) adopt(surfaces[job], *jobs[job].svg, std::move(jobs[job].key));
+    }
 }
 
 const SvgSource* FrameRenderer::findSvg(const std::string& contentDir, const std::string& name, RenderMemo& memo) {
@@ -187,10 +256,10 @@ const SvgSource* FrameRenderer::findSvg(const std::string& contentDir, const std
 }
 
 std::shared_ptr<RasterEntry> FrameRenderer::rasterise(const SvgSource& svg, std::string key, int width, int height) {
-    const std::string document = svg.sizedDocument(width, height);
-    SDL_RWops* stream = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
-    SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
-    if (stream) SDL_RWclose(stream);
+    return adopt(rasteriseSurface(svg, width, height), svg, std::move(key));
+}
+
+std::shared_ptr<RasterEntry> FrameRenderer::adopt(SDL_Surface* surface, const SvgSource& svg, std::string key) {
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!texture) {
         if (!reportedRasterFailure_) Log::error(std::string("A sprite could not be rasterised: ") + SDL_GetError());
@@ -225,8 +294,13 @@ std::shared_ptr<RasterEntry> FrameRenderer::spriteRaster(const SvgSource& svg, i
         // While a size keeps changing (a growing balloon, a pulsing icon) the last raster is
         // stretched; the exact one is made once the size holds still for a frame.
         const bool resizing = sameSprite && (memo.wantedWidth != width || memo.wantedHeight != height);
+        if (planning_) {
+            if (!use && !resizing) planning_->push_back({&svg, width, height, std::move(key)});
+            return nullptr;
+        }
         if (!use) use = resizing ? last : rasterise(svg, std::move(key), width, height);
     }
+    if (planning_) return nullptr;
     memo.wantedWidth = width;
     memo.wantedHeight = height;
     if (use) {
@@ -238,6 +312,7 @@ std::shared_ptr<RasterEntry> FrameRenderer::spriteRaster(const SvgSource& svg, i
 
 std::shared_ptr<RasterEntry> FrameRenderer::textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                                        float alignX, RenderMemo& memo) {
+    if (planning_) return nullptr;
     std::string family = (bold ? "b" : "r") + std::to_string(static_cast<int>(alignX * 2.0f)) + "|" + text;
     std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + family;
     std::shared_ptr<RasterEntry> last = memo.raster.lock();
@@ -376,6 +451,7 @@ void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::s
         return;
     }
     if (image->sprite.empty()) {
+        if (planning_) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
         const SDL_Rect box{left, top, width, height};

@@ -10,6 +10,7 @@
 #include "platform/render/RasterCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace zeplara {
 
@@ -54,6 +55,8 @@ private:
     struct WorldItem;
     struct View;
     void collect(const Engine& engine, std::vector<WorldItem>& items, View& view) const;
+    void drawAll(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
+    void drawScene(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
     void drawSprite(const WorldItem& item, const View& view, const std::string& contentDir);
     void drawWorldText(const WorldItem& item, const View& view);
     void drawImage(const UiNode& node, UIImage& image, const std::string& contentDir);
@@ -63,6 +66,8 @@ private:
     std::shared_ptr<RasterEntry> textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                             float alignX, RenderMemo& memo);
     std::shared_ptr<RasterEntry> rasterise(const SvgSource& svg, std::string key, int width, int height);
+    std::shared_ptr<RasterEntry> adopt(SDL_Surface* surface, const SvgSource& svg, std::string key);
+
     bool offScreen(float left, float top, float width, float height) const;
 
     SDL_Renderer* renderer_;
@@ -74,6 +79,19 @@ private:
     uint64_t frame_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    // A sprite raster the planning pass found missing.
+    struct Wanted {
+        const SvgSource* svg;
+        int width;
+        int height;
+        std::string key;
+    };
+    // Set during the planning pass of a frame that is likely to need many new rasters (a
+    // scene's first): draws only record what is missing, which is then made on all cores.
+    std::vector<Wanted>* planning_ = nullptr;
+    void rasteriseTogether(std::vector<Wanted>& jobs);
+    int lastSceneIndex_ = -2;
+    std::string lastSceneName_;
     const UIText* caretText_ = nullptr;
     size_t caretOffset_ = 0;
     Color caretColor_;

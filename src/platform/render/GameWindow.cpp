@@ -251,7 +251,7 @@ bool GameWindow::runFrame() {
     const bool last = stepsDone || framesDone;
     if (last && !screenshotFile_.empty() && !saveRendererPng(renderer_, screenshotFile_, error_)) return false;
     SDL_RenderPresent(renderer_);
-    ++framesPresented_;
+    if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     if (last) return false;
     if (!vsync_) {
         const double spent =

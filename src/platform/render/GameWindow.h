@@ -62,6 +62,8 @@ public:
     void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    // Called once, right after the first frame is presented.
+    void setFirstFrameHook(std::function<void()> hook) { firstFrameHook_ = std::move(hook); }
     // Called with true when the game goes to the background and false when it returns.
     void setMuteHook(std::function<void(bool muted)> hook) { muteHook_ = std::move(hook); }
     bool inBackground() const { return !focused_ || minimised_; }
@@ -96,6 +98,7 @@ private:
     std::string screenshotFile_;
     std::string error_;
     std::function<void(bool)> muteHook_;
+    std::function<void()> firstFrameHook_;
     uint64_t lastCounter_ = 0;
 };
 

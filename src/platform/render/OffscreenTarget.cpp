@@ -23,7 +23,10 @@ bool OffscreenTarget::open(int width, int height, std::string& error) {
         error = std::string("cannot make an offscreen window: ") + SDL_GetError();
         return false;
     }
+    // Without this SDL backs the window with an OpenGL texture, loading Mesa for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (!renderer_) {
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return false;
