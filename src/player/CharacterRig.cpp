@@ -32,8 +32,13 @@ void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) {
 
 DistanceJoint* CharacterRig::joint(GameObject* object, size_t index) {
     if (!object) return nullptr;
-    const auto joints = object->getComponents<DistanceJoint>();
-    return index < joints.size() ? joints[index] : nullptr;
+    // Called several times a step for every balloon: no list is made.
+    for (const auto& component : object->components()) {
+        auto* found = dynamic_cast<DistanceJoint*>(component.get());
+        if (!found || object->destroyed()) continue;
+        if (index-- == 0) return found;
+    }
+    return nullptr;
 }
 
 void CharacterRig::setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor) {

@@ -123,13 +123,23 @@ void PlayerController::describe(Fields& fields) {
         .add("rocketUnlocked", rocketUnlocked);
 }
 
-Body* PlayerController::body() const { return gameObject().getComponent<Body>(); }
+template <class T>
+T* cached(Handle<T>& handle, GameObject* owner) {
+    if (T* found = handle.get()) return found;
+    T* found = owner ? owner->getComponent<T>() : nullptr;
+    handle = found ? found->template handle<T>() : Handle<T>();
+    return found;
+}
 
-AudioController* PlayerController::audio() const { return gameObject().getComponent<AudioController>(); }
+Body* PlayerController::body() const { return cached(body_, &gameObject()); }
+
+AudioController* PlayerController::audio() const { return cached(audio_, &gameObject()); }
 
 Animator* PlayerController::animator() const {
     GameObject* figure = player.get();
-    return figure ? figure->getComponent<Animator>() : nullptr;
+    if (!figure) return nullptr;
+    Animator* found = cached(animator_, figure);
+    return found && &found->gameObject() == figure ? found : nullptr;
 }
 
 bool PlayerController::facingRight() const { return gameObject().localEulerAngles().y != 180.0f; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -110,6 +111,10 @@ private:
     Body* body() const;
     AudioController* audio() const;
     Animator* animator() const;
+    // Looked up once: the character's own parts stay for its whole life.
+    mutable Handle<Body> body_;
+    mutable Handle<AudioController> audio_;
+    mutable Handle<Animator> animator_;
     void turn(bool toRight);
 };
 

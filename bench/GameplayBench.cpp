@@ -1,0 +1,191 @@
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "BenchRegistry.h"
+#include "actors/BalloonController.h"
+#include "actors/EnemyController.h"
+#include "platform/core/Body.h"
+#include "platform/core/Collider.h"
+#include "platform/core/ConstantForce.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "state/GameStatus.h"
+#include "state/Globals.h"
+
+namespace zeplara::bench {
+namespace {
+
+constexpr int WARM_UP = 150;
+constexpr int STEPS = 1500;
+constexpr int STRESS_BALLOONS = 100;
+constexpr int STRESS_ENEMIES = 10;
+
+// A bare Box2D world holding copies of every body, fixture and string of the engine's world, and
+// the per-step inputs the game gives them: the constant forces as they stand, and the steady
+// rise of the free balloons.
+struct BareWorld {
+    std::unique_ptr<b2World> world;
+    std::vector<std::pair<b2Body*, b2Vec2>> forces;
+    std::vector<b2Body*> rising;
+    void step() {
+        for (auto& [body, force] : forces) body->ApplyForceToCenter(force, true);
+        for (b2Body* body : rising) body->SetLinearVelocity(b2Vec2(0.0f, 0.6f));
+        world->Step(0.02f, 8, 3);
+    }
+};
+
+BareWorld copyWorld(b2World& source) {
+    BareWorld bare;
+    bare.world = std::make_unique<b2World>(source.GetGravity());
+    std::unordered_map<const b2Body*, b2Body*> copies;
+    for (b2Body* from = source.GetBodyList(); from; from = from->GetNext()) {
+        b2BodyDef def;
+        def.type = from->GetType();
+        def.position = from->GetPosition();
+        def.angle = from->GetAngle();
+        def.linearVelocity = from->GetLinearVelocity();
+        def.angularVelocity = from->GetAngularVelocity();
+        def.linearDamping = from->GetLinearDamping();
+        def.angularDamping = from->GetAngularDamping();
+        def.gravityScale = from->GetGravityScale();
+        def.fixedRotation = from->IsFixedRotation();
+        def.bullet = from->IsBullet();
+        def.enabled = from->IsEnabled();
+        b2Body* to = bare.world->CreateBody(&def);
+        for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            b2FixtureDef fixtureDef;
+            fixtureDef.shape = fixture->GetShape();
+            fixtureDef.density = fixture->GetDensity();
+            fixtureDef.friction = fixture->GetFriction();
+            fixtureDef.restitution = fixture->GetRestitution();
+            fixtureDef.isSensor = fixture->IsSensor();
+            fixtureDef.filter = fixture->GetFilterData();
+            to->CreateFixture(&fixtureDef);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData mass;
+            from->GetMassData(&mass);
+            to->SetMassData(&mass);
+        }
+        copies[from] = to;
+        auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
+        if (!body || !from->IsEnabled()) continue;
+        if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
+            bare.forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
+        }
+        if (auto* balloon = body->gameObject().getComponent<BalloonController>(); balloon && !balloon->staticBalloon) {
+            bare.rising.push_back(to);
+        }
+    }
+    for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint->GetType() != e_distanceJoint) continue;
+        auto* string = static_cast<b2DistanceJoint*>(joint);
+        b2DistanceJointDef def;
+        def.bodyA = copies[joint->GetBodyA()];
+        def.bodyB = copies[joint->GetBodyB()];
+        def.localAnchorA = string->GetLocalAnchorA();
+        def.localAnchorB = string->GetLocalAnchorB();
+        def.length = string->GetLength();
+        def.minLength = string->GetMinLength();
+        def.maxLength = string->GetMaxLength();
+        def.collideConnected = joint->GetCollideConnected();
+        bare.world->CreateJoint(&def);
+    }
+    return bare;
+}
+
+double microsecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+double compare(const char* name, Engine& engine) {
+    for (int i = 0; i < WARM_UP; ++i) engine.runStep();
+    BareWorld bare = copyWorld(engine.physics().world());
+    std::vector<double> engineTimes, bareTimes;
+    for (int i = 0; i < STEPS; ++i) {
+        // Interleaved, so both see the same machine load.
+        engineTimes.push_back(microsecondsOf([&] { engine.runStep(); }));
+        bareTimes.push_back(microsecondsOf([&] { bare.step(); }));
+    }
+    const TimingSummary e = summarise(engineTimes);
+    const TimingSummary b = summarise(bareTimes);
+    std::printf("%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d steps)\n",
+                name, e.median, e.p99, b.median, b.p99, engine.physics().world().GetBodyCount(), STEPS);
+    return b.median > 0.0 ? e.median / b.median : 0.0;
+}
+
+std::unique_ptr<Engine> levelOne() {
+    GameStatus::resetForTests();
+    GameStatus::setGameDifficulty(1);
+    auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
+    Engine::setCurrent(engine.get());
+    engine->loadContent();
+    engine->loadSceneNow("Level_1");
+    return engine;
+}
+
+// A closed box crowded with free balloons held under a lid, and enemies flying among them.
+std::unique_ptr<Engine> stressArena() {
+    GameStatus::resetForTests();
+    GameStatus::setGameDifficulty(1);
+    auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
+    Engine::setCurrent(engine.get());
+    engine->loadContent();
+    auto block = [&](const char* name, const std::string& tag, const char* layer, Vec2 at, Vec2 size) {
+        GameObject& object = engine->createObject(name);
+        object.setTag(tag);
+        object.setLayer(engine->layerIndex(layer));
+        object.setLocalPosition({at.x, at.y, 0});
+        object.addComponent<BoxCollider>().setSize(size);
+    };
+    block("Floor", Tag::Ground, "Ground", {0, -2.0f}, {8, 1});
+    block("Lid", Tag::Untagged, "Default", {0, 2.25f}, {8, 0.5f});
+    block("WallLeft", Tag::Barrier, "Default", {-3.65f, 0}, {0.5f, 5});
+    block("WallRight", Tag::Barrier, "Default", {3.65f, 0}, {0.5f, 5});
+    const ObjectTemplate* balloon = engine->findTemplate("Balloon");
+    for (int i = 0; i < STRESS_BALLOONS; ++i) {
+        engine->instantiate(balloon, {-3.0f + 0.3f * static_cast<float>(i % 20), -0.5f + 0.3f * static_cast<float>(i / 20), 0});
+    }
+    const char* kinds[] = {"EnemyNormal", "EnemyMedium", "EnemyHard"};
+    for (int i = 0; i < STRESS_ENEMIES; ++i) {
+        engine->instantiate(engine->findTemplate(kinds[i % 3]), {-3.0f + 0.65f * static_cast<float>(i), -1.38f, 0});
+    }
+    return engine;
+}
+
+double levelOneRatio() {
+    auto engine = levelOne();
+    return compare("level1_step", *engine);
+}
+
+double stressRatio() {
+    auto engine = stressArena();
+    return compare("stress_step", *engine);
+}
+
+const RatioReport levelOneReport("level1_step", levelOneRatio);
+const RatioReport stressReport("stress_step", stressRatio);
+
+void BM_Level1Step(benchmark::State& state) {
+    auto engine = levelOne();
+    for (auto _ : state) engine->runStep();
+}
+BENCHMARK(BM_Level1Step);
+
+void BM_StressStep(benchmark::State& state) {
+    auto engine = stressArena();
+    for (auto _ : state) engine->runStep();
+}
+BENCHMARK(BM_StressStep);
+
+}  // namespace
+}  // namespace zeplara::bench
