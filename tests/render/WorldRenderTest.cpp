@@ -2,6 +2,8 @@
 
 #include "RenderTestSupport.h"
 #include "platform/render/Camera.h"
+#include "platform/render/UITextInput.h"
+#include "platform/render/UiEventSystem.h"
 #include "platform/render/WorldText.h"
 
 namespace zeplara {
@@ -178,6 +180,46 @@ TEST_F(WorldRender, TheCanvasIsDrawnOverTheWorldAndDimsAButtonThatIsNotInteracta
     const Rgb dimmed = picture.at(90, 190);
     EXPECT_LT(dimmed.r, 200) << dimmed;
     EXPECT_GT(dimmed.r, 60) << dimmed;
+}
+
+TEST_F(WorldRender, TheFocusedTextInputShowsItsCaretWhereTheCaretIs) {
+    // A canvas at its reference size (scale 1): the input fills it, its text sits at the top left.
+    const json text = {{"name", "Text"},
+                       {"components",
+                        {{{"type", "UIText"}, {"alignment", "UpperLeft"}, {"fontSize", 40}, {"color", "#000000"}}}}};
+    const json field = {{"name", "Input"},
+                        {"components",
+                         {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                          {{"type", "UIImage"}, {"color", "#ffffff"}},
+                          {{"type", "UITextInput"}, {"text", "abc"}, {"caretColor", "#ff0000"}, {"textComponent", "Canvas/Input/Text"}}}},
+                        {"children", {text}}};
+    const json canvas = {{"name", "Canvas"},
+                         {"components", {{{"type", "Canvas"}, {"referenceResolution", {WIDTH, HEIGHT}}}}},
+                         {"children", {field}}};
+    auto engine = load({canvas});
+    UiEventSystem ui(*engine);
+    ui.setScreenSize({WIDTH, HEIGHT});
+    renderer->setEventSystem(&ui);
+    auto caretColumns = [&] {
+        const Picture picture = draw(*engine);
+        std::vector<int> columns;
+        for (int x = 0; x < WIDTH; ++x) {
+            const Rgb c = picture.at(x, 20);
+            if (c.r > 200 && c.g < 60 && c.b < 60) columns.push_back(x);
+        }
+        return columns;
+    };
+    EXPECT_TRUE(caretColumns().empty()) << "no caret without the focus";
+    auto* input = engine->findObject("Canvas/Input")->getComponent<UITextInput>();
+    ui.focus(input);
+    const std::vector<int> atEnd = caretColumns();
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_GT(atEnd.front(), 40) << "after the three letters";
+    ui.editKey(EditKey::Home);
+    const std::vector<int> atStart = caretColumns();
+    ASSERT_FALSE(atStart.empty());
+    EXPECT_LT(atStart.back(), 6) << "before the first letter";
+    renderer->setEventSystem(nullptr);
 }
 
 }  // namespace
