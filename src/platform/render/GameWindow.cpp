@@ -60,6 +60,9 @@ bool GameWindow::open(const Options& options, std::string& error) {
         error = "cannot draw in the window: " + why;
         return false;
     }
+    // Making an OpenGL renderer may hide and show the window again; that is not the player leaving.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     fullscreen_ = options.fullscreen;
@@ -86,6 +89,8 @@ void GameWindow::detach() {
     ui_.reset();
     engine_ = nullptr;
 }
+
+uint32_t GameWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 Vec2 GameWindow::drawableSize() const {
     int width = 0;
@@ -152,6 +157,8 @@ void GameWindow::handle(const SDL_Event& event) {
         case SDL_APP_WILLENTERBACKGROUND: setBackground(false, true); return;
         case SDL_APP_DIDENTERFOREGROUND: setBackground(true, false); return;
         case SDL_WINDOWEVENT:
+            // A window closed earlier can leave its farewell events behind.
+            if (event.window.windowID != windowId()) return;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(false, minimised_); return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(true, minimised_); return;

@@ -70,6 +70,8 @@ public:
     // The size drawn at, in pixels (larger than the window's size on high-density screens).
     Vec2 drawableSize() const;
     UiEventSystem* ui() { return ui_.get(); }
+    // SDL's number for the window, which its window events carry; 0 before open().
+    uint32_t windowId() const;
     long long framesPresented() const { return framesPresented_; }
 
     void startTextInput(int left, int top, int width, int height) override;
