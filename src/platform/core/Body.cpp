@@ -81,6 +81,8 @@ void Body::onActiveChanged(bool activeInTree) {
     body_->SetEnabled(activeInTree && gameObject().activeInTree());
 }
 
+void Body::transformChangedByScript() { engine().physics().markTeleport(*this); }
+
 void Body::onDestroy() {
     if (!body_) return;
     engine().physics().removeBody(*this);

@@ -31,6 +31,7 @@ public:
     void onCreate() override;
     void onActiveChanged(bool activeInTree) override;
     void onDestroy() override;
+    void transformChangedByScript() override;
 
     // World units per second.
     Vec2 velocity() const;
@@ -52,6 +53,8 @@ public:
     void refreshMass();
     void syncFromObject();
     int depth() const { return depth_; }
+    // Set while waiting in the physics world's teleport list.
+    bool teleportQueued = false;
 
 private:
     b2Body* body_ = nullptr;

@@ -67,6 +67,8 @@ void Collider::onCreate() {
 
 void Collider::onActiveChanged(bool activeInTree) { refreshShape(); }
 
+void Collider::transformChangedByScript() { engine().physics().markDirty(*this); }
+
 void Collider::onDestroy() {
     engine().physics().forget(*this);
     dropShape();

@@ -27,6 +27,7 @@ public:
     void onCreate() override;
     void onActiveChanged(bool activeInTree) override;
     void onDestroy() override;
+    void transformChangedByScript() override;
 
     // The body this collider moves with; null when it has a static body of its own.
     Body* attachedBody() const { return body_.get(); }
@@ -37,6 +38,8 @@ public:
     // Engine-internal: rebuilds the shape after its object moved, turned or was scaled.
     void refreshShape();
     void dropShape();
+    // Set while waiting in the physics world's reshape list.
+    bool reshapeQueued = false;
     // Box2D destroyed the fixture with its body; only forget it.
     void fixtureGone(b2Fixture* fixture);
 

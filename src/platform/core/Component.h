@@ -54,6 +54,8 @@ public:
     virtual void onActiveChanged(bool activeInTree) {}
     // Called before the component is freed (scene unload, destroy).
     virtual void onDestroy() {}
+    // Engine-internal: a script moved, turned or scaled the object or one of its parents.
+    virtual void transformChangedByScript() {}
 
     GameObject& gameObject() const { return *object_; }
     Engine& engine() const { return *engine_; }

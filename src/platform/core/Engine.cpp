@@ -353,9 +353,7 @@ void Engine::activateTree(GameObject& object) {
 void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
     if (!fromScript) return;
     for (auto& component : object.components_) {
-        if (!component->created_ || component->destroyed_) continue;
-        if (auto* body = dynamic_cast<Body*>(component.get())) physics_->markTeleport(*body);
-        else if (auto* collider = dynamic_cast<Collider*>(component.get())) physics_->markDirty(*collider);
+        if (component->created_ && !component->destroyed_) component->transformChangedByScript();
     }
 }
 

@@ -106,23 +106,28 @@ void GameObject::setParent(GameObject* newParent) {
 }
 
 void GameObject::setLocalPosition(Vec3 position) {
+    // Scripts often set the value they already have; that must not teleport bodies.
+    if (localPosition_ == position) return;
     localPosition_ = position;
     markTransformDirty(true);
 }
 
 void GameObject::setLocalEulerAngles(Vec3 degrees) {
+    // Scripts often set the value they already have; that must not teleport bodies.
+    if (localEuler_ == degrees) return;
     localEuler_ = degrees;
     markTransformDirty(true);
 }
 
 void GameObject::setLocalScale(Vec3 scale) {
+    // Scripts often set the value they already have; that must not teleport bodies.
+    if (localScale_ == scale) return;
     localScale_ = scale;
     markTransformDirty(true);
 }
 
 void GameObject::setPosition(Vec3 position) {
-    localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(position) : position;
-    markTransformDirty(true);
+    setLocalPosition(parent_ ? parent_->worldMatrix().inverse().transformPoint(position) : position);
 }
 
 Vec3 GameObject::eulerAngles() const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -118,11 +119,29 @@ private:
     mutable bool worldDirty_ = true;
 };
 
+namespace detail {
+
+// A final registered class is matched by its type name's address, which is one object per
+// class: far cheaper than a dynamic_cast in the lookups the game does every step.
+template <class T>
+concept ExactlyNamed = std::is_final_v<T> && requires { T::TYPE_NAME; };
+
+template <class T>
+T* asType(Component* component) {
+    if constexpr (ExactlyNamed<T>) {
+        return component->typeName() == T::TYPE_NAME ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (T* typed = detail::asType<T>(component.get())) return typed;
     }
     return nullptr;
 }
@@ -132,7 +151,7 @@ std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+        if (T* typed = detail::asType<T>(component.get())) out.push_back(typed);
     }
     return out;
 }

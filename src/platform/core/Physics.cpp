@@ -81,20 +81,26 @@ void Physics::removeConstantForce(ConstantForce& force) {
 }
 
 void Physics::markDirty(Collider& collider) {
-    if (std::find(dirtyColliders_.begin(), dirtyColliders_.end(), &collider) == dirtyColliders_.end()) {
-        dirtyColliders_.push_back(&collider);
-    }
+    if (collider.reshapeQueued) return;
+    collider.reshapeQueued = true;
+    dirtyColliders_.push_back(&collider);
 }
 
 void Physics::markTeleport(Body& body) {
-    if (std::find(teleports_.begin(), teleports_.end(), &body) == teleports_.end()) teleports_.push_back(&body);
+    if (body.teleportQueued) return;
+    body.teleportQueued = true;
+    teleports_.push_back(&body);
 }
 
 void Physics::forget(Collider& collider) {
+    if (!collider.reshapeQueued) return;
+    collider.reshapeQueued = false;
     dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), &collider), dirtyColliders_.end());
 }
 
 void Physics::forget(Body& body) {
+    if (!body.teleportQueued) return;
+    body.teleportQueued = false;
     teleports_.erase(std::remove(teleports_.begin(), teleports_.end(), &body), teleports_.end());
 }
 
@@ -107,10 +113,16 @@ void Physics::syncFromScripts() {
     // Teleports first: a collider's shape is measured against its body's new pose.
     std::vector<Body*> teleports;
     teleports.swap(teleports_);
-    for (Body* body : teleports) body->syncFromObject();
+    for (Body* body : teleports) {
+        body->teleportQueued = false;
+        body->syncFromObject();
+    }
     std::vector<Collider*> dirty;
     dirty.swap(dirtyColliders_);
-    for (Collider* collider : dirty) collider->refreshShape();
+    for (Collider* collider : dirty) {
+        collider->reshapeQueued = false;
+        collider->refreshShape();
+    }
 }
 
 void Physics::step(float seconds) {
