@@ -164,8 +164,11 @@ TEST_F(Balloons, AnEnemyTouchingABalloonIsPushedAwayAndNothingIsPaid) {
 TEST_F(Balloons, ThePlayerAndItsBalloonTouchingInOneStepPopAndPayOnce) {
     ownUpgrades({4});
     PlayerController& player = spawnPlayer({0, 0, 0}, true);
-    BalloonController& balloon = freeBalloon({0.1f, 0.3f, 0});
+    // Far enough that the step does not pop it for real; the two touches are handed in below.
+    BalloonController& balloon = freeBalloon({1.5f, 1.5f, 0});
+    Handle<BalloonController> alive = balloon.handle<BalloonController>();
     steps(1);
+    ASSERT_TRUE(alive);
     balloon.onContactBegin(touching(player.gameObject()));
     balloon.onContactBegin(touching(*player.balloonRight));
     EXPECT_EQ(GameStatus::getLevelScore(), 5);
