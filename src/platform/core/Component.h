@@ -36,6 +36,8 @@ public:
 
     // The registered type name, as content files name it.
     virtual const char* typeName() const = 0;
+    // One address per component class, for fast exact type checks.
+    virtual const void* typeKey() const = 0;
     // Declares the fields content files may set and copies carry over.
     virtual void describe(Fields& fields) {}
 

@@ -121,15 +121,15 @@ private:
 
 namespace detail {
 
-// A final registered class is matched by its type name's address, which is one object per
-// class: far cheaper than a dynamic_cast in the lookups the game does every step.
+// A final registered class is matched by its type key: far cheaper than a dynamic_cast in the
+// lookups the game does every step.
 template <class T>
-concept ExactlyNamed = std::is_final_v<T> && requires { T::TYPE_NAME; };
+concept ExactlyNamed = std::is_final_v<T> && requires { T::staticTypeKey(); };
 
 template <class T>
 T* asType(Component* component) {
     if constexpr (ExactlyNamed<T>) {
-        return component->typeName() == T::TYPE_NAME ? static_cast<T*>(component) : nullptr;
+        return component->typeKey() == T::staticTypeKey() ? static_cast<T*>(component) : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

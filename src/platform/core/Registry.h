@@ -44,10 +44,17 @@ struct ComponentRegistrar {
 }  // namespace zeplara
 
 // Inside a component class: names its type for content files.
-#define ZEPLARA_COMPONENT(ClassName)                        \
-public:                                                     \
-    static constexpr const char* TYPE_NAME = #ClassName;    \
-    const char* typeName() const override { return TYPE_NAME; }
+// typeKey is a function-local static: one object per class in every build, unlike the
+// address of a string literal, which differs between files when constants are not merged.
+#define ZEPLARA_COMPONENT(ClassName)                                   \
+public:                                                                \
+    static constexpr const char* TYPE_NAME = #ClassName;               \
+    const char* typeName() const override { return TYPE_NAME; }        \
+    static const void* staticTypeKey() {                               \
+        static const char key = 0;                                     \
+        return &key;                                                   \
+    }                                                                  \
+    const void* typeKey() const override { return staticTypeKey(); }
 
 // In the component's .cpp file: makes the type known to content files.
 #define ZEPLARA_REGISTER_COMPONENT(ClassName) \
