@@ -32,9 +32,12 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         std::cerr << "zeplara: " << engine.lastError() << "\n";
         return 1;
     }
-    RunOptions windowedOptions = options;
-    windowedOptions.windowed = true;
-    for (auto& hook : RunnerHooks::instance().setup) hook(engine, windowedOptions);
+    ScriptedInput script;
+    if (!options.inputFile.empty() && !script.load(options.inputFile, error)) {
+        std::cerr << "zeplara: " << error << "\n";
+        return 1;
+    }
+    for (auto& hook : RunnerHooks::instance().setup) hook(engine, options);
     window.attach(engine);
     window.setMuteHook([&engine](bool muted) {
         for (auto& hook : PlayHooks::instance().mute) hook(engine, muted);
@@ -59,8 +62,13 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     } else {
         // The game's quit button asks the platform; the loop ends after that frame.
         const PlatformServices* platform = engine.service<PlatformServices>();
-        while (window.runFrame()) {
+        // A scripted input plays by physics steps, as in headless runs.
+        while (script.applyDue(engine, static_cast<long long>(engine.time().stepCount()), error) && window.runFrame()) {
             if (platform && platform->quitRequested()) break;
+        }
+        if (!error.empty()) {
+            std::cerr << "zeplara: " << error << "\n";
+            code = 1;
         }
         if (!window.error().empty()) {
             std::cerr << "zeplara: " << window.error() << "\n";

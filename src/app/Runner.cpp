@@ -44,24 +44,29 @@ bool HeadlessRunner::start() {
     return true;
 }
 
-bool HeadlessRunner::advance() {
+bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {
     const auto& events = script_.events();
-    while (nextEvent_ < events.size() && events[nextEvent_].step <= frame_) {
-        const InputEvent& event = events[nextEvent_++];
+    while (next_ < events.size() && events[next_].step <= step) {
+        const InputEvent& event = events[next_++];
         if (event.kind == InputEvent::Kind::Click) {
             auto& click = RunnerHooks::instance().click;
             std::string why = "no user interface to click in";
-            if (!click || !click(*engine_, event.path, why)) {
-                error_ = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
+            if (!click || !click(engine, event.path, why)) {
+                error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
                 return false;
             }
             continue;
         }
         Key key;
         Input::keyFromName(event.control, key);
-        if (event.kind == InputEvent::Kind::Press) engine_->input().keyDown(key);
-        else engine_->input().keyUp(key);
+        if (event.kind == InputEvent::Kind::Press) engine.input().keyDown(key);
+        else engine.input().keyUp(key);
     }
+    return true;
+}
+
+bool HeadlessRunner::advance() {
+    if (!script_.applyDue(*engine_, frame_, error_)) return false;
     engine_->runOneFrame(Time::STEP_SECONDS);
     ++frame_;
     return true;

@@ -43,6 +43,18 @@ struct RunnerHooks {
     std::vector<TeardownHook> teardown;
 };
 
+// Feeds a scripted input into a running engine: keys to the keyboard state, clicks to the UI.
+class ScriptedInput final {
+public:
+    bool load(const std::string& file, std::string& error) { return script_.load(file, error); }
+    // Applies every event due at or before `step`; false with `error` set when a click fails.
+    bool applyDue(Engine& engine, long long step, std::string& error);
+
+private:
+    InputScript script_;
+    size_t next_ = 0;
+};
+
 // Runs a scene without window or sound, frame by frame at one physics step per frame, and
 // makes the JSON summary. The same scene, seed and input give the same summary byte for byte.
 class HeadlessRunner final {
@@ -65,8 +77,7 @@ public:
 private:
     RunOptions options_;
     std::unique_ptr<Engine> engine_;
-    InputScript script_;
-    size_t nextEvent_ = 0;
+    ScriptedInput script_;
     long long frame_ = 0;
     std::string error_;
 };
