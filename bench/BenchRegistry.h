@@ -22,5 +22,7 @@ struct TimingSummary {
     double p99 = 0.0;
 };
 TimingSummary summarise(std::vector<double> microseconds);
+// How long `work` takes, in microseconds.
+double microsecondsOf(const std::function<void()>& work);
 
 }  // namespace zeplara::bench

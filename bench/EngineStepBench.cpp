@@ -112,12 +112,6 @@ BareWorld makeBareWorld() {
     return bare;
 }
 
-double microsecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 double engineStepRatio() {
     auto engine = makeEngineScene();
     auto world = makeBareWorld();

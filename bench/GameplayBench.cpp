@@ -101,12 +101,6 @@ BareWorld copyWorld(b2World& source) {
     return bare;
 }
 
-double microsecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 double compare(const char* name, Engine& engine) {
     for (int i = 0; i < WARM_UP; ++i) engine.runStep();
     BareWorld bare = copyWorld(engine.physics().world());

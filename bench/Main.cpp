@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -32,6 +33,12 @@ void runRatioReports() {
         std::printf("ratio %s %.3f\n", entry.name.c_str(), value);
         std::fflush(stdout);
     }
+}
+
+double microsecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 TimingSummary summarise(std::vector<double> microseconds) {

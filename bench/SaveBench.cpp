@@ -29,12 +29,6 @@ std::filesystem::path scratch(const std::string& name) {
     return folder / name;
 }
 
-double microsecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The same work with SQLite alone: one transaction of 100 rows, WAL and synchronous FULL.
 class BareDatabase {
 public:

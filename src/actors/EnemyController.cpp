@@ -254,16 +254,7 @@ void EnemyController::moveUp() {
     if (isActive(balloon.get()) || isActive(balloonSecond.get())) playerAddForce({0.0f, FORCE_VERTICAL});
 }
 
-void EnemyController::clampAirSpeed() {
-    Body* own = body();
-    if (!own) return;
-    Vec2 v = own->velocity();
-    if (v.x > MAX_SPEED_HORIZONTAL) v.x = MAX_SPEED_HORIZONTAL;
-    if (v.x < -MAX_SPEED_HORIZONTAL) v.x = -MAX_SPEED_HORIZONTAL;
-    if (v.y > MAX_SPEED_VERTICAL) v.y = MAX_SPEED_VERTICAL;
-    if (v.y < -MAX_SPEED_VERTICAL) v.y = -MAX_SPEED_VERTICAL;
-    if (!(v == own->velocity())) own->setVelocity(v);
-}
+void EnemyController::clampAirSpeed() { CharacterRig::clampVelocity(body(), MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL); }
 
 // ---- forces and velocities ----
 

@@ -52,4 +52,14 @@ void CharacterRig::setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedA
     joint->setEnabled(true);
 }
 
+void CharacterRig::clampVelocity(Body* body, float maxHorizontal, float maxVertical) {
+    if (!body) return;
+    Vec2 v = body->velocity();
+    if (v.x > maxHorizontal) v.x = maxHorizontal;
+    if (v.x < -maxHorizontal) v.x = -maxHorizontal;
+    if (v.y > maxVertical) v.y = maxVertical;
+    if (v.y < -maxVertical) v.y = -maxVertical;
+    if (!(v == body->velocity())) body->setVelocity(v);
+}
+
 }  // namespace zeplara

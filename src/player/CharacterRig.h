@@ -21,6 +21,8 @@ public:
     static void setForce(GameObject* object, Vec2 force);
     static void addForce(GameObject* object, Vec2 force);
     static void setVelocity(GameObject* object, Vec2 velocity);
+    // Clamps each component of the body's velocity to plus or minus its limit.
+    static void clampVelocity(Body* body, float maxHorizontal, float maxVertical);
     // The n-th distance joint of the object, in component order; null if it has fewer.
     static DistanceJoint* joint(GameObject* object, size_t index);
     // Re-ties a string at new points; the joint is rebuilt only when they really change.

@@ -306,16 +306,7 @@ void PlayerController::moveUp() {
     SpawnSmallSmoke();
 }
 
-void PlayerController::applySpeedLimits() {
-    Body* own = body();
-    if (!own) return;
-    Vec2 v = own->velocity();
-    if (v.x > MAX_SPEED_HORIZONTAL) v.x = MAX_SPEED_HORIZONTAL;
-    if (v.x < -MAX_SPEED_HORIZONTAL) v.x = -MAX_SPEED_HORIZONTAL;
-    if (v.y > MAX_SPEED_VERTICAL) v.y = MAX_SPEED_VERTICAL;
-    if (v.y < -MAX_SPEED_VERTICAL) v.y = -MAX_SPEED_VERTICAL;
-    if (!(v == own->velocity())) own->setVelocity(v);
-}
+void PlayerController::applySpeedLimits() { CharacterRig::clampVelocity(body(), MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL); }
 
 // ---- forces and velocities ----
 
