@@ -13,23 +13,38 @@ namespace {
 constexpr int SMALLEST_FONT = 4;
 constexpr int LARGEST_FONT = 400;
 
-std::string lookUp(bool bold) {
-    if (!FcInit()) return {};
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
+std::string match(FcConfig* config, const char* name) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* found = FcFontMatch(config, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    if (found && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && path) {
         file = reinterpret_cast<const char*>(path);
     }
-    if (match) FcPatternDestroy(match);
+    if (found) FcPatternDestroy(found);
     FcPatternDestroy(pattern);
     return file;
+}
+
+// A configuration of our own, dropped after the look-up: nothing of fontconfig stays behind.
+FontFiles lookUp() {
+    FontFiles files;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return files;
+    files.regular = match(config, "DejaVu Sans");
+    files.bold = match(config, "DejaVu Sans:bold");
+    FcConfigDestroy(config);
+    return files;
 }
 
 }  // namespace
@@ -47,9 +62,8 @@ FontLibrary::~FontLibrary() {
 }
 
 const std::string& FontLibrary::fontFile(bool bold) {
-    static const std::string regular = lookUp(false);
-    static const std::string heavy = lookUp(true);
-    return bold && !heavy.empty() ? heavy : regular;
+    static const FontFiles files = lookUp();
+    return bold && !files.bold.empty() ? files.bold : files.regular;
 }
 
 TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
