@@ -11,6 +11,7 @@
 #include "platform/render/UIImage.h"
 #include "player/CharacterRig.h"
 #include "presentation/AudioController.h"
+#include "tutorial/Tutorial.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -229,7 +230,7 @@ void PlayerController::EnableAudioSources(bool enable) {
 }
 
 void PlayerController::onFrame() {
-    if (isPlayerDead) return;
+    if (isPlayerDead || Tutorial::isVideoTutorialPlayedNow) return;
     const Input& keys = engine().input();
     if (keys.pressedThisFrame(Key::Up)) upButtonDown();
     if (keys.releasedThisFrame(Key::Up)) up = false;

@@ -6,6 +6,7 @@
 #include "platform/core/DistanceJoint.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
+#include "tutorial/Tutorial.h"
 
 namespace zeplara {
 namespace {
@@ -231,6 +232,21 @@ TEST_F(Player, KeysDoNothingAfterDeathButButtonsStillSetTheFlags) {
     EXPECT_FALSE(player.up);
     player.upButtonDown();
     EXPECT_TRUE(player.up);
+}
+
+TEST_F(Player, KeysDoNothingWhileTheTutorialDemonstrationRunsButButtonsStillDo) {
+    PlayerController& player = spawnPlayer({0, 0, 0}, true);
+    frame();
+    Tutorial::isVideoTutorialPlayedNow = true;
+    engine->input().keyDown(Key::Right);
+    frame();
+    EXPECT_FALSE(player.right);
+    player.rightButtonDown();
+    EXPECT_TRUE(player.right);
+    Tutorial::isVideoTutorialPlayedNow = false;
+    engine->input().keyUp(Key::Right);
+    frame();
+    EXPECT_FALSE(player.right);
 }
 
 TEST_F(Player, ThePlayerBelowTheFloorBounceHeightIsPushedUpUntilItRisesAboveIt) {

@@ -1,0 +1,7 @@
+#include "tutorial/Tutorial.h"
+
+namespace zeplara {
+
+bool Tutorial::isVideoTutorialPlayedNow = false;
+
+}  // namespace zeplara
