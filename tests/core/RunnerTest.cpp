@@ -1,3 +1,4 @@
+#include "support/RunBinary.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,17 +15,7 @@ namespace {
 using nlohmann::json;
 using testing::TestContent;
 
-std::string runBinary(const std::string& arguments) {
-    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using testing::runBinary;
 
 void writeBouncyScene(TestContent& content) {
     json objects = {{{"name", "Ground"}, {"tag", "Ground"}, {"components", {{{"type", "BoxCollider"}, {"size", {10, 1}}}}}}};

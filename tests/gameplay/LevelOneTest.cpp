@@ -1,3 +1,4 @@
+#include "support/RunBinary.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,17 +66,7 @@ TEST_F(LevelOne, TheScriptedPlayerPopsTheChickensBalloonThenEliminatesItPaidAsIt
     EXPECT_EQ(rises[1], (std::pair<int, int>{100, 2})) << "the chicken itself, worth an easy enemy";
 }
 
-std::string runBinary(const std::string& arguments) {
-    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using testing::runBinary;
 
 TEST_F(LevelOne, TheHeadlessProgramsSummaryShowsTheSameRunAndTheCurrentPlayer) {
     const std::string common = "--headless --scene Level_1 --seed 1 --data " + data.string() + " --input " + SCRIPT;
