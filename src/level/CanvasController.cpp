@@ -1,27 +1,140 @@
 #include "level/CanvasController.h"
 
 #include <algorithm>
+#include <array>
 
+#include "level/GameOverPlayerDead.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
+#include "player/PlayerController.h"
+#include "presentation/AudioController.h"
+#include "state/Function.h"
+#include "state/GameController.h"
+#include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(CanvasController)
+ZEPLARA_ACTION(CanvasController, StartShowingEndGamePanel)
+ZEPLARA_ACTION(CanvasController, StartShowingGameOverPanel)
+ZEPLARA_ACTION(CanvasController, MenuButtonClick)
+ZEPLARA_ACTION(CanvasController, ResumeButtonClick)
+ZEPLARA_ACTION(CanvasController, RestartButtonClick)
+ZEPLARA_ACTION(CanvasController, QuitButtonClick)
+ZEPLARA_ACTION(CanvasController, GoToNextLevel)
+ZEPLARA_ACTION(CanvasController, CloseHintForPlayer)
 
-void CanvasController::describe(Fields& fields) { fields.add("moneyAmountText", moneyAmountText); }
+namespace {
 
-void CanvasController::onStart() {
-    if (UIText* text = moneyText()) text->setText("$" + std::to_string(GameStatus::getMoneyAmount()));
+// Where every level has its control buttons, in UI units.
+struct ButtonLayout {
+    Vec2 anchoredPosition;
+    Vec2 size;
+    Vec2 iconPosition;
+    Vec2 iconSize;
+};
+constexpr std::array<ButtonLayout, 4> BUTTON_LAYOUT{{
+    {{125.0f, 150.0f}, {250.0f, 300.0f}, {0.0f, 27.0f}, {200.0f, 200.0f}},
+    {{402.5f, 151.8f}, {315.0f, 300.0f}, {57.5f, 20.0f}, {200.0f, 200.0f}},
+    {{-125.0f, 150.0f}, {300.0f, 250.0f}, {-24.0f, 0.0f}, {200.0f, 200.0f}},
+    {{-400.0f, 150.0f}, {300.0f, 300.0f}, {50.0f, -21.0f}, {200.0f, 200.0f}},
+}};
+
+void setShown(const ObjectRef& object, bool shown) {
+    if (GameObject* o = object.get()) o->setActive(shown);
 }
 
-void CanvasController::onStep() { UpdateMoneyFlash(); }
+void setText(const ObjectRef& object, const std::string& text) {
+    GameObject* o = object.get();
+    if (!o) return;
+    if (auto* ui = o->getComponent<UIText>()) ui->setText(text);
+}
+
+// Places `child` so that its pivot sits at `local` from its parent's pivot, as a position
+// relative to the parent would. The child's anchors are taken as one point.
+void setLocalPositionInParent(GameObject& child, Vec2 local) {
+    auto* rect = child.getComponent<RectTransform>();
+    GameObject* parent = child.parent();
+    auto* parentRect = parent ? parent->getComponent<RectTransform>() : nullptr;
+    if (!rect || !parentRect) return;
+    const Vec2 parentSize = parentRect->sizeDelta;
+    const Vec2 anchorFromPivot{(rect->anchorMin.x - parentRect->pivot.x) * parentSize.x,
+                               (rect->anchorMin.y - parentRect->pivot.y) * parentSize.y};
+    rect->setAnchoredPosition({local.x - anchorFromPivot.x, local.y - anchorFromPivot.y});
+}
+
+}  // namespace
+
+void CanvasController::describe(Fields& fields) {
+    fields.add("score", score)
+        .add("moneyAmountText", moneyAmountText)
+        .add("menuPanel", menuPanel)
+        .add("endGamePanel", endGamePanel)
+        .add("gameOverPanel", gameOverPanel)
+        .add("hintForPlayer", hintForPlayer)
+        .add("hintForPlayerDescription", hintForPlayerDescription)
+        .add("hintForPlayerImage", hintForPlayerImage)
+        .add("buttonLeft", buttonLeft)
+        .add("buttonRight", buttonRight)
+        .add("buttonUp", buttonUp)
+        .add("buttonPower", buttonPower)
+        .add("buttonMenu", buttonMenu)
+        .add("balloonsColected", balloonsColected)
+        .add("lives", lives)
+        .add("tutorialProgress", tutorialProgress)
+        .add("stars", stars)
+        .add("levelScoreCounter", levelScoreCounter)
+        .add("timeCounter", timeCounter)
+        .add("endGamePanelCounter", endGamePanelCounter)
+        .add("gameOverPanelCounter", gameOverPanelCounter)
+        .add("livesBlinkCounter", livesBlinkCounter)
+        .add("liveTooSwitchOff", liveTooSwitchOff);
+}
+
+void CanvasController::onStart() {
+    if (const auto* livesComponent = gameObject().getComponent<GameOverPlayerDead>()) {
+        InicjalizeLivesOnCanvas(livesComponent->playerLives);
+    }
+    if (UIText* text = moneyText()) text->setText("$" + std::to_string(GameStatus::getMoneyAmount()));
+    SetButtonsPositionAndSize();
+}
+
+void CanvasController::onStep() {
+    UpdateLivesBlink();
+    UpdateMoneyFlash();
+    countDownPanels();
+    if (balloonsColected) UpdateBalloonsColectedText();
+}
+
+void CanvasController::onFrame() {
+    if (engine().time().timeScale() > 0.0f) return;
+    countUpScore();
+}
 
 UIText* CanvasController::moneyText() const {
     GameObject* object = moneyAmountText.get();
     return object ? object->getComponent<UIText>() : nullptr;
 }
+
+PlayerController* CanvasController::currentPlayer() const {
+    const auto* livesComponent = gameObject().getComponent<GameOverPlayerDead>();
+    GameObject* player = livesComponent ? livesComponent->player.get() : nullptr;
+    return player ? player->getComponent<PlayerController>() : nullptr;
+}
+
+void CanvasController::setPlayerAudio(bool enable) {
+    if (PlayerController* player = currentPlayer()) player->EnableAudioSources(enable);
+}
+
+void CanvasController::freeze() { engine().time().setTimeScale(0.0f); }
+
+void CanvasController::unfreeze() { engine().time().setTimeScale(GameStatus::getGameSpeed()); }
 
 void CanvasController::AddMoneyText(const std::string& newText) {
     timeCounter = MONEY_FLASH_STEPS;
@@ -44,6 +157,180 @@ void CanvasController::UpdateMoneyFlash() {
     text->setColor(color);
     // The whole part of (50 - counter) / 50 * 1.22, in integers so that 41/50 * 1.22 is exactly 1.
     text->fontSize -= static_cast<float>((MONEY_FLASH_STEPS - timeCounter) * 122 / (MONEY_FLASH_STEPS * 100));
+}
+
+void CanvasController::UpdateBalloonsColectedText() { setText(balloonsColected, std::to_string(GameStatus::GetBalloonsCollected())); }
+
+void CanvasController::SwitchOffLiveOnCanvas(int playerLive, int time) {
+    livesBlinkCounter = time + LIFE_BLINK_EXTRA;
+    liveTooSwitchOff = GameController::IsTutorialScene() ? 0 : playerLive;
+}
+
+void CanvasController::UpdateLivesBlink() {
+    const int before = livesBlinkCounter--;
+    if (before <= 0) return;
+    GameObject* icons = lives.get();
+    GameObject* icon = icons ? icons->child(static_cast<size_t>(2 * std::max(0, liveTooSwitchOff))) : nullptr;
+    UIImage* image = icon ? icon->getComponent<UIImage>() : nullptr;
+    if (!image) return;
+    if (livesBlinkCounter <= LIFE_BLINK_FROM && livesBlinkCounter % LIFE_BLINK_EVERY == 0) {
+        image->setEnabled(!image->enabled());
+    }
+    // The tutorial's lives never run out, so its icon always ends up showing.
+    if (GameController::IsTutorialScene() && livesBlinkCounter == 0) image->setEnabled(true);
+}
+
+void CanvasController::countDownPanels() {
+    if (endGamePanelCounter > 0 && --endGamePanelCounter == 0) ShowEndGamePanel();
+    if (gameOverPanelCounter > 0 && --gameOverPanelCounter == 0) ShowGameOverPanel();
+}
+
+void CanvasController::countUpScore() {
+    const int target = GameStatus::getLevelScore();
+    if (levelScoreCounter == target) return;
+    const int difference = target - levelScoreCounter;
+    int step = difference / 4;
+    if (step == 0) step = difference > 0 ? 1 : -1;
+    levelScoreCounter += step;
+    setText(score, "$" + std::to_string(levelScoreCounter));
+}
+
+void CanvasController::StartShowingEndGamePanel() { endGamePanelCounter = PANEL_DELAY; }
+
+void CanvasController::StartShowingGameOverPanel() { gameOverPanelCounter = PANEL_DELAY; }
+
+void CanvasController::ShowEndGamePanel() {
+    setShown(tutorialProgress, false);
+    setPlayerAudio(false);
+    const int starsCollected = GameStatus::getLevelStarsCollected();
+    setEndLevelStarts(starsCollected);
+    const int level = engine().activeSceneIndex() - 4;
+    GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
+    GameStatus::SetCompletedLevel(level, true);
+    if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
+    if (GameObject* panel = endGamePanel.get()) {
+        if (GameObject* restart = panel->child(3)) restart->setActive(false);
+        panel->setActive(true);
+    }
+    setButtonsActive(false);
+    freeze();
+    if (PlayerController* player = currentPlayer()) {
+        if (auto* audio = player->gameObject().getComponent<AudioController>()) audio->playLevelCompleted();
+    }
+}
+
+void CanvasController::ShowGameOverPanel() {
+    const int level = engine().activeSceneIndex() - 4;
+    GameController::LogAnalyticsEvent("GameOverLevel_" + std::to_string(level));
+    setPlayerAudio(false);
+    setShown(gameOverPanel, true);
+    setButtonsActive(false);
+    freeze();
+}
+
+void CanvasController::setEndLevelStarts(int numberOfStars) {
+    for (size_t i = 0; i < stars.size(); ++i) setShown(stars[i], static_cast<int>(i) == numberOfStars);
+}
+
+void CanvasController::MenuButtonClick() {
+    setPlayerAudio(false);
+    if (PlayerController* player = currentPlayer()) player->ResetButtonsStates();
+    setButtonsActive(false);
+    setShown(menuPanel, true);
+    freeze();
+}
+
+void CanvasController::ResumeButtonClick() {
+    setPlayerAudio(true);
+    setButtonsActive(true);
+    setShown(menuPanel, false);
+    unfreeze();
+}
+
+void CanvasController::RestartButtonClick() {
+    unfreeze();
+    GameController::restartLevel();
+}
+
+void CanvasController::QuitButtonClick() {
+    unfreeze();
+    // Leaving a level keeps nothing of it: no save here.
+    if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
+}
+
+void CanvasController::GoToNextLevel() {
+    if (!GameController::IsTutorialScene()) GameSaveController::SaveGame();
+    if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
+}
+
+void CanvasController::ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) {
+    setPlayerAudio(false);
+    if (PlayerController* player = currentPlayer()) player->ResetButtonsStates();
+    setShown(hintForPlayer, true);
+    setText(hintForPlayerDescription, textDescription);
+    GameObject* imageObject = hintForPlayerImage.get();
+    auto* image = imageObject ? imageObject->getComponent<UIImage>() : nullptr;
+    if (image && gameobjectWithImage) {
+        if (const auto* sprite = gameobjectWithImage->getComponent<SpriteRenderer>()) image->setSprite(sprite->sprite.name);
+        else if (const auto* ui = gameobjectWithImage->getComponent<UIImage>()) image->setSprite(ui->spriteName());
+    }
+    setButtonsActive(false);
+    setShown(tutorialProgress, false);
+    freeze();
+}
+
+void CanvasController::CloseHintForPlayer() {
+    setPlayerAudio(true);
+    setShown(hintForPlayer, false);
+    setButtonsActive(true);
+    setShown(tutorialProgress, true);
+    unfreeze();
+}
+
+void CanvasController::setButtonsActive(bool isActive) {
+    setShown(buttonLeft, isActive);
+    setShown(buttonRight, isActive);
+    setShown(buttonUp, isActive);
+    // Without a weapon the power button has no use and stays as it is.
+    if (!Function::ShouldBePowerButtonDisabled()) setShown(buttonPower, isActive);
+    setShown(buttonMenu, isActive);
+}
+
+void CanvasController::InicjalizeLivesOnCanvas(int playerLives) {
+    GameObject* row = lives.get();
+    if (!row || GameController::IsTutorialScene()) return;
+    GameObject* icon = row->child(0);
+    GameObject* companion = row->child(1);
+    if (!icon || !companion) return;
+    for (int k = 1; k < playerLives; ++k) {
+        for (GameObject* source : {icon, companion}) {
+            GameObject* copy = engine().instantiate(*source, source->position());
+            if (!copy) continue;
+            copy->setParent(row);
+            copy->setLocalScale({1.0f, 1.0f, 1.0f});
+            const auto* from = source->getComponent<RectTransform>();
+            if (auto* rect = copy->getComponent<RectTransform>(); rect && from) {
+                rect->setAnchoredPosition({from->anchoredPosition.x + LIFE_SPACING * static_cast<float>(k),
+                                           from->anchoredPosition.y});
+            }
+        }
+    }
+}
+
+void CanvasController::SetButtonsPositionAndSize() {
+    const std::array<GameObject*, 4> buttons{buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* button = buttons[i];
+        auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
+        if (!rect) continue;
+        const ButtonLayout& layout = BUTTON_LAYOUT[i];
+        rect->setAnchoredPosition(layout.anchoredPosition);
+        rect->setSizeDelta(layout.size);
+        GameObject* icon = button->child(0);
+        if (!icon) continue;
+        setLocalPositionInParent(*icon, layout.iconPosition);
+        if (auto* iconRect = icon->getComponent<RectTransform>()) iconRect->setSizeDelta(layout.iconSize);
+    }
 }
 
 }  // namespace zeplara

@@ -1,38 +1,99 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
 
+class PlayerController;
 class UIText;
 
-// The level's on-screen interface. For now: the money counter, which shows the player's total
-// money and flashes gold when money is paid.
+// The level's on-screen interface: the money and balloon counters, the life icons and the blink
+// of a lost life, the pause menu, the hint panel, the end-of-level and game-over panels, and the
+// count-up of the level's earnings while the game is frozen. It also shows and hides the
+// control buttons around every pause.
 class CanvasController final : public Component {
     ZEPLARA_COMPONENT(CanvasController)
 public:
-    // The UI text of the money counter.
+    ObjectRef score;
     ObjectRef moneyAmountText;
+    ObjectRef menuPanel;
+    ObjectRef endGamePanel;
+    ObjectRef gameOverPanel;
+    ObjectRef hintForPlayer;
+    ObjectRef hintForPlayerDescription;
+    ObjectRef hintForPlayerImage;
+    ObjectRef buttonLeft;
+    ObjectRef buttonRight;
+    ObjectRef buttonUp;
+    ObjectRef buttonPower;
+    ObjectRef buttonMenu;
+    ObjectRef balloonsColected;
+    ObjectRef lives;
+    ObjectRef tutorialProgress;
+    std::vector<ObjectRef> stars;
+
+    int levelScoreCounter = 0;
     // Physics steps left of the money flash.
     int timeCounter = 0;
+    int endGamePanelCounter = 0;
+    int gameOverPanelCounter = 0;
+    int livesBlinkCounter = 0;
+    int liveTooSwitchOff = 0;
 
     static constexpr int MONEY_FLASH_STEPS = 50;
     static constexpr float MONEY_FLASH_FONT_SIZE = 55.0f;
     static constexpr Color MONEY_FLASH_COLOR{1.0f, 0.8f, 0.0f, 1.0f};
+    // Physics steps from a win or a loss to its panel.
+    static constexpr int PANEL_DELAY = 50;
+    // A lost life blinks this many steps longer than the respawn takes.
+    static constexpr int LIFE_BLINK_EXTRA = 20;
+    static constexpr int LIFE_BLINK_FROM = 44;
+    static constexpr int LIFE_BLINK_EVERY = 5;
+    // Life icons stand this far apart, in UI units.
+    static constexpr float LIFE_SPACING = 60.0f;
 
     void describe(Fields& fields) override;
     void onStart() override;
     void onStep() override;
+    void onFrame() override;
 
     // Shows `newText` in the money counter and starts its flash.
     void AddMoneyText(const std::string& newText);
+    void UpdateBalloonsColectedText();
+    void SwitchOffLiveOnCanvas(int playerLive, int time);
+    void StartShowingEndGamePanel();
+    void StartShowingGameOverPanel();
+    void ShowEndGamePanel();
+    void ShowGameOverPanel();
+    void setEndLevelStarts(int numberOfStars);
+    void MenuButtonClick();
+    void ResumeButtonClick();
+    void RestartButtonClick();
+    void QuitButtonClick();
+    void GoToNextLevel();
+    // Opens the hint panel with `textDescription` and the picture of `gameobjectWithImage`.
+    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage);
+    void CloseHintForPlayer();
+    void setButtonsActive(bool isActive);
+    void InicjalizeLivesOnCanvas(int playerLives);
+    // Puts the four control buttons and their icons where every level has them.
+    void SetButtonsPositionAndSize();
 
 private:
     UIText* moneyText() const;
     void UpdateMoneyFlash();
+    void UpdateLivesBlink();
+    void countDownPanels();
+    void countUpScore();
+    // The current player's controller, through the lives component beside this one.
+    PlayerController* currentPlayer() const;
+    void setPlayerAudio(bool enable);
+    void freeze();
+    void unfreeze();
 };
 
 }  // namespace zeplara

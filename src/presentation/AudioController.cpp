@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSourceComponent.h"
+#include "level/GameOverPlayerDead.h"
 #include "platform/core/GameObject.h"
 #include "presentation/SoundsList.h"
 #include "state/GameStatus.h"
@@ -40,6 +41,10 @@ void AudioController::onCreate() {
 void AudioController::onStep() {
     const int before = timeCounter--;
     if (before == 1) EnableAudioSources(true);
+    if (updatePlayerPositionY) {
+        const auto* lives = gameObject().getComponent<GameOverPlayerDead>();
+        if (const GameObject* player = lives ? lives->player.get() : nullptr) playerPositionY = player->position().y;
+    }
     if (!playCloseSounds) return;
     AudioSourceComponent* source = firstSource();
     if (!source) return;

@@ -12,6 +12,8 @@
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 #include "level/CanvasController.h"
+#include "level/GameOverPlayerDead.h"
+#include "presentation/AudioController.h"
 
 namespace zeplara {
 
@@ -132,6 +134,17 @@ void GameController::addMoney(int moneyToAdd) {
     GameStatus::addMoneyAmount(moneyToAdd);
     if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
         canvas->AddMoneyText("$" + std::to_string(GameStatus::getMoneyAmount()));
+    }
+}
+
+void GameController::GameOver() {
+    if (const auto* lives = gameObject().getComponent<GameOverPlayerDead>()) {
+        if (GameObject* player = lives->player.get()) {
+            if (auto* audio = player->getComponent<AudioController>()) audio->stopPropeller();
+        }
+    }
+    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
+        canvas->endGamePanelCounter = CanvasController::PANEL_DELAY;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace zeplara {
 
 // Moves the player between scenes and reports analytics events; in a level it also pays money
-// (addMoney). One sits in every scene.
+// (addMoney) and ends a won level (GameOver). One sits in every scene.
 class GameController final : public Component {
     ZEPLARA_COMPONENT(GameController)
 public:
@@ -35,6 +35,9 @@ public:
     static bool IsTutorialScene();
     // Pays money during a level: adds it and flashes the HUD's money counter.
     void addMoney(int moneyToAdd);
+    // Ends a won level: the player's propeller stops and the end-of-level panel follows shortly.
+    // A second call before the panel shows restarts its delay.
+    void GameOver();
     void ShareButtonClick();
     void OpenPrivacyPolicy();
     void DeletePrefs();

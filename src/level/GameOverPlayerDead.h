@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/render/UIButton.h"
+
+namespace zeplara {
+
+class CanvasController;
+
+// The player's lives in a level: a death takes one, then either a fresh player appears at the
+// starting point after a short delay (marked by a growing spawn zone) or the game-over panel is
+// asked for. Also holds the current player that the HUD, the win and the sounds reach for.
+class GameOverPlayerDead final : public Component {
+    ZEPLARA_COMPONENT(GameOverPlayerDead)
+public:
+    ObjectRef MainCamera;
+    ObjectRef player;
+    ObjectRef spawnZone;
+    int RESPAWN_TIME = 50;
+    bool conditionDone = false;
+    int playerLives = 2;
+    int respawnTime = 0;
+
+    // The inactive copy every respawned player is made from, and where it appears. The copy is a
+    // scene object: it goes with its scene and is made afresh at the next level start.
+    static ObjectRef playerClone;
+    static Vec3 initialPosition;
+
+    // The spawn zone's picture, drawn over its outline.
+    static constexpr const char* SPAWN_ZONE_SPRITE = "spawn_zone";
+    static constexpr float SPAWN_ZONE_START_SCALE = 0.01f;
+
+    void describe(Fields& fields) override;
+    void onStart() override;
+    void onStep() override;
+
+    // Appends to the button's entries one for `eventID` that runs handler `functionNumber`
+    // (0-7, see below); any other number adds an entry that does nothing.
+    void AttachButtonEvent(GameObject* button, ButtonEvent eventID, int functionNumber);
+
+    // The eight control handlers, each on the player of the moment.
+    void leftButtonDown();
+    void leftButtonUp();
+    void rightButtonDown();
+    void rightButtonUp();
+    void upButtonDown();
+    void upButtonUp();
+    void powerButtonDown();
+    void powerButtonUp();
+
+private:
+    void checkDeath();
+    void countDownRespawn();
+    void makeSpawnZone();
+    void respawn();
+    void bindButtons();
+    CanvasController* canvas() const;
+    bool buttonsBound_ = false;
+};
+
+}  // namespace zeplara
