@@ -113,8 +113,19 @@ void CanvasController::onStep() {
 }
 
 void CanvasController::onFrame() {
+    if (engine().input().pressedThisFrame(Key::Escape)) togglePauseByKey();
     if (engine().time().timeScale() > 0.0f) return;
     countUpScore();
+}
+
+// Escape (a phone's back button) pauses and resumes like the pause button and the menu's resume,
+// and only when those buttons could be pressed: never over another panel.
+void CanvasController::togglePauseByKey() {
+    if (menuPanel && menuPanel->activeInTree()) {
+        ResumeButtonClick();
+        return;
+    }
+    if (buttonMenu && buttonMenu->activeInTree()) MenuButtonClick();
 }
 
 UIText* CanvasController::moneyText() const {

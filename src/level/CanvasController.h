@@ -89,6 +89,7 @@ private:
     void UpdateLivesBlink();
     void countDownPanels();
     void countUpScore();
+    void togglePauseByKey();
     // The current player's controller, through the lives component beside this one.
     PlayerController* currentPlayer() const;
     void setPlayerAudio(bool enable);

@@ -1,10 +1,13 @@
-// The headless run's summary of play: money, the level's score, the enemies still in the level and
-// the current player, so scripts and tests can follow a run.
+// The headless run's summary of play: money, the level's score, the enemies still in the level,
+// the clock's scale, lives and open panels, and the current player, so scripts and tests can
+// follow a run.
 
 #include <cmath>
 
 #include "actors/EnemyController.h"
 #include "app/Runner.h"
+#include "level/CanvasController.h"
+#include "level/GameOverPlayerDead.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerController.h"
@@ -31,6 +34,22 @@ const PlayerController* currentPlayer(const Engine& engine) {
     return found;
 }
 
+bool isOpen(const ObjectRef& panel) { return panel && panel->activeInTree(); }
+
+// Lives left and which of the level's panels are open, when the scene has a level HUD.
+void addLevelHud(const Engine& engine, nlohmann::json& out) {
+    for (GameObject* object : engine.allObjects()) {
+        const auto* hud = object->getComponent<CanvasController>();
+        if (!hud) continue;
+        if (const auto* lives = object->getComponent<GameOverPlayerDead>()) out["lives"] = lives->playerLives;
+        out["panels"] = {{"menu", isOpen(hud->menuPanel)},
+                         {"endGame", isOpen(hud->endGamePanel)},
+                         {"gameOver", isOpen(hud->gameOverPanel)},
+                         {"hint", isOpen(hud->hintForPlayer)}};
+        return;
+    }
+}
+
 void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["money"] = GameStatus::getMoneyAmount();
     out["levelScore"] = GameStatus::getLevelScore();
@@ -39,6 +58,8 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
         if (!object->destroyed() && object->getComponent<EnemyController>()) ++enemies;
     }
     out["enemiesLeft"] = enemies;
+    out["timeScale"] = tidy(engine.time().timeScale());
+    addLevelHud(engine, out);
     const PlayerController* player = currentPlayer(engine);
     if (!player) {
         out["player"] = nullptr;

@@ -97,5 +97,78 @@ TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
     EXPECT_EQ(summary["player"]["dead"], false);
 }
 
+struct PanelScript {
+    const char* name;
+    const char* script;
+    const char* scene;
+    double timeScale;
+    bool menuOpen;
+};
+
+class LevelOnePanels : public LevelOne, public ::testing::WithParamInterface<PanelScript> {};
+
+// The pause button and the pause menu's buttons, clicked as a player would.
+TEST_P(LevelOnePanels, TheClickedButtonsLeadWhereTheySay) {
+    const PanelScript& c = GetParam();
+    const std::filesystem::path script = data / "clicks.txt";
+    std::filesystem::create_directories(data);
+    {
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.script, file);
+        std::fclose(file);
+    }
+    HeadlessRunner runner(options(80, script.string()));
+    ASSERT_TRUE(runner.run()) << runner.error();
+    const nlohmann::json summary = runner.summary();
+    EXPECT_EQ(summary["scene"], c.scene);
+    EXPECT_DOUBLE_EQ(summary["timeScale"].get<double>(), c.timeScale);
+    if (std::string(c.scene) == "Level_1") EXPECT_EQ(summary["panels"]["menu"], c.menuOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, LevelOnePanels,
+    ::testing::Values(PanelScript{"pause", "20 click LevelController/HUD/ButtonMenu\n", "Level_1", 0.0, true},
+                      PanelScript{"resume",
+                                  "20 click LevelController/HUD/ButtonMenu\n"
+                                  "40 click LevelController/HUD/MenuPanel/ResumeButton\n",
+                                  "Level_1", 1.0, false},
+                      PanelScript{"restart",
+                                  "20 click LevelController/HUD/ButtonMenu\n"
+                                  "40 click LevelController/HUD/MenuPanel/RestartButton\n",
+                                  "Level_1", 1.0, false},
+                      PanelScript{"quit",
+                                  "20 click LevelController/HUD/ButtonMenu\n"
+                                  "40 click LevelController/HUD/MenuPanel/QuitButton\n",
+                                  "SelectLevel", 1.0, false}),
+    [](const ::testing::TestParamInfo<PanelScript>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
+    const std::filesystem::path script = data / "pause.txt";
+    std::filesystem::create_directories(data);
+    {
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("10 press right\n20 click LevelController/HUD/ButtonMenu\n60 click LevelController/HUD/MenuPanel/ResumeButton\n", file);
+        std::fclose(file);
+    }
+    HeadlessRunner runner(options(0, script.string()));
+    ASSERT_TRUE(runner.start()) << runner.error();
+    nlohmann::json atPause;
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_TRUE(runner.advance()) << runner.error();
+        const nlohmann::json summary = runner.summary();
+        if (frame == 25) atPause = summary;
+        if (frame > 25 && frame < 60) {
+            EXPECT_EQ(summary["steps"], atPause["steps"]) << "frame " << frame;
+            EXPECT_EQ(summary["player"]["position"], atPause["player"]["position"]) << "frame " << frame;
+        }
+    }
+    const nlohmann::json last = runner.summary();
+    EXPECT_GT(last["steps"].get<long long>(), atPause["steps"].get<long long>());
+    // The held key was let go by the pause, so the player does not run off after it.
+    EXPECT_NEAR(last["player"]["position"][0].get<double>(), atPause["player"]["position"][0].get<double>(), 0.05);
+}
+
 }  // namespace
 }  // namespace zeplara
