@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "actors/EnemyController.h"
+#include "platform/core/Engine.h"
+#include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {
@@ -95,6 +98,35 @@ TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
         EXPECT_LT(y, 2.0) << path;
     }
     EXPECT_EQ(summary["player"]["dead"], false);
+}
+
+// Every chicken gone (as if eliminated): the end panel follows, its next button saves the
+// completed level and leads to the level select.
+TEST_F(LevelOne, WinningShowsTheEndPanelAndItsNextButtonSavesTheCompletion) {
+    HeadlessRunner runner(options(0));
+    ASSERT_TRUE(runner.start()) << runner.error();
+    ASSERT_TRUE(runner.advance());
+    Engine& engine = runner.engine();
+    for (GameObject* object : engine.allObjects()) {
+        if (object->getComponent<EnemyController>()) engine.destroy(*object);
+    }
+    int framesToPanel = 0;
+    while (!runner.summary()["panels"]["endGame"].get<bool>() && framesToPanel < 200) {
+        ASSERT_TRUE(runner.advance());
+        ++framesToPanel;
+    }
+    // The chickens go at the end of the next frame, the win is seen on the step after that, and
+    // the panel opens 50 steps later.
+    EXPECT_EQ(framesToPanel, 52);
+    EXPECT_EQ(runner.summary()["timeScale"], 0.0);
+    EXPECT_FALSE(engine.findObject("LevelController/HUD/EndGamePanel/RestartButton")->activeSelf());
+    EXPECT_FALSE(engine.findObject("LevelController/HUD/ButtonLeft")->activeSelf());
+    std::string error;
+    ASSERT_TRUE(RunnerHooks::instance().click(engine, "LevelController/HUD/EndGamePanel/NextButton", error)) << error;
+    ASSERT_TRUE(runner.advance());
+    EXPECT_EQ(runner.summary()["scene"], "SelectLevel");
+    KeyValueStore store(data / "save.db");
+    EXPECT_EQ(store.getInt("completedLevels0"), 1);
 }
 
 struct PanelScript {
