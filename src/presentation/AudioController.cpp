@@ -33,8 +33,11 @@ void AudioController::describe(Fields& fields) {
 
 void AudioController::onCreate() {
     soundVolume = GameStatus::getGameVolume();
-    gameObject().addComponent<AudioSourceComponent>();
-    if (isPlayer) gameObject().addComponent<AudioSourceComponent>().setVolume(soundVolume);
+    // A copy of a live object (a respawned player) already carries the sources its original made.
+    const size_t wanted = isPlayer ? 2 : 1;
+    size_t have = gameObject().getComponents<AudioSourceComponent>().size();
+    for (; have < wanted; ++have) gameObject().addComponent<AudioSourceComponent>();
+    if (isPlayer) secondSource()->setVolume(soundVolume);
     EnableAudioSources(false);
 }
 
