@@ -225,9 +225,14 @@ void CanvasController::ShowEndGamePanel() {
     }
     setButtonsActive(false);
     freeze();
-    if (PlayerController* player = currentPlayer()) {
-        if (auto* audio = player->gameObject().getComponent<AudioController>()) audio->playLevelCompleted();
+    // The player's sources were just switched off and would swallow the fanfare; the level's own
+    // audio component plays it instead.
+    AudioController* fanfare = gameObject().getComponent<AudioController>();
+    if (!fanfare) {
+        PlayerController* player = currentPlayer();
+        fanfare = player ? player->gameObject().getComponent<AudioController>() : nullptr;
     }
+    if (fanfare) fanfare->playLevelCompleted();
 }
 
 void CanvasController::ShowGameOverPanel() {

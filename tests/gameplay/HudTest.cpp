@@ -108,6 +108,7 @@ TEST_F(HudInLevel, TheEndPanelFollowsAWinFiftyStepsLaterAndFreezesTheCompletedLe
     EXPECT_EQ(engine().time().timeScale(), 0.0f);
     for (const ObjectRef& control : controls()) EXPECT_FALSE(shown(control)) << control->name();
     EXPECT_TRUE(playerAudioIs(false));
+    EXPECT_EQ(played("levelCompleted"), 1) << "the fanfare is heard though the player is silenced";
     EXPECT_FALSE(shown(hud().gameOverPanel));
 }
 
