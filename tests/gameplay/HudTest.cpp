@@ -58,6 +58,16 @@ TEST_F(HudInLevel, TheEarningsCountUpOnlyWhileTheGameIsFrozen) {
     }
     const std::vector<std::string> expected{"$2", "$4", "$5", "$6", "$7", "$8", "$9", "$10", "$10", "$10"};
     EXPECT_EQ(shownTexts, expected);
+
+    // A score that dropped below the shown count is met from above, not run away from.
+    GameStatus::setLevelScore(7);
+    shownTexts.clear();
+    for (int i = 0; i < 4; ++i) {
+        frames(1);
+        shownTexts.push_back(text(hud().score));
+    }
+    const std::vector<std::string> down{"$9", "$8", "$7", "$7"};
+    EXPECT_EQ(shownTexts, down);
 }
 
 struct StarCase {
