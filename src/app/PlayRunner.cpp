@@ -15,6 +15,41 @@ PlayHooks& PlayHooks::instance() {
     return hooks;
 }
 
+namespace {
+
+// Scripted input and the step budget count physics steps. While the game is frozen (a pause, a
+// panel) no steps run, so frozen time counts in step lengths: otherwise a script could never
+// press the resume button and a budget would never run out.
+class ScriptClock final {
+public:
+    explicit ScriptClock(const Engine& engine)
+        : engine_(engine), steps_(engine.time().stepCount()), last_(std::chrono::steady_clock::now()) {}
+
+    long long ticks() const { return ticks_ + static_cast<long long>(frozenSeconds_ / Time::STEP_SECONDS); }
+
+    void afterFrame() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        const auto steps = engine_.time().stepCount();
+        if (steps != steps_) {
+            ticks_ += static_cast<long long>(steps - steps_);
+            steps_ = steps;
+        } else if (engine_.time().timeScale() <= 0.0f) {
+            frozenSeconds_ += seconds;
+        }
+    }
+
+private:
+    const Engine& engine_;
+    unsigned long long steps_;
+    long long ticks_ = 0;
+    double frozenSeconds_ = 0.0;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
 int playInWindow(const RunOptions& requested, long long frames, bool reportFirstFrame) {
     RunOptions options = requested;
     options.windowed = true;
@@ -62,9 +97,13 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     } else {
         // The game's quit button asks the platform; the loop ends after that frame.
         const PlatformServices* platform = engine.service<PlatformServices>();
-        // A scripted input plays by physics steps, as in headless runs.
-        while (script.applyDue(engine, static_cast<long long>(engine.time().stepCount()), error) && window.runFrame()) {
+        ScriptClock clock(engine);
+        // A scripted input plays by the clock's ticks, as in headless runs.
+        while (script.applyDue(engine, clock.ticks(), error) && window.runFrame()) {
             if (platform && platform->quitRequested()) break;
+            clock.afterFrame();
+            // A budget spent while frozen ends the run with the next frame.
+            if (options.steps > 0 && clock.ticks() >= options.steps) window.setFrameLimit(window.framesPresented() + 1);
         }
         if (!error.empty()) {
             std::cerr << "zeplara: " << error << "\n";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
@@ -200,6 +201,55 @@ TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
     EXPECT_GT(last["steps"].get<long long>(), atPause["steps"].get<long long>());
     // The held key was let go by the pause, so the player does not run off after it.
     EXPECT_NEAR(last["player"]["position"][0].get<double>(), atPause["player"]["position"][0].get<double>(), 0.05);
+}
+
+// The brightness of one pixel of a saved picture, 0-765; -1 when it cannot be read.
+int brightnessAt(const std::filesystem::path& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!picture) return -1;
+    const auto* row = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    SDL_FreeSurface(picture);
+    return static_cast<int>(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff));
+}
+
+// In a window the game stands still while paused, yet the script goes on and can resume it, and
+// the run's budget still runs out.
+TEST_F(LevelOne, AScriptPausesAndResumesInAWindow) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* script;
+        bool panelShown;
+    };
+    const Case cases[] = {
+        {"20 click LevelController/HUD/ButtonMenu\n", true},
+        {"20 click LevelController/HUD/ButtonMenu\n40 click LevelController/HUD/MenuPanel/ResumeButton\n", false},
+    };
+    std::filesystem::create_directories(data);
+    for (const Case& c : cases) {
+        const std::filesystem::path script = data / "window.txt";
+        const std::filesystem::path picture = data / "window.png";
+        std::filesystem::remove(picture);
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.script, file);
+        std::fclose(file);
+        const std::string command = "xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 90 --data " +
+                                    data.string() + " --input " + script.string() + " --screenshot " + picture.string() +
+                                    " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.script;
+        // The middle of the screen: the pause menu's dark box, or the sky behind it.
+        const int brightness = brightnessAt(picture, 640, 300);
+        ASSERT_GE(brightness, 0) << "no picture for " << c.script;
+        if (c.panelShown) {
+            EXPECT_LT(brightness, 250) << c.script;
+        } else {
+            EXPECT_GT(brightness, 400) << c.script;
+        }
+    }
 }
 
 }  // namespace
