@@ -156,7 +156,9 @@ TEST_P(LevelOnePanels, TheClickedButtonsLeadWhereTheySay) {
     const nlohmann::json summary = runner.summary();
     EXPECT_EQ(summary["scene"], c.scene);
     EXPECT_DOUBLE_EQ(summary["timeScale"].get<double>(), c.timeScale);
-    if (std::string(c.scene) == "Level_1") EXPECT_EQ(summary["panels"]["menu"], c.menuOpen);
+    if (std::string(c.scene) == "Level_1") {
+        EXPECT_EQ(summary["panels"]["menu"], c.menuOpen);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "20 click LevelController/HUD/ButtonMenu\n"
                                   "40 click LevelController/HUD/MenuPanel/QuitButton\n",
                                   "SelectLevel", 1.0, false}),
-    [](const ::testing::TestParamInfo<PanelScript>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PanelScript>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
     const std::filesystem::path script = data / "pause.txt";
