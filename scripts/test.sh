@@ -21,9 +21,12 @@ run_ctest build
 
 echo "== tests with sanitizers =="
 # The engine, state, services and gameplay suites; rendering and audio live mostly in system
-# libraries, and leaving them out keeps the whole run within its time on two cores.
+# libraries, and leaving them out keeps the whole run within its time on two cores. This build
+# compiles the sources in batches (the normal build above still compiles every file on its own),
+# which halves its compile time.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DZEPLARA_SANITIZE=ON \
   -DZEPLARA_BENCH=OFF "-DZEPLARA_TEST_SUITES=core;state;services;gameplay;menus" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
   > build-sanitize.configure.log 2>&1 || { cat build-sanitize.configure.log; exit 1; }
 cmake --build build-sanitize -j"$(nproc 2>/dev/null || echo 2)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize

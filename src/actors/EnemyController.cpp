@@ -49,7 +49,7 @@ constexpr float RESIZE_PER_STEP = 0.1f;
 constexpr float MOVING_SPEED = 0.2f;
 constexpr float WATER_BOUNCE_FORCE = 50.0f;
 constexpr float WATER_BOUNCE_BELOW = 0.2f;
-constexpr float PUSH_RADIUS = 10.0f;
+constexpr float CONTACT_PUSH_RADIUS = 10.0f;
 
 // Decision counts: the up runs and the side runs of each pattern.
 constexpr int TUTORIAL_UP = 50;
@@ -290,7 +290,7 @@ void EnemyController::WaterBounce() {
         Body* partBody = CharacterRig::bodyOf(part);
         if (!partBody) return;
         const Vec3 centre = part->position() - Vec3{0.0f, WATER_BOUNCE_BELOW, 0.0f};
-        Function::AddExplosionForce(*partBody, WATER_BOUNCE_FORCE, centre, PUSH_RADIUS);
+        Function::AddExplosionForce(*partBody, WATER_BOUNCE_FORCE, centre, CONTACT_PUSH_RADIUS);
     };
     bounce(&gameObject());
     if (isHard()) return;
@@ -344,7 +344,7 @@ void EnemyController::eliminate(GameObject& player) {
     const Vec3 at = gameObject().position();
     InstantiateExplosion();
     if (Body* playerBody = CharacterRig::bodyOf(&player.root())) {
-        Function::AddExplosionForce(*playerBody, static_cast<float>(Globals::playerExplosionRecoil), at, PUSH_RADIUS);
+        Function::AddExplosionForce(*playerBody, static_cast<float>(Globals::playerExplosionRecoil), at, CONTACT_PUSH_RADIUS);
     }
     LevelReward::pay(engine(), collectedMoney, at, gameController, itemMoneyValue);
     engine().destroy(gameObject());

@@ -53,7 +53,7 @@ std::map<const Engine*, std::unique_ptr<GameServices>>& headlessServices() {
     return services;
 }
 
-const bool registered = [] {
+const bool registeredGameServices = [] {
     RunnerHooks::instance().setup.push_back([](Engine& engine, const RunOptions& options) {
         const std::filesystem::path data = resolveDataFolder(
             options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));

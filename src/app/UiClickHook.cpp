@@ -7,7 +7,7 @@
 namespace zeplara {
 namespace {
 
-const bool registered = [] {
+const bool registeredUiClickHook = [] {
     RunnerHooks::instance().click = [](Engine& engine, const std::string& path, std::string& error) {
         GameObject* object = engine.findObject(path);
         if (!object) {

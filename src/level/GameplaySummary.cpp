@@ -76,7 +76,7 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
                      {"velocity", {tidy(v.x), tidy(v.y)}}};
 }
 
-const bool registered = [] {
+const bool registeredGameplaySummary = [] {
     RunnerHooks::instance().summary.push_back(addPlaySummary);
     return true;
 }();

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 using testing::TestContent;
 
-json button(const char* name, json anchor, json position) {
+json windowButton(const char* name, json anchor, json position) {
     return {{"name", name},
             {"components",
              {{{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"anchoredPosition", position},
@@ -32,7 +32,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         content.scene("Ui", {{{"name", "Canvas"},
                               {"components", {{{"type", "Canvas"}}}},
-                              {"children", {button("Left", {0, 0}, {150, 150}), button("Up", {1, 0}, {-150, 150})}}}});
+                              {"children", {windowButton("Left", {0, 0}, {150, 150}), windowButton("Up", {1, 0}, {-150, 150})}}}});
         engine = content.engine("Ui");
         GameWindow::Options options;
         options.vsync = false;

@@ -4,6 +4,10 @@
 
 namespace zeplara {
 
+// Degrees per radian and back: the engine's angles are degrees, Box2D's radians.
+inline constexpr float RAD_TO_DEG = 57.29577951308232f;
+inline constexpr float DEG_TO_RAD = 0.017453292519943295f;
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;

@@ -5,9 +5,6 @@
 namespace zeplara {
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
-constexpr float RAD_TO_DEG = 180.0f / 3.14159265358979323846f;
-
 void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
     const float cx = std::cos(eulerDegrees.x * DEG_TO_RAD), sx = std::sin(eulerDegrees.x * DEG_TO_RAD);
     const float cy = std::cos(eulerDegrees.y * DEG_TO_RAD), sy = std::sin(eulerDegrees.y * DEG_TO_RAD);

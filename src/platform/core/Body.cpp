@@ -14,8 +14,6 @@ ZEPLARA_REGISTER_COMPONENT(Body)
 
 namespace {
 
-constexpr float RAD_TO_DEG = 57.29577951308232f;
-
 b2BodyType toBox2d(BodyType type) {
     switch (type) {
         case BodyType::Dynamic: return b2_dynamicBody;

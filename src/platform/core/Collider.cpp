@@ -18,7 +18,6 @@ ZEPLARA_REGISTER_COMPONENT(EdgeCollider)
 
 namespace {
 
-constexpr float RAD_TO_DEG = 57.29577951308232f;
 // Below this a shape is too small for Box2D to weld its corners apart; it counts as no shape.
 constexpr float MIN_EXTENT = 0.01f;
 

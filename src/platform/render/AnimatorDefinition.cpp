@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<AnimatorDefinition>>& retired() {
     return list;
 }
 
-const bool registered = [] {
+const bool registeredAnimatorDefinition = [] {
     Registry::instance().registerAssetKind("animator", [](const std::string& contentDir, const std::string& name) {
         std::string error;
         if (AnimatorDefinition::find(contentDir, name, error)) return true;

@@ -52,7 +52,7 @@ const Loaded& load(const std::string& contentDir, const std::string& name) {
     return loaded().emplace(path, std::move(result)).first->second;
 }
 
-const bool registered = [] {
+const bool registeredSpriteAssets = [] {
     Registry::instance().registerAssetKind("sprite", [](const std::string& contentDir, const std::string& name) {
         const Loaded& result = load(contentDir, name);
         if (!result.source && !result.error.empty()) Log::error(result.error);
