@@ -310,6 +310,34 @@ TEST_P(StarsLeft, TheChestStaysHiddenAndTheNextStarWaitsForever) {
 
 INSTANTIATE_TEST_SUITE_P(Picked, StarsLeft, ::testing::Values(0, 1, 2));
 
+// A container with more stars than a level counts: the extra one waits its turn too, and the
+// chest waits for it although the level's star count is full.
+TEST_F(Collectibles, EveryListedStarWaitsItsTurnAndTheChestWaitsForAllOfThem) {
+    GameObject& container = engine->createObject("FourStars");
+    container.setActive(false);
+    container.addComponent<AudioController>().SoundsList = sounds->handle();
+    auto& controller = container.addComponent<BonusStarContainerControler>();
+    std::vector<GameObject*> stars;
+    for (int i = 0; i < 4; ++i) {
+        stars.push_back(&place("BonusStar", {-1.5f + static_cast<float>(i), 0.5f, 0}, container));
+        controller.stars.push_back(stars.back()->handle());
+    }
+    GameObject& chest = place("TreasureChest", {0, -1.0f, 0}, container);
+    controller.treasureChest = chest.handle();
+    container.setActive(true);
+    steps(1);
+    for (GameObject* star : stars) EXPECT_FALSE(star->activeInTree());
+    for (int i = 0; i < 4; ++i) {
+        steps(BonusStarContainerControler::NEXT_STAR_DELAY);
+        ASSERT_TRUE(stars[static_cast<size_t>(i)]->activeInTree()) << "star " << i;
+        EXPECT_FALSE(chest.activeInTree()) << "after " << i << " picks";
+        touchOnce(*stars[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(GameStatus::getLevelStarsCollected(), Globals::maxBonusStars);
+    steps(BonusStarContainerControler::NEXT_STAR_DELAY);
+    EXPECT_TRUE(chest.activeInTree());
+}
+
 // What the chest must spill for one seed: the count first, then one draw per item.
 std::vector<Item> expectedSpill(uint64_t seed) {
     Random twin(seed);
