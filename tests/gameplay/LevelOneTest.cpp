@@ -1,8 +1,10 @@
+#include "render/RenderTestSupport.h"
 #include "support/RunBinary.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <SDL2/SDL_image.h>
@@ -39,6 +41,13 @@ protected:
         run.seed = 1;
         run.inputFile = input;
         return run;
+    }
+    // An input script in the run's data folder.
+    std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories(data);
+        const std::filesystem::path script = data / name;
+        std::ofstream(script) << text;
+        return script;
     }
     std::filesystem::path data;
 };
@@ -143,14 +152,7 @@ class LevelOnePanels : public LevelOne, public ::testing::WithParamInterface<Pan
 // The pause button and the pause menu's buttons, clicked as a player would.
 TEST_P(LevelOnePanels, TheClickedButtonsLeadWhereTheySay) {
     const PanelScript& c = GetParam();
-    const std::filesystem::path script = data / "clicks.txt";
-    std::filesystem::create_directories(data);
-    {
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(c.script, file);
-        std::fclose(file);
-    }
+    const std::filesystem::path script = writeScript("clicks.txt", c.script);
     HeadlessRunner runner(options(80, script.string()));
     ASSERT_TRUE(runner.run()) << runner.error();
     const nlohmann::json summary = runner.summary();
@@ -179,14 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PanelScript>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
-    const std::filesystem::path script = data / "pause.txt";
-    std::filesystem::create_directories(data);
-    {
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs("10 press right\n20 click LevelController/HUD/ButtonMenu\n60 click LevelController/HUD/MenuPanel/ResumeButton\n", file);
-        std::fclose(file);
-    }
+    const std::filesystem::path script = writeScript(
+        "pause.txt", "10 press right\n20 click LevelController/HUD/ButtonMenu\n60 click LevelController/HUD/MenuPanel/ResumeButton\n");
     HeadlessRunner runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
     nlohmann::json atPause;
@@ -205,19 +201,6 @@ TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
     EXPECT_NEAR(last["player"]["position"][0].get<double>(), atPause["player"]["position"][0].get<double>(), 0.05);
 }
 
-// The brightness of one pixel of a saved picture, 0-765; -1 when it cannot be read.
-int brightnessAt(const std::filesystem::path& file, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return -1;
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!picture) return -1;
-    const auto* row = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
-    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    SDL_FreeSurface(picture);
-    return static_cast<int>(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff));
-}
-
 // In a window the game stands still while paused, yet the script goes on and can resume it, and
 // the run's budget still runs out.
 TEST_F(LevelOne, AScriptPausesAndResumesInAWindow) {
@@ -230,22 +213,21 @@ TEST_F(LevelOne, AScriptPausesAndResumesInAWindow) {
         {"20 click LevelController/HUD/ButtonMenu\n", true},
         {"20 click LevelController/HUD/ButtonMenu\n40 click LevelController/HUD/MenuPanel/ResumeButton\n", false},
     };
-    std::filesystem::create_directories(data);
     for (const Case& c : cases) {
-        const std::filesystem::path script = data / "window.txt";
+        const std::filesystem::path script = writeScript("window.txt", c.script);
         const std::filesystem::path picture = data / "window.png";
         std::filesystem::remove(picture);
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(c.script, file);
-        std::fclose(file);
         const std::string command = "xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 90 --data " +
                                     data.string() + " --input " + script.string() + " --screenshot " + picture.string() +
                                     " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << c.script;
+        SDL_Surface* loaded = IMG_Load(picture.c_str());
+        ASSERT_NE(loaded, nullptr) << "no picture for " << c.script;
+        const testing::Picture frame(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_FreeSurface(loaded);
         // The middle of the screen: the pause menu's dark box, or the sky behind it.
-        const int brightness = brightnessAt(picture, 640, 300);
-        ASSERT_GE(brightness, 0) << "no picture for " << c.script;
+        const testing::Rgb middle = frame.at(640, 300);
+        const int brightness = middle.r + middle.g + middle.b;
         if (c.panelShown) {
             EXPECT_LT(brightness, 250) << c.script;
         } else {
