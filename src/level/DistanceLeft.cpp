@@ -21,17 +21,20 @@ std::string DistanceLeft::distanceText(float x, float y, bool horizontal) {
     return "Distance: " + std::to_string(rounded) + "%";
 }
 
+void DistanceLeft::onStart() {
+    for (GameObject* object : engine().allObjects()) {
+        if (auto* lives = object->getComponent<GameOverPlayerDead>()) {
+            lives_ = lives->handle<GameOverPlayerDead>();
+            return;
+        }
+    }
+}
+
 GameObject* DistanceLeft::followedPlayer() {
     if (GameObject* current = player.get()) return current;
     // The first player is gone after a death: follow the one that replaced it.
-    for (GameObject* object : engine().allObjects()) {
-        const auto* lives = object->getComponent<GameOverPlayerDead>();
-        if (lives && lives->player) {
-            player = lives->player;
-            return player.get();
-        }
-    }
-    return nullptr;
+    if (const GameOverPlayerDead* lives = lives_.get()) player = lives->player;
+    return player.get();
 }
 
 void DistanceLeft::onStep() {

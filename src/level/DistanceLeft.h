@@ -3,9 +3,12 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
+
+class GameOverPlayerDead;
 
 // Shows how much of a journey level is left, as "Distance: N%", from the player's position.
 class DistanceLeft final : public Component {
@@ -21,6 +24,7 @@ public:
     static constexpr float VERTICAL_LENGTH = 14.5f;
 
     void describe(Fields& fields) override;
+    void onStart() override;
     void onStep() override;
 
     // The text for a player at (x, y).
@@ -28,6 +32,8 @@ public:
 
 private:
     GameObject* followedPlayer();
+    // The level's lives component, which knows the player that replaced the first one.
+    Handle<GameOverPlayerDead> lives_;
 };
 
 }  // namespace zeplara
