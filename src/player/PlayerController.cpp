@@ -156,11 +156,9 @@ int PlayerController::balloonCount() const {
 void PlayerController::onStart() { CheckUpgrades(); }
 
 void PlayerController::CheckUpgrades() {
+    // The tutorial teaches the plain controls; the bought flags wait aside until it ends.
+    if (GameController::IsTutorialScene()) GameStatus::HideUpgradesForTutorial();
     LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
-    // The tutorial teaches the plain controls; its state is never saved, so nothing is lost.
-    if (GameController::IsTutorialScene()) {
-        for (size_t i = 0; i < upgrades->size(); ++i) (*upgrades)[i] = false;
-    }
     auto owned = [&](int index) { return static_cast<size_t>(index) < upgrades->size() && (*upgrades)[index]; };
     playerCanJump = owned(UPGRADE_JUMP);
     shootingUnlocked = owned(UPGRADE_CHESTNUT);

@@ -52,6 +52,11 @@ int analyticsLevelNumber() {
 
 }  // namespace
 
+void GameController::onCreate() {
+    // Leaving the tutorial gives the player's upgrades back before anything in the new scene reads them.
+    if (!IsTutorialScene()) GameStatus::RestoreUpgradesHiddenForTutorial();
+}
+
 void GameController::onStart() {
     if (IsTutorialScene()) {
         GameStatus::SetTutorialWasPlayed(true);

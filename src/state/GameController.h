@@ -19,6 +19,7 @@ public:
     static constexpr int TUTORIAL_SCENE = 19;
     static const std::string lastLoadedSceneKey;
 
+    void onCreate() override;
     void onStart() override;
 
     static void goToScene(const std::string& sceneName);
