@@ -35,6 +35,14 @@ Vec2 mapPoint(const Affine& a, Vec2 p) {
     return {out.x, out.y};
 }
 
+// A polygon's skin: Box2D keeps every polygon this far beyond its vertices, rounded or not.
+void setPolygon(b2PolygonShape& polygon, const std::vector<Vec2>& vertices, float rounding) {
+    std::vector<b2Vec2> points;
+    for (const Vec2& p : vertices) points.emplace_back(p.x, p.y);
+    polygon.Set(points.data(), static_cast<int32>(points.size()));
+    polygon.m_radius = b2_polygonRadius + rounding;
+}
+
 float polygonArea(const std::vector<Vec2>& points) {
     float area = 0.0f;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -168,9 +176,7 @@ void Collider::refreshShape() {
                 circle->m_p.Set(g.points[0].x, g.points[0].y);
                 circle->m_radius = g.radius;
             } else {
-                std::vector<b2Vec2> points;
-                for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
-                static_cast<b2PolygonShape*>(shape)->Set(points.data(), static_cast<int32>(points.size()));
+                setPolygon(*static_cast<b2PolygonShape*>(shape), g.points, g.radius);
             }
             fixtures_[i]->SetFilterData(filter);
         }
@@ -202,10 +208,8 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
             def.shape = &circle;
             fixtures_.push_back(body->CreateFixture(&def));
         } else if (g.kind == Geometry::Kind::Polygon) {
-            std::vector<b2Vec2> points;
-            for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
             b2PolygonShape polygon;
-            polygon.Set(points.data(), static_cast<int32>(points.size()));
+            setPolygon(polygon, g.points, g.radius);
             def.shape = &polygon;
             fixtures_.push_back(body->CreateFixture(&def));
         } else {
@@ -221,7 +225,7 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
 
 void BoxCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size);
+    fields.add("size", size).add("cornerRadius", cornerRadius);
 }
 
 void BoxCollider::setSize(Vec2 newSize) {
@@ -239,6 +243,21 @@ void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out
     const float width = (g.points[1] - g.points[0]).length();
     const float height = (g.points[3] - g.points[0]).length();
     if (width < MIN_EXTENT || height < MIN_EXTENT) return;
+    // The rounded box is a smaller box with a skin as thick as the radius; the core keeps at
+    // least the smallest extent, so a radius too big (or not a number) rounds what it can.
+    const float most = (std::min(width, height) - MIN_EXTENT) * 0.5f;
+    float rounding = cornerRadius * std::min(columnLength(toBody, 0), columnLength(toBody, 1));
+    if (!(rounding > 0.0f)) rounding = 0.0f;
+    rounding = std::min(rounding, most);
+    if (rounding > 0.0f) {
+        const Vec2 centre = (g.points[0] + g.points[2]) * 0.5f;
+        const Vec2 alongX = (g.points[1] - g.points[0]) * (1.0f / width);
+        const Vec2 alongY = (g.points[3] - g.points[0]) * (1.0f / height);
+        const float cx = width * 0.5f - rounding, cy = height * 0.5f - rounding;
+        g.points = {centre - alongX * cx - alongY * cy, centre + alongX * cx - alongY * cy,
+                    centre + alongX * cx + alongY * cy, centre - alongX * cx + alongY * cy};
+        g.radius = rounding;
+    }
     out.push_back(std::move(g));
 }
 

@@ -48,7 +48,7 @@ protected:
     struct Geometry {
         enum class Kind { Circle, Polygon, Edges } kind = Kind::Circle;
         std::vector<Vec2> points;  // polygon vertices, edge chain, or the circle centre
-        float radius = 0.0f;
+        float radius = 0.0f;       // of the circle, or the rounding around a polygon (0: square)
         bool operator==(const Geometry&) const = default;
     };
     // Fills one or more geometries; an empty result means no shape (zero size).
@@ -66,10 +66,13 @@ private:
     std::vector<Geometry> geometry_;
 };
 
+// A box, its corners optionally rounded inside its size, so that a body pushed against a corner
+// slides round it instead of catching on it.
 class BoxCollider final : public Collider {
     ZEPLARA_COMPONENT(BoxCollider)
 public:
     Vec2 size{1, 1};
+    float cornerRadius = 0.0f;
     void describe(Fields& fields) override;
     void setSize(Vec2 newSize);
 
