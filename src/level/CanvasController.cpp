@@ -12,7 +12,7 @@
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "player/PlayerController.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
@@ -146,6 +146,10 @@ void CanvasController::setPlayerAudio(bool enable) {
 void CanvasController::freeze() { engine().time().setTimeScale(0.0f); }
 
 void CanvasController::unfreeze() { engine().time().setTimeScale(GameStatus::getGameSpeed()); }
+
+void CanvasController::moneyPaid(int moneyAmount) { AddMoneyText("$" + std::to_string(moneyAmount)); }
+
+void CanvasController::levelWon() { StartShowingEndGamePanel(); }
 
 void CanvasController::AddMoneyText(const std::string& newText) {
     timeCounter = MONEY_FLASH_STEPS;

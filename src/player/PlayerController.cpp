@@ -1,7 +1,7 @@
 #include "player/PlayerController.h"
 
-#include "actors/EnemyController.h"
-#include "level/LevelReward.h"
+#include "characters/BalloonCarrier.h"
+#include "characters/LevelReward.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/DistanceJoint.h"
@@ -9,9 +9,9 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
-#include "player/CharacterRig.h"
-#include "presentation/AudioController.h"
-#include "tutorial/Tutorial.h"
+#include "characters/CharacterRig.h"
+#include "sound/AudioController.h"
+#include "state/Tutorial.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -408,7 +408,7 @@ void PlayerController::handleContact(GameObject& other) {
         return;
     }
     if (!other.compareTag(Tag::Enemy)) return;
-    const EnemyController* enemy = other.getComponentInParent<EnemyController>();
+    const BalloonCarrier* enemy = other.getComponentInParent<BalloonCarrier>();
     if (!enemy || !enemy->AreAllBallonsDestroyed()) return;
     if (AudioController* sound = audio()) sound->playEnemyDeath();
 }

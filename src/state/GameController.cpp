@@ -11,9 +11,7 @@
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
-#include "level/CanvasController.h"
-#include "level/GameOverPlayerDead.h"
-#include "presentation/AudioController.h"
+#include "state/LevelListener.h"
 
 namespace zeplara {
 
@@ -137,20 +135,12 @@ bool GameController::IsTutorialScene() {
 
 void GameController::addMoney(int moneyToAdd) {
     GameStatus::addMoneyAmount(moneyToAdd);
-    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
-        canvas->AddMoneyText("$" + std::to_string(GameStatus::getMoneyAmount()));
-    }
+    const int moneyAmount = GameStatus::getMoneyAmount();
+    for (LevelListener* listener : gameObject().getComponents<LevelListener>()) listener->moneyPaid(moneyAmount);
 }
 
 void GameController::GameOver() {
-    if (const auto* lives = gameObject().getComponent<GameOverPlayerDead>()) {
-        if (GameObject* player = lives->player.get()) {
-            if (auto* audio = player->getComponent<AudioController>()) audio->stopPropeller();
-        }
-    }
-    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
-        canvas->endGamePanelCounter = CanvasController::PANEL_DELAY;
-    }
+    for (LevelListener* listener : gameObject().getComponents<LevelListener>()) listener->levelWon();
 }
 
 void GameController::ShareButtonClick() {
