@@ -219,7 +219,7 @@ void CanvasController::ShowEndGamePanel() {
     setPlayerAudio(false);
     const int starsCollected = GameStatus::getLevelStarsCollected();
     setEndLevelStarts(starsCollected);
-    const int level = engine().activeSceneIndex() - 4;
+    const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
     GameStatus::SetCompletedLevel(level, true);
     if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
@@ -240,7 +240,7 @@ void CanvasController::ShowEndGamePanel() {
 }
 
 void CanvasController::ShowGameOverPanel() {
-    const int level = engine().activeSceneIndex() - 4;
+    const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("GameOverLevel_" + std::to_string(level));
     setPlayerAudio(false);
     setShown(gameOverPanel, true);
