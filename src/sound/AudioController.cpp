@@ -46,7 +46,8 @@ void AudioController::onStep() {
     if (before == 1) EnableAudioSources(true);
     if (updatePlayerPositionY) {
         const auto* lives = gameObject().getComponent<CurrentPlayer>();
-        if (const GameObject* player = lives ? lives->currentPlayerObject() : nullptr) playerPositionY = player->position().y;
+        const GameObject* player = lives ? lives->currentPlayerObject() : nullptr;
+        if (player) playerPositionY = player->position().y;
     }
     if (!playCloseSounds) return;
     AudioSourceComponent* source = firstSource();

@@ -103,7 +103,9 @@ TEST(Layering, EveryIncludeInTheSourcesKeepsToItsLayer) {
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         ++files;
         const std::string path = fs::relative(entry.path(), src).generic_string();
-        for (const std::string& fault : upwardIncludes(gameTable(), path, readFile(entry.path()))) ADD_FAILURE() << fault;
+        for (const std::string& fault : upwardIncludes(gameTable(), path, readFile(entry.path()))) {
+            ADD_FAILURE() << fault;
+        }
     }
     EXPECT_GT(files, 0) << "no sources found under " << src;
 }
@@ -141,7 +143,9 @@ TEST(Layering, TheCheckNamesTheFileAndLineOfAnUpwardInclude) {
         const char* text;
         std::vector<std::string> faults;
     } cases[] = {
-        {"level/Hud.cpp", "#include \"level/Hud.h\"\n#include \"state/Game.h\"\n#include \"platform/core/Engine.h\"\n", {}},
+        {"level/Hud.cpp",
+         "#include \"level/Hud.h\"\n#include \"state/Game.h\"\n#include \"platform/core/Engine.h\"\n",
+         {}},
         {"state/Game.cpp", "#include <map>\n\n#include \"level/Hud.h\"\n",
          {"state/Game.cpp:3: includes \"level/Hud.h\", but state may not use level"}},
         {"platform/core/Engine.cpp", "  #  include \"state/Game.h\"\n",
