@@ -112,6 +112,7 @@ TEST(ContentFaults, DamagedBuildListLayersAndTemplatesNameTheirFile) {
     };
     const Case cases[] = {
         {"build list number beyond a double", "build.json", R"({"version": 1e999, "scenes": []})", {"build.json", "number too large"}, true},
+        {"build list with no scene", "build.json", R"({"version": 1, "scenes": []})", {"build.json", "at least one scene"}, true},
         {"build list unknown key", "build.json", R"({"version": 1, "scenes": [], "extra": 1})", {"build.json", "unknown key 'extra'"}, true},
         {"build list entry unknown key", "build.json", R"({"version": 1, "scenes": [{"name": "S", "file": "scenes/S.json", "flie": 1}]})", {"build.json", "scenes[0]", "unknown key 'flie'"}, true},
         {"build list nesting", "build.json", R"({"version": 1, "scenes": )" + nestedArrays(100000) + "}", {"build.json", "nested deeper"}, true},

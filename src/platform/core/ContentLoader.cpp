@@ -188,7 +188,9 @@ bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& err
     try {
         checkVersion(document, file);
         checkTopKeys(document, file, {"version", "scenes"});
-        if (!document.contains("scenes") || !document["scenes"].is_array()) fail(file, "missing array 'scenes'");
+        if (!document.contains("scenes") || !document["scenes"].is_array() || document["scenes"].empty()) {
+            fail(file, "missing array 'scenes' of at least one scene");
+        }
         std::vector<SceneEntry> scenes;
         for (size_t i = 0; i < document["scenes"].size(); ++i) {
             const json& scene = document["scenes"][i];
