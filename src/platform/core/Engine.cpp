@@ -89,7 +89,7 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 bool Engine::loadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list " + contentDir_ + "/build.json";
+        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list (" + contentDir_ + "/build.json)";
         Log::error(lastError_);
         return false;
     }
