@@ -80,7 +80,7 @@ void Engine::loadScene(int buildIndex) {
 bool Engine::loadSceneNow(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        lastError_ = "Scene '" + printableText(name, 100) + "' is not in the build list " + contentDir_ + "/build.json";
+        lastError_ = "Scene '" + printableText(name, 100) + "' is not in the build list (" + contentDir_ + "/build.json)";
         Log::error(lastError_);
         return false;
     }
