@@ -8,6 +8,7 @@
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
@@ -43,6 +44,16 @@ void setPolygon(b2PolygonShape& polygon, const std::vector<Vec2>& vertices, floa
     polygon.m_radius = b2_polygonRadius + rounding;
 }
 
+// Box2D holds a shape only when every number of it is finite and of a size it can work with;
+// a tree of large scales can multiply a sane size past that.
+bool holdable(const std::vector<Vec2>& points, float radius) {
+    if (!inRange(radius, PhysicsLimits::SIZE)) return false;
+    for (const Vec2& p : points) {
+        if (!inRange(p, PhysicsLimits::COORDINATE)) return false;
+    }
+    return true;
+}
+
 float polygonArea(const std::vector<Vec2>& points) {
     float area = 0.0f;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -56,7 +67,13 @@ float polygonArea(const std::vector<Vec2>& points) {
 }  // namespace
 
 void Collider::describe(Fields& fields) {
-    fields.add("offset", offset).add("isTrigger", isTrigger).add("friction", friction).add("bounciness", bounciness);
+    fields.add("offset", offset)
+        .range(PhysicsLimits::COORDINATE)
+        .add("isTrigger", isTrigger)
+        .add("friction", friction)
+        .range(PhysicsLimits::FRICTION)
+        .add("bounciness", bounciness)
+        .range(PhysicsLimits::RESTITUTION);
 }
 
 GameObject* Collider::bodyObject() const {
@@ -144,6 +161,13 @@ void Collider::refreshShape() {
     const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
     std::vector<Geometry> geometry;
     buildGeometry(toBody, geometry);
+    for (const Geometry& g : geometry) {
+        if (holdable(g.points, g.radius)) continue;
+        // Not a shape the engine can hold: the object goes without one rather than abort.
+        refusePhysicsValue(gameObject(), "collider shape", "its size times its world scale is too large or not finite");
+        geometry.clear();
+        break;
+    }
     if (geometry.empty()) {
         dropShape();
         return;
@@ -194,6 +218,11 @@ void Collider::refreshShape() {
 
 void Collider::createFixtures(const std::vector<Geometry>& geometry) {
     b2Body* body = targetBody();
+    // Scripts may have written the fields directly since the last shape.
+    if (!acceptPhysicsValue(gameObject(), "friction", friction, PhysicsLimits::FRICTION)) friction = DEFAULT_FRICTION;
+    if (!acceptPhysicsValue(gameObject(), "bounciness", bounciness, PhysicsLimits::RESTITUTION)) {
+        bounciness = DEFAULT_BOUNCINESS;
+    }
     b2FixtureDef def;
     def.density = 1.0f;
     def.friction = friction;
@@ -225,10 +254,11 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
 
 void BoxCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size).add("cornerRadius", cornerRadius);
+    fields.add("size", size).range(PhysicsLimits::SIZE).add("cornerRadius", cornerRadius).range(PhysicsLimits::SIZE);
 }
 
 void BoxCollider::setSize(Vec2 newSize) {
+    if (!acceptPhysicsValue(gameObject(), "BoxCollider size", newSize, PhysicsLimits::SIZE)) return;
     size = newSize;
     shapeChanged();
 }
@@ -263,10 +293,11 @@ void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out
 
 void CircleCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("radius", radius);
+    fields.add("radius", radius).range(PhysicsLimits::SIZE);
 }
 
 void CircleCollider::setRadius(float newRadius) {
+    if (!acceptPhysicsValue(gameObject(), "CircleCollider radius", newRadius, PhysicsLimits::SIZE)) return;
     radius = newRadius;
     shapeChanged();
 }
@@ -283,7 +314,7 @@ void CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& 
 
 void CapsuleCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
+    fields.add("size", size).range(PhysicsLimits::SIZE).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
 }
 
 void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
@@ -317,10 +348,13 @@ void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>&
 
 void EdgeCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("points", points);
+    fields.add("points", points).range(PhysicsLimits::COORDINATE);
 }
 
 void EdgeCollider::setPoints(std::vector<Vec2> newPoints) {
+    for (const Vec2& p : newPoints) {
+        if (!acceptPhysicsValue(gameObject(), "EdgeCollider point", p, PhysicsLimits::COORDINATE)) return;
+    }
     points = std::move(newPoints);
     shapeChanged();
 }

@@ -20,8 +20,10 @@ class Collider : public Component {
 public:
     Vec2 offset;
     bool isTrigger = false;
-    float friction = 0.4f;
-    float bounciness = 0.0f;
+    static constexpr float DEFAULT_FRICTION = 0.4f;
+    static constexpr float DEFAULT_BOUNCINESS = 0.0f;
+    float friction = DEFAULT_FRICTION;
+    float bounciness = DEFAULT_BOUNCINESS;
 
     void describe(Fields& fields) override;
     void onCreate() override;
