@@ -56,7 +56,10 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     // The window first: without a display the player hears so at once, before any loading.
     GameWindow window;
     std::string error;
-    if (!window.open(GameWindow::Options{}, error)) {
+    GameWindow::Options shape;
+    shape.width = options.windowWidth;
+    shape.height = options.windowHeight;
+    if (!window.open(shape, error)) {
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }

@@ -23,6 +23,9 @@ struct RunOptions {
     std::string contentDir;
     std::string dataDir;
     std::string screenshotFile;
+    // The window's size, which headless screenshots are taken at too.
+    int windowWidth = 1280;
+    int windowHeight = 720;
     // A real window (with sound and the desktop's browser and clipboard) rather than headless.
     bool windowed = false;
 };
