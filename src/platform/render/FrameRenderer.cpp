@@ -143,7 +143,7 @@ void FrameRenderer::collect(const Engine& engine, std::vector<WorldItem>& items,
     }
     if (camera) {
         view.eye = camera->gameObject().position().xy();
-        view.pixelsPerUnit = camera->pixelsPerUnit(view.screen.y);
+        view.pixelsPerUnit = camera->pixelsPerUnit(view.screen);
         view.background = camera->background;
     }
 }
