@@ -58,6 +58,10 @@ private:
     size_t next_ = 0;
 };
 
+// The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
+// Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
+nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error);
+
 // Runs a scene without window or sound, frame by frame at one physics step per frame, and
 // makes the JSON summary. The same scene, seed and input give the same summary byte for byte.
 class HeadlessRunner final {
