@@ -142,7 +142,7 @@ const RatioReport pausedCpuRatio("paused_cpu", []() -> double {
         std::fprintf(stderr, "paused_cpu: no display and no Xvfb to make one\n");
         return std::nan("");
     }
-    // The pause button pressed a tenth of a second in.
+    // The pause button pressed right after the start.
     char scriptName[] = "/tmp/zeplara-pause-XXXXXX";
     const int scriptFd = mkstemp(scriptName);
     if (scriptFd < 0) return std::nan("");
