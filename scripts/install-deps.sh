@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-dejavu-core
   python3 python3-mockupdb
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -24,6 +24,7 @@ const char* USAGE =
     "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
     "  --summary FILE          write the summary there instead of stdout\n"
     "  --screenshot FILE.png   save the last frame as a PNG\n"
+    "  --window WxH            the window's size in pixels (default 1280x720), headless screenshots too\n"
     "  --content DIR           read the content from DIR\n"
     "  --data DIR              keep save store, settings and logs in DIR\n";
 
@@ -31,6 +32,25 @@ bool parseNumber(const char* text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return end && *end == '\0' && out >= 0;
+}
+
+// "1280x720": two whole numbers, each within what a window can be.
+bool parseWindowSize(const char* text, int& width, int& height) {
+    const std::string size = text;
+    const size_t cross = size.find('x');
+    if (cross == std::string::npos) return false;
+    long long w = 0;
+    long long h = 0;
+    const std::string first = size.substr(0, cross);
+    const std::string second = size.substr(cross + 1);
+    if (first.empty() || second.empty() || first.size() > 5 || second.size() > 5) return false;
+    if (first.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (second.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (!parseNumber(first.c_str(), w) || !parseNumber(second.c_str(), h)) return false;
+    if (w < 100 || h < 100 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace
@@ -66,6 +86,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--input") options.inputFile = value("--input");
         else if (arg == "--summary") options.summaryFile = value("--summary");
         else if (arg == "--screenshot") options.screenshotFile = value("--screenshot");
+        else if (arg == "--window") {
+            if (!parseWindowSize(value("--window"), options.windowWidth, options.windowHeight)) {
+                return std::cerr << "zeplara: --window needs a size like 1280x720, each side 100 to 8192\n", 2;
+            }
+        }
         else if (arg == "--content") options.contentDir = value("--content");
         else if (arg == "--data") options.dataDir = value("--data");
         else if (arg == "--help" || arg == "-h") return std::cout << USAGE, 0;
@@ -82,9 +107,10 @@ int main(int argc, char** argv) {
     zeplara::HeadlessRunner runner(options);
     bool ok = runner.run();
     if (ok && !options.screenshotFile.empty()) {
-        // Headless screenshots are 1280 x 720, the window's default size.
+        // Headless screenshots are taken at the window's size.
         std::string error;
-        if (!zeplara::saveScreenshot(runner.engine(), options.screenshotFile, 1280, 720, error)) {
+        if (!zeplara::saveScreenshot(runner.engine(), options.screenshotFile, options.windowWidth,
+                                     options.windowHeight, error)) {
             std::cerr << "zeplara: screenshot: " << error << "\n";
             ok = false;
         }

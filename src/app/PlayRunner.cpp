@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "platform/core/Engine.h"
 #include "platform/render/GameWindow.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
 
 namespace zeplara {
@@ -17,36 +19,13 @@ PlayHooks& PlayHooks::instance() {
 
 namespace {
 
-// Scripted input and the step budget count physics steps. While the game is frozen (a pause, a
-// panel) no steps run, so frozen time counts in step lengths: otherwise a script could never
-// press the resume button and a budget would never run out.
-class ScriptClock final {
-public:
-    explicit ScriptClock(const Engine& engine)
-        : engine_(engine), steps_(engine.time().stepCount()), last_(std::chrono::steady_clock::now()) {}
-
-    long long ticks() const { return ticks_ + static_cast<long long>(frozenSeconds_ / Time::STEP_SECONDS); }
-
-    void afterFrame() {
-        const auto now = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(now - last_).count();
-        last_ = now;
-        const auto steps = engine_.time().stepCount();
-        if (steps != steps_) {
-            ticks_ += static_cast<long long>(steps - steps_);
-            steps_ = steps;
-        } else if (engine_.time().timeScale() <= 0.0f) {
-            frozenSeconds_ += seconds;
-        }
-    }
-
-private:
-    const Engine& engine_;
-    unsigned long long steps_;
-    long long ticks_ = 0;
-    double frozenSeconds_ = 0.0;
-    std::chrono::steady_clock::time_point last_;
-};
+// A window has no stdout to speak of: its summary is written only where asked.
+bool writeSummary(const std::string& text, const std::string& file) {
+    if (file.empty()) return true;
+    std::ofstream out(file);
+    out << text;
+    return static_cast<bool>(out);
+}
 
 }  // namespace
 
@@ -56,7 +35,10 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     // The window first: without a display the player hears so at once, before any loading.
     GameWindow window;
     std::string error;
-    if (!window.open(GameWindow::Options{}, error)) {
+    GameWindow::Options shape;
+    shape.width = options.windowWidth;
+    shape.height = options.windowHeight;
+    if (!window.open(shape, error)) {
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }
@@ -77,8 +59,15 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     window.setMuteHook([&engine](bool muted) {
         for (auto& hook : PlayHooks::instance().mute) hook(engine, muted);
     });
-    window.setStepLimit(options.steps);
+    // Scripted input and the budget count game frames, as in headless runs: the same script
+    // and seed play the same game whatever the display's frame rate.
+    window.setGameFrameLimit(options.steps);
+    window.setGameFrameHook([&](long long gameFrames) { return script.applyDue(engine, gameFrames, error); });
     window.setFrameLimit(frames);
+    // X may end the process on the spot once its connection breaks: the save goes out first.
+    window.setDisplayLostHook([&engine] {
+        if (KeyValueStore* store = engine.service<KeyValueStore>()) store->flush();
+    });
     window.setScreenshotFile(options.screenshotFile);
     if (reportFirstFrame) {
         window.setFirstFrameHook([] {
@@ -97,13 +86,8 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     } else {
         // The game's quit button asks the platform; the loop ends after that frame.
         const PlatformServices* platform = engine.service<PlatformServices>();
-        ScriptClock clock(engine);
-        // A scripted input plays by the clock's ticks, as in headless runs.
-        while (script.applyDue(engine, clock.ticks(), error) && window.runFrame()) {
+        while (window.runFrame()) {
             if (platform && platform->quitRequested()) break;
-            clock.afterFrame();
-            // A budget spent while frozen ends the run with the next frame.
-            if (options.steps > 0 && clock.ticks() >= options.steps) window.setFrameLimit(window.framesPresented() + 1);
         }
         if (!error.empty()) {
             std::cerr << "zeplara: " << error << "\n";
@@ -114,7 +98,15 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
             code = 1;
         }
     }
+    const std::string summary =
+        runSummary(&engine, options, window.gameFrames(), error.empty() ? window.error() : error)
+            .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        "\n";
     window.detach();
+    if (!writeSummary(summary, options.summaryFile)) {
+        std::cerr << "zeplara: cannot write '" << options.summaryFile << "'\n";
+        code = 1;
+    }
     for (auto& hook : RunnerHooks::instance().teardown) hook(&engine);
     return code;
 }

@@ -98,26 +98,28 @@ double tidy(float value) {
 
 }  // namespace
 
-nlohmann::json HeadlessRunner::summary() const {
+nlohmann::json HeadlessRunner::summary() const { return runSummary(engine_.get(), options_, frame_, error_); }
+
+nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error) {
     nlohmann::json out;
     // Names and messages may hold any bytes (a scene name from the command line, a script line):
     // the summary stays valid UTF-8.
-    out["scene"] = engine_ ? validUtf8(engine_->activeSceneName()) : "";
-    out["sceneIndex"] = engine_ ? engine_->activeSceneIndex() : -1;
-    out["frames"] = frame_;
-    out["steps"] = engine_ ? engine_->time().stepCount() : 0;
-    out["seed"] = options_.seed;
-    if (!error_.empty()) out["error"] = validUtf8(error_);
+    out["scene"] = engine ? validUtf8(engine->activeSceneName()) : "";
+    out["sceneIndex"] = engine ? engine->activeSceneIndex() : -1;
+    out["frames"] = frames;
+    out["steps"] = engine ? engine->time().stepCount() : 0;
+    out["seed"] = options.seed;
+    if (!error.empty()) out["error"] = validUtf8(error);
     nlohmann::json objects = nlohmann::json::array();
-    if (engine_) {
-        for (GameObject* object : engine_->allObjects()) {
+    if (engine) {
+        for (GameObject* object : engine->allObjects()) {
             const Vec3 p = object->position();
             objects.push_back({{"path", validUtf8(object->path())},
                                {"tag", validUtf8(object->tag())},
                                {"active", object->activeInTree()},
                                {"position", {tidy(p.x), tidy(p.y), tidy(p.z)}}});
         }
-        for (auto& hook : RunnerHooks::instance().summary) hook(*engine_, out);
+        for (auto& hook : RunnerHooks::instance().summary) hook(*engine, out);
     }
     out["objects"] = std::move(objects);
     return out;

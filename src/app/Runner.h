@@ -23,6 +23,9 @@ struct RunOptions {
     std::string contentDir;
     std::string dataDir;
     std::string screenshotFile;
+    // The window's size, which headless screenshots are taken at too.
+    int windowWidth = 1280;
+    int windowHeight = 720;
     // A real window (with sound and the desktop's browser and clipboard) rather than headless.
     bool windowed = false;
 };
@@ -54,6 +57,10 @@ private:
     InputScript script_;
     size_t next_ = 0;
 };
+
+// The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
+// Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
+nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error);
 
 // Runs a scene without window or sound, frame by frame at one physics step per frame, and
 // makes the JSON summary. The same scene, seed and input give the same summary byte for byte.

@@ -139,5 +139,80 @@ TEST_F(WindowEvents, F11TogglesFullscreenAndClosingTheWindowEndsTheLoop) {
     EXPECT_FALSE(window.runFrame());
 }
 
+
+TEST_F(WindowEvents, AStillScreenIsNotDrawnAgainUntilSomethingOnItChanges) {
+    ASSERT_TRUE(window.runFrame());
+    const long long shown = window.framesPresented();
+    EXPECT_EQ(shown, 1);
+    for (int frame = 0; frame < 5; ++frame) ASSERT_TRUE(window.runFrame());
+    EXPECT_EQ(window.framesPresented(), shown) << "nothing moved, yet frames were drawn";
+    // A button that goes away changes the picture: that frame is drawn, the next still ones not.
+    engine->findObject("Canvas/Up")->setActive(false);
+    ASSERT_TRUE(window.runFrame());
+    EXPECT_EQ(window.framesPresented(), shown + 1);
+    ASSERT_TRUE(window.runFrame());
+    EXPECT_EQ(window.framesPresented(), shown + 1);
+    // The desktop asking for the picture again gets it.
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(window.runFrame());
+    EXPECT_EQ(window.framesPresented(), shown + 2);
+}
+
+TEST_F(WindowEvents, GameFramesFollowRealTimeInWholeStepsWhateverTheFrameRate) {
+    // The first frame plays one game frame at once; later ones as many as the time passed holds.
+    ASSERT_TRUE(window.runFrame());
+    EXPECT_EQ(window.gameFrames(), 1);
+    EXPECT_EQ(engine->time().frameCount(), 1u);
+    SDL_Delay(static_cast<Uint32>(Time::STEP_SECONDS * 1000.0 * 3.5));
+    ASSERT_TRUE(window.runFrame());
+    EXPECT_GE(window.gameFrames(), 4);
+    EXPECT_EQ(engine->time().frameCount(), static_cast<uint64_t>(window.gameFrames()))
+        << "every engine frame is one game frame of a step's length";
+    // Scripted input goes in before each game frame, which stop at the limit.
+    std::vector<long long> seen;
+    window.setGameFrameHook([&seen](long long frames) {
+        seen.push_back(frames);
+        return true;
+    });
+    const long long before = window.gameFrames();
+    window.setGameFrameLimit(before + 2);
+    SDL_Delay(static_cast<Uint32>(Time::STEP_SECONDS * 1000.0 * 5));
+    EXPECT_FALSE(window.runFrame()) << "the limit ends the loop";
+    EXPECT_EQ(seen, (std::vector<long long>{before, before + 1}));
+    EXPECT_EQ(window.gameFrames(), before + 2);
+}
+
+// Vsync asked for on a display that gives none (the offscreen driver's software renderer
+// promises it and never waits): no frame comes sooner than the display's refresh all the same.
+TEST(WindowPacing, FramesAreCappedAtTheRefreshEvenWhenVsyncDoesNotHold) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TestContent content;
+    content.scene("Moving", {{{"name", "Canvas"},
+                              {"components", {{{"type", "Canvas"}}}},
+                              {"children", {windowButton("Box", {0, 0}, {150, 150})}}}});
+    auto engine = content.engine("Moving");
+    GameWindow window;
+    GameWindow::Options options;
+    options.vsync = true;
+    std::string error;
+    ASSERT_TRUE(window.open(options, error)) << error;
+    window.attach(*engine);
+    GameObject* box = engine->findObject("Canvas/Box");
+    const int frames = 30;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    for (int frame = 0; frame < frames; ++frame) {
+        // Something moves every frame, so every frame is drawn.
+        box->setActive(frame % 2 == 0);
+        ASSERT_TRUE(window.runFrame());
+    }
+    const double elapsed =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // A little under the period per frame, for the sleep's rounding and vsync's own pacing.
+    EXPECT_GE(elapsed, (frames - 1) * window.framePeriod() * 0.8)
+        << frames << " frames in " << elapsed << " s at a refresh of " << 1.0 / window.framePeriod() << " Hz";
+    window.detach();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 }  // namespace zeplara

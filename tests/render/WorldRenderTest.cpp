@@ -77,6 +77,53 @@ TEST_F(WorldRender, WorldPointsLandWhereTheCameraPutsThemAndSmallerZIsInFront) {
     EXPECT_TRUE(picture.at(144, 100).near(testing::BLACK)) << picture.at(144, 100);
 }
 
+TEST_F(WorldRender, TheWholePlayfieldStaysInViewWhateverTheWindowsShape) {
+    // Four markers just inside the corners of the playfield (4 units high, 16:9 wide) around
+    // the camera at (10, 5): every one must be on screen, at the place a fitted view gives it.
+    const float halfWidth = 2.0f * 16.0f / 9.0f - 0.15f;
+    const float halfHeight = 2.0f - 0.15f;
+    struct Marker {
+        const char* name;
+        float dx, dy;
+        Rgb colour;
+    };
+    const Marker markers[] = {{"upper left", -halfWidth, halfHeight, testing::RED},
+                              {"upper right", halfWidth, halfHeight, testing::GREEN},
+                              {"lower left", -halfWidth, -halfHeight, testing::BLUE},
+                              {"lower right", halfWidth, -halfHeight, testing::WHITE}};
+    const char* sprites[] = {"red", "green", "blue", "white"};
+    json objects = {camera()};
+    for (size_t i = 0; i < 4; ++i) {
+        objects.push_back(spriteObject(markers[i].name, sprites[i], {10 + markers[i].dx, 5 + markers[i].dy, 0},
+                                       {{"size", {0.2, 0.2}}}));
+    }
+    auto engine = load(objects);
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{500, 700}, Shape{1280, 400}, Shape{1280, 720}, Shape{360, 800}}) {
+        OffscreenTarget screen;
+        std::string error;
+        ASSERT_TRUE(screen.open(shape.width, shape.height, error)) << error;
+        FrameRenderer drawer(screen.renderer());
+        drawer.draw(*engine, shape.width, shape.height);
+        const Picture picture(screen.readPixels(error));
+        ASSERT_TRUE(picture.valid()) << error;
+        const float w = static_cast<float>(shape.width);
+        const float h = static_cast<float>(shape.height);
+        const float scale = std::min(h / 4.0f, w / (4.0f * 16.0f / 9.0f));
+        for (const Marker& marker : markers) {
+            const int x = static_cast<int>(std::lround(w * 0.5f + marker.dx * scale));
+            const int y = static_cast<int>(std::lround(h * 0.5f - marker.dy * scale));
+            ASSERT_TRUE(x >= 0 && x < shape.width && y >= 0 && y < shape.height)
+                << marker.name << " off a " << shape.width << "x" << shape.height << " screen at " << x << "," << y;
+            EXPECT_TRUE(picture.at(x, y).near(marker.colour))
+                << marker.name << " on a " << shape.width << "x" << shape.height << " screen: " << picture.at(x, y);
+        }
+        drawer.clearCaches();
+    }
+}
+
 TEST_F(WorldRender, ObjectTransformsTurnScaleAndMirrorTheSprite) {
     const Rgb red = testing::RED, blue = testing::BLUE, black = testing::BLACK;
     json mirroredParent = {{"name", "Parent"},

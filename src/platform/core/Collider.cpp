@@ -254,7 +254,8 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
 
 void BoxCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size).range(PhysicsLimits::SIZE).add("cornerRadius", cornerRadius).range(PhysicsLimits::SIZE);
+    // Any corner radius is safe: a negative one or NaN leaves the corners square, a large one is cut to fit.
+    fields.add("size", size).range(PhysicsLimits::SIZE).add("cornerRadius", cornerRadius);
 }
 
 void BoxCollider::setSize(Vec2 newSize) {

@@ -52,11 +52,6 @@ bool invisible(Color color) { return color.a < 0.5f / 255.0f; }
 
 int rasterSide(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 1, LARGEST_RASTER); }
 
-void tintTexture(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
-    SDL_SetTextureAlphaMod(texture, channel(color.a));
-}
-
 }  // namespace
 
 // A world drawable with its place: the screen centre, pixel size and turn of its object.
@@ -65,6 +60,28 @@ struct FrameRenderer::WorldItem {
     SpriteRenderer* sprite = nullptr;
     WorldText* text = nullptr;
     const GameObject* object = nullptr;
+};
+
+// One drawing operation of a frame, kept so that a frame equal to the last one is not drawn.
+struct FrameRenderer::Command {
+    enum class Kind : uint8_t { Clear, Fill, Copy, CopyTurned };
+    Kind kind = Kind::Clear;
+    std::shared_ptr<RasterEntry> raster;
+    Uint8 r = 0, g = 0, b = 0, a = 255;
+    SDL_Rect rect{0, 0, 0, 0};
+    SDL_FRect frect{0.0f, 0.0f, 0.0f, 0.0f};
+    double degrees = 0.0;
+    bool pivoted = false;
+    SDL_FPoint pivot{0.0f, 0.0f};
+    int flip = 0;
+
+    bool operator==(const Command& o) const {
+        return kind == o.kind && raster == o.raster && r == o.r && g == o.g && b == o.b && a == o.a &&
+               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+               frect.x == o.frect.x && frect.y == o.frect.y && frect.w == o.frect.w && frect.h == o.frect.h &&
+               degrees == o.degrees && pivoted == o.pivoted && pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
+               flip == o.flip;
+    }
 };
 
 struct FrameRenderer::View {
@@ -143,12 +160,100 @@ void FrameRenderer::collect(const Engine& engine, std::vector<WorldItem>& items,
     }
     if (camera) {
         view.eye = camera->gameObject().position().xy();
-        view.pixelsPerUnit = camera->pixelsPerUnit(view.screen.y);
+        view.pixelsPerUnit = camera->pixelsPerUnit(view.screen);
         view.background = camera->background;
     }
 }
 
 void FrameRenderer::draw(const Engine& engine, int width, int height) {
+    record(engine, width, height);
+    replay();
+}
+
+bool FrameRenderer::drawIfChanged(const Engine& engine, int width, int height) {
+    record(engine, width, height);
+    // A new raster may have taken a freed one's address: only an all-cached frame compares.
+    if (anyShown_ && stats_.rasterised == 0 && commands_ == shown_) return false;
+    replay();
+    return true;
+}
+
+void FrameRenderer::replay() {
+    for (const Command& command : commands_) {
+        switch (command.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, command.r, command.g, command.b, 255);
+                SDL_RenderClear(renderer_);
+                break;
+            case Command::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, command.r, command.g, command.b, command.a);
+                SDL_RenderFillRect(renderer_, &command.rect);
+                break;
+            case Command::Kind::Copy:
+            case Command::Kind::CopyTurned: {
+                SDL_Texture* texture = command.raster->texture;
+                SDL_SetTextureColorMod(texture, command.r, command.g, command.b);
+                SDL_SetTextureAlphaMod(texture, command.a);
+                if (command.kind == Command::Kind::Copy) {
+                    SDL_RenderCopy(renderer_, texture, nullptr, &command.rect);
+                } else {
+                    SDL_RenderCopyExF(renderer_, texture, nullptr, &command.frect, command.degrees,
+                                      command.pivoted ? &command.pivot : nullptr,
+                                      static_cast<SDL_RendererFlip>(command.flip));
+                }
+                break;
+            }
+        }
+    }
+    shown_.swap(commands_);
+    commands_.clear();
+    anyShown_ = true;
+}
+
+void FrameRenderer::tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_Rect& target) {
+    Command command;
+    command.kind = Command::Kind::Copy;
+    command.raster = raster;
+    command.r = channel(color.r);
+    command.g = channel(color.g);
+    command.b = channel(color.b);
+    command.a = channel(color.a);
+    command.rect = target;
+    commands_.push_back(std::move(command));
+}
+
+void FrameRenderer::tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_FRect& target,
+                           double degrees, const SDL_FPoint* pivot, int flip) {
+    Command command;
+    command.kind = Command::Kind::CopyTurned;
+    command.raster = raster;
+    command.r = channel(color.r);
+    command.g = channel(color.g);
+    command.b = channel(color.b);
+    command.a = channel(color.a);
+    command.frect = target;
+    command.degrees = degrees;
+    command.pivoted = pivot != nullptr;
+    if (pivot) command.pivot = *pivot;
+    command.flip = flip;
+    commands_.push_back(std::move(command));
+}
+
+void FrameRenderer::fill(Color color, const SDL_Rect& box) {
+    Command command;
+    command.kind = Command::Kind::Fill;
+    command.r = channel(color.r);
+    command.g = channel(color.g);
+    command.b = channel(color.b);
+    command.a = channel(color.a);
+    command.rect = box;
+    commands_.push_back(std::move(command));
+}
+
+void FrameRenderer::record(const Engine& engine, int width, int height) {
+    commands_.clear();
     ++frame_;
     const bool burst = stats_.rasterised >= BURST_RASTERS || engine.activeSceneIndex() != lastSceneIndex_ ||
                        engine.activeSceneName() != lastSceneName_;
@@ -191,10 +296,12 @@ void FrameRenderer::drawAll(const Engine& engine, const std::vector<WorldItem>& 
         drawScene(engine, items, view);
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(view.background.r), channel(view.background.g), channel(view.background.b),
-                           255);
-    SDL_RenderClear(renderer_);
+    commands_.clear();
+    Command clear;
+    clear.r = channel(view.background.r);
+    clear.g = channel(view.background.g);
+    clear.b = channel(view.background.b);
+    commands_.push_back(clear);
     drawScene(engine, items, view);
 }
 
@@ -381,7 +488,6 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
     }
     std::shared_ptr<RasterEntry> raster = spriteRaster(*svg, rasterSide(width), rasterSide(height), sprite.memo);
     if (!raster || !raster->texture) return;
-    tintTexture(raster->texture, sprite.color);
     const bool flipX = sprite.flipX != place.mirrored;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     const bool exact = raster->width == rasterSide(width) && raster->height == rasterSide(height);
@@ -392,12 +498,11 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
         const SDL_Rect target{static_cast<int>(std::lround(centreX - drawnWidth * 0.5f)),
                               static_cast<int>(std::lround(centreY - drawnHeight * 0.5f)),
                               static_cast<int>(std::lround(drawnWidth)), static_cast<int>(std::lround(drawnHeight))};
-        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+        tinted(raster, sprite.color, target);
     } else {
         const SDL_FRect target{centreX - drawnWidth * 0.5f, centreY - drawnHeight * 0.5f, drawnWidth, drawnHeight};
         // Screen y points down, so a counter-clockwise world turn is clockwise on screen negated.
-        SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &target, -place.degrees, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        tinted(raster, sprite.color, target, -place.degrees, nullptr, flip);
     }
     ++stats_.sprites;
 }
@@ -423,17 +528,15 @@ void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {
     const float top = anchorY - height * alignY;
     const float reach = std::sqrt(width * width + height * height);
     if (offScreen(left - reach, top - reach, width + 2 * reach, height + 2 * reach)) return;
-    tintTexture(raster->texture, text.color);
     const bool flipX = place.mirrored;
     if (place.degrees == 0.0f && !flipX && stretch == 1.0f && place.scaleX == place.scaleY) {
         const SDL_Rect target{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), raster->width,
                               raster->height};
-        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+        tinted(raster, text.color, target);
     } else {
         const SDL_FRect target{left, top, width, height};
         const SDL_FPoint pivot{width * alignX, height * alignY};
-        SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &target, -place.degrees, &pivot,
-                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        tinted(raster, text.color, target, -place.degrees, &pivot, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
     ++stats_.worldTexts;
 }
@@ -452,10 +555,7 @@ void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::s
     }
     if (image->sprite.empty()) {
         if (planning_) return;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-        const SDL_Rect box{left, top, width, height};
-        SDL_RenderFillRect(renderer_, &box);
+        fill(color, SDL_Rect{left, top, width, height});
         ++stats_.images;
         return;
     }
@@ -476,9 +576,7 @@ void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::s
     std::shared_ptr<RasterEntry> raster =
         spriteRaster(*svg, std::min(width, LARGEST_RASTER), std::min(height, LARGEST_RASTER), image->memo);
     if (!raster || !raster->texture) return;
-    tintTexture(raster->texture, color);
-    const SDL_Rect box{left, top, width, height};
-    SDL_RenderCopy(renderer_, raster->texture, nullptr, &box);
+    tinted(raster, color, SDL_Rect{left, top, width, height});
     ++stats_.images;
 }
 
@@ -500,10 +598,9 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
     const float left = std::round(node.left + (node.width() - width) * alignX);
     const float top = std::round(node.top + (node.height() - height) * alignY);
     if (raster->texture && !invisible(color) && !offScreen(left, top, width, height)) {
-        tintTexture(raster->texture, color);
         const SDL_Rect target{static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(width)),
                               static_cast<int>(std::lround(height))};
-        SDL_RenderCopy(renderer_, raster->texture, nullptr, &target);
+        tinted(raster, color, target);
         ++stats_.uiTexts;
     }
     if (!caret) return;
@@ -516,10 +613,7 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
     const SDL_Rect bar{static_cast<int>(left + static_cast<float>(caretX) * stretch),
                        static_cast<int>(top + static_cast<float>(caretY) * stretch), thickness,
                        std::max(1, static_cast<int>(std::lround(static_cast<float>(raster->block.lineSkip) * stretch)))};
-    const Color shown = multiply(caretColor_, node.tint);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(shown.r), channel(shown.g), channel(shown.b), channel(shown.a));
-    SDL_RenderFillRect(renderer_, &bar);
+    fill(multiply(caretColor_, node.tint), bar);
 }
 
 }  // namespace zeplara

@@ -9,6 +9,10 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RasterCache.h"
 
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
+
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -47,6 +51,10 @@ public:
     void setEventSystem(const UiEventSystem* ui) { ui_ = ui; }
     // Draws one frame onto the renderer's target of `width` × `height` pixels; does not present.
     void draw(const Engine& engine, int width, int height);
+    // The same, unless the frame would come out exactly as the last one drawn: then nothing is
+    // sent to the renderer and it returns false. A still screen (a pause, a menu at rest)
+    // costs no drawing and no presenting.
+    bool drawIfChanged(const Engine& engine, int width, int height);
     const Stats& stats() const { return stats_; }
     // Drops every cached raster (they are made again as they are drawn).
     void clearCaches();
@@ -54,6 +62,14 @@ public:
 private:
     struct WorldItem;
     struct View;
+    struct Command;
+    // Plans the frame into commands_; the renderer is not touched.
+    void record(const Engine& engine, int width, int height);
+    void replay();
+    void tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_Rect& target);
+    void tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_FRect& target, double degrees,
+                const SDL_FPoint* pivot, int flip);
+    void fill(Color color, const SDL_Rect& box);
     void collect(const Engine& engine, std::vector<WorldItem>& items, View& view) const;
     void drawAll(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
     void drawScene(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
@@ -96,6 +112,11 @@ private:
     size_t caretOffset_ = 0;
     Color caretColor_;
     bool reportedRasterFailure_ = false;
+    // This frame's drawing and the last one sent to the renderer; they hold their rasters, so a
+    // raster seen last frame cannot be freed and its address taken by another meanwhile.
+    std::vector<Command> commands_;
+    std::vector<Command> shown_;
+    bool anyShown_ = false;
 };
 
 }  // namespace zeplara

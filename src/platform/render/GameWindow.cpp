@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DisplayWatch.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/RendererSetup.h"
@@ -16,9 +17,16 @@ namespace {
 
 // A slow frame (a debugger stop, a window drag) must not turn into a burst of catch-up steps.
 constexpr double LONGEST_FRAME_SECONDS = 0.25;
-// Without vsync the loop would spin; frames are paced to about this rate instead.
-constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
+constexpr double UNKNOWN_REFRESH_HZ = 60.0;
+// With a vsync that works presenting waits for the display; pacing then keeps out of its way.
+constexpr double VSYNC_PACE_SHARE = 0.9;
 constexpr Uint32 BACKGROUND_SLEEP_MS = 50;
+// A still screen is drawn again now and then all the same (a desktop that lost the picture).
+constexpr double STILL_REDRAW_SECONDS = 1.0;
+
+double seconds(uint64_t counter) {
+    return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -27,6 +35,9 @@ GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() {
     detach();
     frameRenderer_.reset();
+    // A display that is gone answers nothing: asking it to destroy the window could only fail.
+    if (DisplayWatch::lost()) return;
+    DisplayWatch::stop();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) stopVideo();
@@ -66,6 +77,17 @@ bool GameWindow::open(const Options& options, std::string& error) {
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     fullscreen_ = options.fullscreen;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    double refresh = UNKNOWN_REFRESH_HZ;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+        mode.refresh_rate <= 500) {
+        refresh = mode.refresh_rate;
+    }
+    framePeriod_ = 1.0 / refresh;
+    DisplayWatch::watch(window_, [this] {
+        if (displayLostHook_) displayLostHook_();
+    });
     // Desktop SDL starts with typing on; it is asked for only while a text input has the focus.
     SDL_StopTextInput();
     frameRenderer_ = std::make_unique<FrameRenderer>(renderer_);
@@ -89,6 +111,10 @@ void GameWindow::detach() {
     ui_.reset();
     engine_ = nullptr;
 }
+
+void GameWindow::setDisplayLostHook(std::function<void()> hook) { displayLostHook_ = std::move(hook); }
+
+bool GameWindow::displayLost() const { return DisplayWatch::lost(); }
 
 uint32_t GameWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
@@ -148,6 +174,7 @@ void GameWindow::setBackground(bool focused, bool minimised) {
         }
     }
     lastCounter_ = 0;
+    redraw_ = true;
     if (muteHook_) muteHook_(now);
 }
 
@@ -166,6 +193,9 @@ void GameWindow::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_HIDDEN: setBackground(focused_, true); return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: setBackground(focused_, false); return;
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; return;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; return;
                 default: return;
             }
         case SDL_KEYDOWN: {
@@ -234,8 +264,8 @@ bool GameWindow::runFrame() {
     if (!window_ || !engine_) return false;
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
-    if (quit_) return false;
+    while (!DisplayWatch::lost() && SDL_PollEvent(&event)) handle(event);
+    if (quit_ || DisplayWatch::lost()) return false;
     if (inBackground()) {
         SDL_Delay(BACKGROUND_SLEEP_MS);
         lastCounter_ = 0;
@@ -243,29 +273,50 @@ bool GameWindow::runFrame() {
     }
     const Vec2 size = drawableSize();
     ui_->setScreenSize(size);
-    double seconds = frameSeconds();
-    const float scale = engine_->time().timeScale();
-    if (stepLimit_ > 0 && scale > 0.0f) {
-        // Never run past the limit: the frame gets at most the time its remaining steps need.
-        const auto remaining = static_cast<double>(stepLimit_ - static_cast<long long>(engine_->time().stepCount()));
-        seconds = std::min(seconds, std::max(0.0, remaining) * Time::STEP_SECONDS / scale);
+    // The first frame after a pause in the loop (the start, a return from the background) plays
+    // one game frame at once; after that, as many as the real time passed holds.
+    const bool resumed = lastCounter_ == 0;
+    const double passed = frameSeconds();
+    pending_ = resumed ? Time::STEP_SECONDS : pending_ + passed;
+    // Every game frame is exactly a headless one, so the game is the same at any frame rate.
+    const double epsilon = 1e-9;
+    while (pending_ + epsilon >= Time::STEP_SECONDS) {
+        if (gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_) break;
+        pending_ -= Time::STEP_SECONDS;
+        if (gameFrameHook_ && !gameFrameHook_(gameFrames_)) return false;
+        engine_->runOneFrame(Time::STEP_SECONDS);
+        ++gameFrames_;
     }
-    engine_->runOneFrame(seconds);
+    if (pending_ < 0.0) pending_ = 0.0;
     ui_->update();
-    frameRenderer_->draw(*engine_, static_cast<int>(size.x), static_cast<int>(size.y));
-    const bool stepsDone = stepLimit_ > 0 && static_cast<long long>(engine_->time().stepCount()) >= stepLimit_;
+    const bool gameFramesDone = gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_;
     const bool framesDone = frameLimit_ > 0 && framesPresented_ + 1 >= frameLimit_;
-    const bool last = stepsDone || framesDone;
-    if (last && !screenshotFile_.empty() && !saveRendererPng(renderer_, screenshotFile_, error_)) return false;
-    SDL_RenderPresent(renderer_);
-    if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
-    if (last) return false;
-    if (!vsync_) {
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < PACED_FRAME_SECONDS) SDL_Delay(static_cast<Uint32>((PACED_FRAME_SECONDS - spent) * 1000.0));
+    const bool last = gameFramesDone || framesDone;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const bool stale = seconds(now - lastDrawn_) >= STILL_REDRAW_SECONDS;
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+    bool drawn = true;
+    if (redraw_ || last || stale || framesPresented_ == 0) frameRenderer_->draw(*engine_, width, height);
+    else drawn = frameRenderer_->drawIfChanged(*engine_, width, height);
+    if (drawn) {
+        redraw_ = false;
+        lastDrawn_ = now;
+        if (last && !screenshotFile_.empty() && !saveRendererPng(renderer_, screenshotFile_, error_)) return false;
+        SDL_RenderPresent(renderer_);
+        if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     }
+    if (last || DisplayWatch::lost()) return false;
+    pace(frameStart);
     return true;
+}
+
+void GameWindow::pace(uint64_t frameStart) {
+    // Whatever vsync promised, no frame comes sooner than the display can show it: a display
+    // that does not wait (a virtual one, a driver that refused) would otherwise spin the loop.
+    const double target = vsync_ ? framePeriod_ * VSYNC_PACE_SHARE : framePeriod_;
+    const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
+    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
 }
 
 }  // namespace zeplara

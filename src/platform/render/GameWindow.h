@@ -20,9 +20,13 @@ class UiEventSystem;
 
 // The game's window: landscape, resizable, drawn at the display's full pixel density, with a
 // fullscreen toggle (F11). One call of runFrame() is one frame: SDL events become keys,
-// pointers and typing, the engine runs its frame for the real time that passed, and the scene
-// is drawn and presented. In the background (focus lost, minimised) it draws nothing, sleeps,
-// releases held keys and pointers and asks for silence until it comes back.
+// pointers and typing, the engine runs the game frames of Time::STEP_SECONDS that the real
+// time passed calls for (each exactly what a headless run's frame is, so a game never depends
+// on the display's frame rate), and the scene is drawn and presented if it changed. Frames are
+// paced to the display's refresh whether or not it syncs. In the background (focus lost,
+// minimised) it draws nothing, sleeps, releases held keys and pointers and asks for silence
+// until it comes back. A display that goes away (the window destroyed from outside, the X
+// connection cut) ends the loop like a close instead of the process.
 class GameWindow final : public TextInputHost {
 public:
     struct Options {
@@ -46,13 +50,21 @@ public:
     void attach(Engine& engine);
     void detach();
 
-    // One frame. False once the window was closed, the step or frame limit was reached, or a
-    // requested screenshot failed (see error()).
+    // One frame. False once the window was closed, the display lost, the game-frame or frame
+    // limit reached, the game-frame hook refused, or a requested screenshot failed (see error()).
     bool runFrame();
 
-    // Quits once the engine has run this many physics steps (0: no limit); the last frame is
-    // drawn when they are reached.
-    void setStepLimit(long long steps) { stepLimit_ = steps; }
+    // Quits once the engine has run this many game frames (0: no limit), the count headless
+    // runs stop at; the last frame is drawn when they are reached.
+    void setGameFrameLimit(long long frames) { gameFrameLimit_ = frames; }
+    // Called before each game frame with the number run so far (scripted input goes in here);
+    // false stops the loop.
+    void setGameFrameHook(std::function<bool(long long gameFrames)> hook) { gameFrameHook_ = std::move(hook); }
+    long long gameFrames() const { return gameFrames_; }
+    // Called at once when the display goes away, while the process may still be ended by the
+    // display library: what must not be lost is saved here.
+    void setDisplayLostHook(std::function<void()> hook);
+    bool displayLost() const;
     // Quits after this many presented frames (0: no limit).
     void setFrameLimit(long long frames) { frameLimit_ = frames; }
     // Saves the last frame drawn before quitting for a limit as a PNG.
@@ -73,6 +85,8 @@ public:
     // SDL's number for the window, which its window events carry; 0 before open().
     uint32_t windowId() const;
     long long framesPresented() const { return framesPresented_; }
+    // Frames paced to this many seconds each: the display's refresh, or 60 Hz when unknown.
+    double framePeriod() const { return framePeriod_; }
 
     void startTextInput(int left, int top, int width, int height) override;
     void stopTextInput() override;
@@ -82,6 +96,7 @@ private:
     void setBackground(bool focused, bool minimised);
     Vec2 toPixels(int windowX, int windowY) const;
     double frameSeconds();
+    void pace(uint64_t frameStart);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -94,13 +109,20 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool quit_ = false;
-    long long stepLimit_ = 0;
+    long long gameFrameLimit_ = 0;
+    long long gameFrames_ = 0;
+    double pending_ = 0.0;  // real seconds not yet run as game frames
+    double framePeriod_ = 1.0 / 60.0;
+    uint64_t lastDrawn_ = 0;
+    bool redraw_ = true;
     long long frameLimit_ = 0;
     long long framesPresented_ = 0;
     std::string screenshotFile_;
     std::string error_;
     std::function<void(bool)> muteHook_;
     std::function<void()> firstFrameHook_;
+    std::function<bool(long long)> gameFrameHook_;
+    std::function<void()> displayLostHook_;
     uint64_t lastCounter_ = 0;
 };
 

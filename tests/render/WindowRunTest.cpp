@@ -1,0 +1,133 @@
+// The game's program in a real window on a virtual display (xvfb-run), as a player runs it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/KeyValueStore.h"
+
+namespace zeplara {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        static int counter = 0;
+        folder = fs::temp_directory_path() / ("zeplara-window-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder / name) << text;
+        return folder / name;
+    }
+    // A fresh data folder of its own for each run.
+    fs::path dataFolder(const std::string& name) const {
+        fs::create_directories(folder / name);
+        return folder / name;
+    }
+    // Runs a shell command line on a virtual display of its own; returns its exit status.
+    static int onDisplay(const std::string& command) {
+        return std::system(("xvfb-run -a -s '-screen 0 1280x720x24' " + command + " > /dev/null 2>&1").c_str());
+    }
+
+    fs::path folder;
+};
+
+// The simulation runs on fixed game frames, never on the display's frame rate: a script of
+// presses, a pause and a resume plays the same game in a window as headless, to the last digit.
+TEST_F(WindowRun, AScriptPlaysTheSameGameInAWindowAsHeadless) {
+    const fs::path script = write("script.txt",
+                                  "1 press right\n60 release right\n70 press up\n120 release up\n"
+                                  "150 click LevelController/HUD/ButtonMenu\n"
+                                  "175 click LevelController/HUD/MenuPanel/ResumeButton\n"
+                                  "180 press left\n260 release left\n270 press right\n300 press power\n");
+    const std::string common =
+        std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 400 --seed 7 --input " + script.string();
+    const fs::path headless = folder / "headless.json";
+    ASSERT_EQ(std::system((common + " --headless --data " + dataFolder("h").string() + " --summary " +
+                           headless.string() + " > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    const fs::path windowed = folder / "window.json";
+    ASSERT_EQ(onDisplay(common + " --data " + dataFolder("w").string() + " --summary " + windowed.string()), 0);
+    ASSERT_TRUE(fs::exists(windowed)) << "the window wrote no summary";
+    const nlohmann::json expected = nlohmann::json::parse(readFile(headless));
+    const nlohmann::json seen = nlohmann::json::parse(readFile(windowed));
+    EXPECT_EQ(seen["frames"], 400);
+    EXPECT_EQ(seen["steps"], expected["steps"]);
+    EXPECT_EQ(seen["seed"], 7);
+    // The whole summary, every object's place included.
+    EXPECT_EQ(seen.dump(), expected.dump());
+}
+
+// Closing the window from outside (the window manager killing the client, or destroying its
+// window) ends the game as a close does: exit code 0 and the save as it was.
+TEST_F(WindowRun, TheWindowDestroyedFromOutsideEndsTheGameCleanlyWithTheSaveKept) {
+    ASSERT_TRUE(have("xdotool")) << "xdotool is needed (scripts/install-deps.sh installs it)";
+    for (const char* how : {"windowkill", "windowclose"}) {
+        const fs::path data = dataFolder(how);
+        {
+            KeyValueStore store(data / "save.db");
+            store.setInt("moneyAmount", 5000);
+            store.setInt("unlockedLevels_1", 1);
+            ASSERT_TRUE(store.flush());
+        }
+        const fs::path status = folder / (std::string(how) + ".status");
+        // Waits for the first frame, destroys the window, then reports how the game ended.
+        std::string lines = std::string(ZEPLARA_BINARY) + " --data '" + data.string() +
+                            "' --report-first-frame > \"$1.out\" 2>/dev/null &\n";
+        lines += "game=$!\n";
+        lines += "( sleep 60; kill $game ) 2>/dev/null &\n";
+        lines += "watchdog=$!\n";
+        lines += "for i in $(seq 1 300); do grep -q first-frame \"$1.out\" && break; sleep 0.1; done\n";
+        lines += "window=$(xdotool search --pid $game | head -1)\n";
+        lines += "[ -n \"$window\" ] || { kill $game; echo nowindow > \"$1\"; exit 0; }\n";
+        lines += "xdotool " + std::string(how) + " $window\n";
+        lines += "wait $game\n";
+        lines += "echo $? > \"$1\"\n";
+        lines += "kill $watchdog 2>/dev/null\n";
+        const fs::path shell = write(std::string(how) + ".sh", lines);
+        ASSERT_EQ(onDisplay("bash " + shell.string() + " " + status.string()), 0) << how;
+        std::string code = readFile(status);
+        while (!code.empty() && (code.back() == '\n' || code.back() == ' ')) code.pop_back();
+        EXPECT_EQ(code, "0") << how << ": the game ended with " << code;
+        // The save is whole: it opens as the store where it was, with the progress in it.
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.rfind("save.db", 0) != 0 || name == "save.db" || name == "save.db-wal" ||
+                        name == "save.db-shm")
+                << how << ": the save was moved aside as " << name;
+        }
+        KeyValueStore store(data / "save.db");
+        EXPECT_EQ(store.databasePath(), data / "save.db") << how;
+        EXPECT_EQ(store.getInt("moneyAmount"), 5000) << how;
+        EXPECT_EQ(store.getInt("unlockedLevels_1"), 1) << how;
+    }
+}
+
+}  // namespace
+}  // namespace zeplara
