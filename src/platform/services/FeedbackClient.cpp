@@ -168,7 +168,8 @@ FeedbackClient::FeedbackClient(KeyValueStore& store, const std::string& connecti
     SqliteDatabase& db = worker_->db;
     db = openSqlite(file.empty() ? ":memory:" : file.string(), error);
     if (db) {
-        execSqlite(db.get(), "PRAGMA synchronous = FULL", error);
+        // Checkpoints are left to the store, which keeps its journal's salts for the whole run.
+        execSqlite(db.get(), "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0", error);
         if (!execSqlite(db.get(), OUTBOX_SCHEMA, error)) db.reset();
     }
     if (!db) Log::warning("feedback: the outbox cannot be opened (" + error + "); opinions are not kept");
