@@ -43,6 +43,7 @@ protected:
 // Runs `body` on a store in a forked child that dies by SIGKILL right after it, with the store
 // still open, as a crash would.
 void inKilledChild(const std::filesystem::path& file, const std::function<void(KeyValueStore&)>& body) {
+    ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -330,6 +331,7 @@ TEST_F(KeyValueStoreTest, AKillDuringTheFirstStartLeavesNoSaveOrAWholeOne) {
         SCOPED_TRACE("killed before commit " + std::to_string(killAt));
         test::TempDir caseDir;
         const auto file = caseDir.path() / "save.db";
+        ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
