@@ -56,9 +56,16 @@ std::map<const Engine*, std::unique_ptr<GameServices>>& headlessServices() {
 
 const bool registeredGameServices = [] {
     RunnerHooks::instance().setup.push_back([](Engine& engine, const RunOptions& options) {
-        const std::filesystem::path data = resolveDataFolder(
-            options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
+        // Only the game itself names the player's own folder (in main): any other run without
+        // a folder, a test's or a tool's, works in a scratch folder and never sees the player's save.
+        std::unique_ptr<TemporaryDataFolder> scratch;
+        if (options.dataDir.empty()) {
+            scratch = std::make_unique<TemporaryDataFolder>();
+            scratch->announce();
+        }
+        const std::filesystem::path data = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
         auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
+        services->scratchFolder = std::move(scratch);
         services->install(engine);
         headlessServices()[&engine] = std::move(services);
         // Whatever scene the run starts in, the stored progress is in memory before anything

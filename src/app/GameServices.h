@@ -14,6 +14,7 @@ class Analytics;
 class PlatformServices;
 class FeedbackClient;
 class AudioSystem;
+class TemporaryDataFolder;
 
 // The services a run of the game owns: settings, the save store, analytics, the platform
 // (browser, share, quit), the feedback sender and audio. Installed on an engine, where the game
@@ -29,6 +30,8 @@ public:
     // Makes every service reachable through `engine` and advances audio with its steps.
     void install(Engine& engine);
 
+    // The run's own data folder when it was given none; first, so it goes after everything in it.
+    std::unique_ptr<TemporaryDataFolder> scratchFolder;
     Settings settings;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Analytics> analytics;

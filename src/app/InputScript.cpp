@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,14 +57,27 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
+    events_.clear();
+    // A folder opens as a stream on Linux and reads as nothing: it would pass for an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        error = "input file '" + file + "' is a folder, not an input script";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read input file '" + file + "'";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), error);
+    // Read by hand: copying the stream buffer would hide a read error as an early end.
+    std::string text;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read input file '" + file + "': reading it failed";
+        return false;
+    }
+    return parse(text, error);
 }
 
 }  // namespace zeplara

@@ -119,7 +119,7 @@ TEST_F(WindowRun, TheWindowDestroyedFromOutsideEndsTheGameCleanlyWithTheSaveKept
         for (const auto& entry : fs::directory_iterator(data)) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(name.rfind("save.db", 0) != 0 || name == "save.db" || name == "save.db-wal" ||
-                        name == "save.db-shm")
+                        name == "save.db-shm" || name == "save.db-wal-owner")
                 << how << ": the save was moved aside as " << name;
         }
         KeyValueStore store(data / "save.db");

@@ -277,5 +277,21 @@ TEST_F(FeedbackClientTest, ASilentServerNeverHoldsTheCallerUp) {
     EXPECT_EQ(client->pendingCount(), 5);
 }
 
+// A shutdown that waits out the driver's time-outs is a hang the player sees, not a speed goal:
+// the bound is loose (it was 3 s), the point is that quitting does not wait for the server.
+TEST_F(FeedbackClientTest, QuittingWhileASilentServerHoldsASendIsQuickAndKeepsTheOpinion) {
+    test::SilentServer silent;
+    startClient("mongodb://" + USER + ":" + PASSWORD + "@127.0.0.1:" + std::to_string(silent.port()) + "/");
+    client->sendUserOpinion("unanswered");
+    // Let the worker reach the server and wait on it.
+    EXPECT_FALSE(client->waitUntilIdle(300ms));
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+
+    startClient("");
+    EXPECT_EQ(client->pendingCount(), 1);
+}
+
 }  // namespace
 }  // namespace zeplara

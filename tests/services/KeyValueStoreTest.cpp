@@ -43,6 +43,7 @@ protected:
 // Runs `body` on a store in a forked child that dies by SIGKILL right after it, with the store
 // still open, as a crash would.
 void inKilledChild(const std::filesystem::path& file, const std::function<void(KeyValueStore&)>& body) {
+    ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -164,6 +165,10 @@ struct UnreadableSave {
     std::function<void(const std::filesystem::path&)> make;
 };
 
+std::filesystem::path withSuffixForTest(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
 void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -193,6 +198,12 @@ const UnreadableSave UNREADABLE_SAVES[] = {
      [](const std::filesystem::path& file) {
          { KeyValueStore(file).setInt("moneyAmount", 5); }
          runSql(file, "DROP TABLE kv; CREATE TABLE kv (name TEXT);");
+     }},
+    {"a save in another journal mode with a broken table",
+     [](const std::filesystem::path& file) {
+         // Readable up to its table, so only the last look rejects it: nothing may change before.
+         runSql(file, "PRAGMA application_id = 1515211858; PRAGMA journal_mode = DELETE;"
+                      "CREATE TABLE kv (name TEXT);");
      }},
     {"a save cut short",
      [](const std::filesystem::path& file) {
@@ -302,6 +313,148 @@ TEST_F(KeyValueStoreTest, ExtraSchemaLivesInTheSameFileAndSurvivesDeleteAll) {
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_TRUE(store.applySchema("CREATE TABLE IF NOT EXISTS extra (id TEXT PRIMARY KEY)"));
     EXPECT_FALSE(store.applySchema("INSERT INTO extra VALUES ('a')"));  // Row kept: unique clash.
+}
+
+// Kills the process just before its `killAt`-th commit, as a crash there would.
+int commitsLeft = 0;
+int dieBeforeCommit(void*) {
+    if (--commitsLeft == 0) ::_exit(0);
+    return 0;
+}
+int hookEveryConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(db, &dieBeforeCommit, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(KeyValueStoreTest, AKillDuringTheFirstStartLeavesNoSaveOrAWholeOne) {
+    for (int killAt = 1; killAt <= 3; ++killAt) {
+        SCOPED_TRACE("killed before commit " + std::to_string(killAt));
+        test::TempDir caseDir;
+        const auto file = caseDir.path() / "save.db";
+        ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            commitsLeft = killAt;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hookEveryConnection));
+            KeyValueStore store(file);
+            store.setInt("moneyAmount", 1);
+            store.flush();
+            ::_exit(3);  // Only when no commit was left to die at.
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the first start made fewer commits";
+
+        Log::takeCaptured();
+        {
+            KeyValueStore store(file);
+            EXPECT_EQ(store.databasePath(), file);
+            store.setInt("moneyAmount", 2);
+        }
+        EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
+        for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+            EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+        }
+        EXPECT_EQ(KeyValueStore(file).getInt("moneyAmount"), 2);
+    }
+}
+
+struct StrayJournal {
+    const char* name;
+    // Makes a database at `file` and leaves beside it, at `stray`, a copy of its journal holding
+    // commits its database file does not have yet.
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& stray)> make;
+    // Whether the good save was made before the stamp of its journal was kept.
+    bool unstamped;
+};
+
+void copyJournal(const std::filesystem::path& file, const std::filesystem::path& stray) {
+    ASSERT_GT(std::filesystem::file_size(withSuffixForTest(file, "-wal")), 32u);
+    std::filesystem::copy_file(withSuffixForTest(file, "-wal"), stray);
+}
+
+void anotherSave(const std::filesystem::path& file, const std::filesystem::path& stray) {
+    KeyValueStore other(file);
+    other.setInt("moneyAmount", 1);
+    other.setString("lastLoadedScene", "Level_9");
+    for (int i = 0; i < 50; ++i) other.setString("other" + std::to_string(i), std::string(200, 'o'));
+    ASSERT_TRUE(other.flush());
+    copyJournal(file, stray);  // Before its close moves the commits into the file.
+}
+
+void anotherProgram(const std::filesystem::path& file, const std::filesystem::path& stray) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                     "CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('x', 1);",
+                 nullptr, nullptr, nullptr);
+    copyJournal(file, stray);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, AStrayJournalBesideAGoodSaveNeverCostsTheSave) {
+    const StrayJournal strays[] = {
+        {"another Zeplara save's", &anotherSave, false},
+        {"another program's", &anotherProgram, false},
+        {"another program's, beside a save without a stamp", &anotherProgram, true},
+    };
+    for (const StrayJournal& stray : strays) {
+        SCOPED_TRACE(stray.name);
+        test::TempDir caseDir;
+        const auto file = caseDir.path() / "save.db";
+        {
+            KeyValueStore good(file);
+            good.setInt("moneyAmount", 5000);
+            good.setInt("unlockedLevels2", 1);
+            good.setString("lastLoadedScene", "SelectLevel");
+        }
+        if (stray.unstamped) std::filesystem::remove(withSuffixForTest(file, "-wal-owner"));
+        const auto journal = caseDir.path() / "journal";
+        {
+            test::TempDir otherDir;
+            stray.make(otherDir.path() / "other.db", journal);
+        }
+        std::filesystem::copy_file(journal, withSuffixForTest(file, "-wal"));
+        Log::takeCaptured();
+        {
+            KeyValueStore store(file);
+            EXPECT_EQ(store.databasePath(), file);
+            EXPECT_EQ(store.getInt("moneyAmount"), 5000);
+            EXPECT_EQ(store.getInt("unlockedLevels2"), 1);
+            EXPECT_EQ(store.getString("lastLoadedScene"), "SelectLevel");
+            EXPECT_FALSE(store.hasKey("other0"));
+            store.setInt("moneyAmount", 5100);
+        }
+        const std::string log = Log::takeCaptured();
+        EXPECT_NE(log.find("journal"), std::string::npos) << log;
+        int foreign = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+            if (name.rfind("save.db-wal.foreign-", 0) == 0) {
+                ++foreign;
+                EXPECT_EQ(test::readFile(entry.path()), test::readFile(journal));  // kept as it came
+            }
+        }
+        EXPECT_EQ(foreign, 1);
+        EXPECT_EQ(KeyValueStore(file).getInt("moneyAmount"), 5100);
+    }
+}
+
+TEST_F(KeyValueStoreTest, TheSavesOwnJournalLeftByACrashIsStillMergedAfterARestart) {
+    // Two crashed runs in a row: the second's journal must be recognised as well as the first's.
+    for (int run = 1; run <= 2; ++run) {
+        inKilledChild(saveFile(), [run](KeyValueStore& store) {
+            store.setInt("moneyAmount", 100 * run);
+            store.flush();
+        });
+        ASSERT_TRUE(std::filesystem::exists(withSuffixForTest(saveFile(), "-wal")));
+    }
+    KeyValueStore store(saveFile());
+    EXPECT_EQ(store.getInt("moneyAmount"), 200);
+    EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
 }
 
 }  // namespace

@@ -108,6 +108,17 @@ void ChildProcess::stop() {
     pid_ = -1;
 }
 
+bool waitUntilSingleThreaded(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        int threads = 0;
+        for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+        if (threads <= 1) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 int freeLoopbackPort() {
     int port = 0;
     const int fd = boundLoopbackSocket(port);

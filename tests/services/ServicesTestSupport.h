@@ -48,6 +48,10 @@ private:
 // A loopback TCP port that was free a moment ago (nothing listens on it).
 int freeLoopbackPort();
 
+// Waits until this process runs only its main thread, as fork() needs: a feedback worker let go
+// by an earlier test may still be finishing, and a child forked while it holds a lock hangs.
+bool waitUntilSingleThreaded(std::chrono::milliseconds timeout);
+
 // A loopback port that accepts connections into its backlog but never answers.
 class SilentServer final {
 public:

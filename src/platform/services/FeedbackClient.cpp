@@ -3,10 +3,14 @@
 #include <mongoc/mongoc.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/SqliteStatement.h"
 
 namespace zeplara {
 namespace {
@@ -110,52 +114,103 @@ std::string describe(const bson_error_t& error) {
     return "domain " + std::to_string(error.domain) + ", code " + std::to_string(error.code);
 }
 
+struct UriDeleter {
+    void operator()(mongoc_uri_t* uri) const { mongoc_uri_destroy(uri); }
+};
+
 }  // namespace
 
-void FeedbackClient::UriDeleter::operator()(_mongoc_uri_t* uri) const { mongoc_uri_destroy(uri); }
+struct FeedbackClient::Worker {
+    struct Entry {
+        std::string id;
+        std::string date;
+        std::string message;
+    };
 
-FeedbackClient::FeedbackClient(KeyValueStore& store, const std::string& connectionString) {
-    acquireDriver();
+    Worker() { acquireDriver(); }
+    // Last out: the driver may be cleaned up at exit only once no worker can still call it.
+    ~Worker() {
+        uri.reset();
+        {
+            std::lock_guard lock(dbMutex);
+            db.reset();
+        }
+        --liveClients;
+    }
 
+    void run();
+    void sendRound();
+    std::vector<Entry> loadOutbox();
+    void removeEntry(const std::string& id);
+    bool isStopping() {
+        std::lock_guard lock(workMutex);
+        return stopping;
+    }
+
+    std::unique_ptr<mongoc_uri_t, UriDeleter> uri;
+    std::mutex dbMutex;
+    SqliteDatabase db;
+
+    std::mutex workMutex;
+    std::condition_variable workChanged;
+    unsigned long roundsAsked = 0;
+    unsigned long roundsDone = 0;
+    bool stopping = false;
+    bool finished = false;
+};
+
+FeedbackClient::FeedbackClient(KeyValueStore& store, const std::string& connectionString)
+    : worker_(std::make_shared<Worker>()) {
     std::string error;
     store.applySchema(OUTBOX_SCHEMA);
     const auto& file = store.databasePath();
     // Its own connection, so the worker never steps into the store's transactions.
-    db_ = openSqlite(file.empty() ? ":memory:" : file.string(), error);
-    if (db_) {
-        execSqlite(db_.get(), "PRAGMA synchronous = FULL", error);
-        if (!execSqlite(db_.get(), OUTBOX_SCHEMA, error)) db_.reset();
+    SqliteDatabase& db = worker_->db;
+    db = openSqlite(file.empty() ? ":memory:" : file.string(), error);
+    if (db) {
+        // Checkpoints are left to the store, which keeps its journal's salts for the whole run.
+        execSqlite(db.get(), "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0", error);
+        if (!execSqlite(db.get(), OUTBOX_SCHEMA, error)) db.reset();
     }
-    if (!db_) Log::warning("feedback: the outbox cannot be opened (" + error + "); opinions are not kept");
+    if (!db) Log::warning("feedback: the outbox cannot be opened (" + error + "); opinions are not kept");
 
     if (connectionString.empty()) {
         Log::info("feedback: no connection string is set; opinions wait in the outbox");
     } else {
         bson_error_t uriError;
-        uri_.reset(mongoc_uri_new_with_error(connectionString.c_str(), &uriError));
-        if (uri_) {
-            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_SERVERSELECTIONTIMEOUTMS,
+        auto& uri = worker_->uri;
+        uri.reset(mongoc_uri_new_with_error(connectionString.c_str(), &uriError));
+        if (uri) {
+            mongoc_uri_set_option_as_int32(uri.get(), MONGOC_URI_SERVERSELECTIONTIMEOUTMS,
                                            SERVER_SELECTION_TIMEOUT_MS);
-            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_CONNECTTIMEOUTMS, CONNECT_TIMEOUT_MS);
-            mongoc_uri_set_option_as_int32(uri_.get(), MONGOC_URI_SOCKETTIMEOUTMS, SOCKET_TIMEOUT_MS);
+            mongoc_uri_set_option_as_int32(uri.get(), MONGOC_URI_CONNECTTIMEOUTMS, CONNECT_TIMEOUT_MS);
+            mongoc_uri_set_option_as_int32(uri.get(), MONGOC_URI_SOCKETTIMEOUTMS, SOCKET_TIMEOUT_MS);
         } else {
             // The parser's message quotes the string; only its code is safe to show.
             Log::warning("feedback: the connection string is not valid (" + describe(uriError) +
                          "); opinions wait in the outbox");
         }
     }
-    worker_ = std::thread([this] { run(); });
+    thread_ = std::thread([worker = worker_] { worker->run(); });
     retryPending();
 }
 
 FeedbackClient::~FeedbackClient() {
-    {
-        std::lock_guard lock(workMutex_);
-        stopping_ = true;
+    std::unique_lock lock(worker_->workMutex);
+    worker_->stopping = true;
+    worker_->workChanged.notify_all();
+    // The driver cannot be interrupted while it waits on a silent server; rather than hold the
+    // player's quit up for its time-outs, the worker is let go to finish on its own. It removes
+    // an opinion only once acknowledged, so an unanswered one is still in the outbox next start.
+    const bool done = worker_->workChanged.wait_for(lock, std::chrono::milliseconds(STOP_WAIT_MS),
+                                                    [this] { return worker_->finished; });
+    lock.unlock();
+    if (done) {
+        thread_.join();
+    } else {
+        Log::info("feedback: the server did not answer in time; unsent opinions wait in the outbox");
+        thread_.detach();
     }
-    workChanged_.notify_all();
-    worker_.join();
-    --liveClients;
 }
 
 std::string FeedbackClient::formatDate(std::time_t time) {
@@ -169,20 +224,20 @@ std::string FeedbackClient::formatDate(std::time_t time) {
 void FeedbackClient::sendUserOpinion(const std::string& message) {
     const std::string date = formatDate(std::time(nullptr));
     {
-        std::lock_guard lock(dbMutex_);
-        if (!db_) {
+        std::lock_guard lock(worker_->dbMutex);
+        sqlite3* db = worker_->db.get();
+        if (db == nullptr) {
             Log::warning("feedback: there is no outbox, so the opinion is dropped");
             return;
         }
-        SqliteStatement count(db_.get(), "SELECT count(*) FROM feedback_outbox");
+        SqliteStatement count(db, "SELECT count(*) FROM feedback_outbox");
         if (count.step() && count.columnInt(0) >= MAX_OUTBOX_ENTRIES) {
             std::string error;
-            execSqlite(db_.get(),
-                       "DELETE FROM feedback_outbox WHERE rowid = (SELECT min(rowid) FROM feedback_outbox)",
+            execSqlite(db, "DELETE FROM feedback_outbox WHERE rowid = (SELECT min(rowid) FROM feedback_outbox)",
                        error);
             Log::warning("feedback: the outbox is full; the oldest unsent opinion was dropped");
         }
-        SqliteStatement insert(db_.get(), "INSERT INTO feedback_outbox (id, date, message) VALUES (?1, ?2, ?3)");
+        SqliteStatement insert(db, "INSERT INTO feedback_outbox (id, date, message) VALUES (?1, ?2, ?3)");
         insert.bind(1, newObjectId());
         insert.bind(2, date);
         insert.bind(3, validUtf8(message));
@@ -197,65 +252,68 @@ void FeedbackClient::sendUserOpinion(const std::string& message) {
 
 void FeedbackClient::retryPending() {
     {
-        std::lock_guard lock(workMutex_);
-        ++roundsAsked_;
+        std::lock_guard lock(worker_->workMutex);
+        ++worker_->roundsAsked;
     }
-    workChanged_.notify_all();
+    worker_->workChanged.notify_all();
 }
 
 int FeedbackClient::pendingCount() const {
-    std::lock_guard lock(dbMutex_);
-    if (!db_) return 0;
-    SqliteStatement count(db_.get(), "SELECT count(*) FROM feedback_outbox");
+    std::lock_guard lock(worker_->dbMutex);
+    if (!worker_->db) return 0;
+    SqliteStatement count(worker_->db.get(), "SELECT count(*) FROM feedback_outbox");
     return count.step() ? static_cast<int>(count.columnInt(0)) : 0;
 }
 
 bool FeedbackClient::waitUntilIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(workMutex_);
-    const unsigned long asked = roundsAsked_;
-    return workChanged_.wait_for(lock, timeout, [&] { return roundsDone_ >= asked || stopping_; });
+    std::unique_lock lock(worker_->workMutex);
+    const unsigned long asked = worker_->roundsAsked;
+    return worker_->workChanged.wait_for(lock, timeout,
+                                         [&] { return worker_->roundsDone >= asked || worker_->stopping; });
 }
 
-void FeedbackClient::run() {
-    std::unique_lock lock(workMutex_);
+void FeedbackClient::Worker::run() {
+    std::unique_lock lock(workMutex);
     while (true) {
-        workChanged_.wait(lock, [this] { return stopping_ || roundsDone_ < roundsAsked_; });
-        if (stopping_) return;
+        workChanged.wait(lock, [this] { return stopping || roundsDone < roundsAsked; });
+        if (stopping) break;
         // Asks that arrive while the round runs may have missed its look at the outbox: they
         // get a round of their own.
-        const unsigned long asked = roundsAsked_;
+        const unsigned long asked = roundsAsked;
         lock.unlock();
         sendRound();
         lock.lock();
-        roundsDone_ = asked;
-        workChanged_.notify_all();
+        roundsDone = asked;
+        workChanged.notify_all();
     }
+    finished = true;
+    workChanged.notify_all();
 }
 
-std::vector<FeedbackClient::Entry> FeedbackClient::loadOutbox() {
+std::vector<FeedbackClient::Worker::Entry> FeedbackClient::Worker::loadOutbox() {
     std::vector<Entry> entries;
-    std::lock_guard lock(dbMutex_);
-    if (!db_) return entries;
-    SqliteStatement rows(db_.get(), "SELECT id, date, message FROM feedback_outbox ORDER BY rowid");
+    std::lock_guard lock(dbMutex);
+    if (!db) return entries;
+    SqliteStatement rows(db.get(), "SELECT id, date, message FROM feedback_outbox ORDER BY rowid");
     while (rows.step()) entries.push_back({rows.columnText(0), rows.columnText(1), rows.columnText(2)});
     return entries;
 }
 
-void FeedbackClient::removeEntry(const std::string& id) {
-    std::lock_guard lock(dbMutex_);
-    SqliteStatement remove(db_.get(), "DELETE FROM feedback_outbox WHERE id = ?1");
+void FeedbackClient::Worker::removeEntry(const std::string& id) {
+    std::lock_guard lock(dbMutex);
+    SqliteStatement remove(db.get(), "DELETE FROM feedback_outbox WHERE id = ?1");
     remove.bind(1, id);
     remove.step();
     if (remove.failed()) Log::warning("feedback: a delivered opinion stays in the outbox (" + remove.error() + ")");
 }
 
-void FeedbackClient::sendRound() {
-    if (!uri_) return;
+void FeedbackClient::Worker::sendRound() {
+    if (!uri) return;
     const std::vector<Entry> entries = loadOutbox();
     if (entries.empty()) return;
 
     bson_error_t error;
-    std::unique_ptr<mongoc_client_t, ClientDeleter> client(mongoc_client_new_from_uri_with_error(uri_.get(), &error));
+    std::unique_ptr<mongoc_client_t, ClientDeleter> client(mongoc_client_new_from_uri_with_error(uri.get(), &error));
     if (!client) {
         Log::warning("feedback: cannot create a database client (" + describe(error) + ")");
         return;
@@ -267,10 +325,7 @@ void FeedbackClient::sendRound() {
 
     int delivered = 0;
     for (const Entry& entry : entries) {
-        {
-            std::lock_guard lock(workMutex_);
-            if (stopping_) break;
-        }
+        if (isStopping()) break;
         bson_oid_t oid;
         if (!bson_oid_is_valid(entry.id.c_str(), entry.id.size())) {
             Log::warning("feedback: dropped an outbox entry with a damaged id");
@@ -296,10 +351,12 @@ void FeedbackClient::sendRound() {
             ++delivered;
             continue;
         }
+        // A worker let go at shutdown keeps quiet: the process may be ending around it.
+        if (isStopping()) return;
         Log::warning("feedback: sending an opinion failed (" + describe(error) + "); kept for a later try");
         if (isConnectionFailure(error)) break;
     }
-    if (delivered > 0) Log::info("feedback: delivered " + std::to_string(delivered) + " opinion(s)");
+    if (delivered > 0 && !isStopping()) Log::info("feedback: delivered " + std::to_string(delivered) + " opinion(s)");
 }
 
 }  // namespace zeplara

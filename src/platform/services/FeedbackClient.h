@@ -1,17 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include "platform/services/SqliteStatement.h"
-
-struct _mongoc_uri_t;
 
 namespace zeplara {
 
@@ -34,13 +27,16 @@ public:
     static constexpr int SOCKET_TIMEOUT_MS = 5000;
     // Past this many unsent opinions the oldest is dropped, so a long outage cannot fill the disk.
     static constexpr int MAX_OUTBOX_ENTRIES = 200;
+    // Quitting never waits longer than this for a server that does not answer.
+    static constexpr int STOP_WAIT_MS = 300;
 
     // Keeps the outbox in `store`'s database file (through a connection of its own, so the store
     // may close first) and sends with `connectionString`; with an empty or invalid one, opinions
     // wait in the outbox for a run that has one. Starts the worker, which at once sends what
     // earlier runs left behind.
     FeedbackClient(KeyValueStore& store, const std::string& connectionString);
-    // Stops the worker; a send in progress is bounded by the driver time-outs.
+    // Stops the worker, waiting at most STOP_WAIT_MS: a send that is still waiting on the server
+    // then finishes (or times out) on its own, and an unacknowledged opinion stays in the outbox.
     ~FeedbackClient();
     FeedbackClient(const FeedbackClient&) = delete;
     FeedbackClient& operator=(const FeedbackClient&) = delete;
@@ -59,31 +55,11 @@ public:
     static std::string formatDate(std::time_t time);
 
 private:
-    struct Entry {
-        std::string id;
-        std::string date;
-        std::string message;
-    };
-
-    struct UriDeleter {
-        void operator()(_mongoc_uri_t* uri) const;
-    };
-
-    void run();
-    void sendRound();
-    std::vector<Entry> loadOutbox();
-    void removeEntry(const std::string& id);
-
-    std::unique_ptr<_mongoc_uri_t, UriDeleter> uri_;
-    mutable std::mutex dbMutex_;
-    SqliteDatabase db_;
-
-    std::mutex workMutex_;
-    std::condition_variable workChanged_;
-    unsigned long roundsAsked_ = 0;
-    unsigned long roundsDone_ = 0;
-    bool stopping_ = false;
-    std::thread worker_;
+    // Everything the worker touches; shared so a worker left waiting on the server at shutdown
+    // still has it after the client is gone.
+    struct Worker;
+    std::shared_ptr<Worker> worker_;
+    std::thread thread_;
 };
 
 }  // namespace zeplara

@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -49,6 +54,22 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
     return std::filesystem::path(file.string() + suffix);
 }
 
+// Beside the save: the salts of the journal this save's runs write, to know a stray one by.
+constexpr const char* JOURNAL_STAMP = "-wal-owner";
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
+}
+
+void syncFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 KeyValueStore::OpenResult KeyValueStore::classify(sqlite3* db) {
@@ -70,6 +91,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     std::string why;
     OpenResult result = openAndLoad(file_, why);
     if (result == OpenResult::Ready) return;
+    // A journal that spoils a good save is the journal's fault: try the save on its own first.
+    if (result == OpenResult::Unreadable && std::filesystem::exists(withSuffix(file_, "-wal"), ignored)) {
+        moveJournalAside(file_, "a journal that does not fit the save");
+        result = openAndLoad(file_, why);
+        if (result == OpenResult::Ready) return;
+    }
     // Only a file that is certainly not a readable save is moved; a locked or unreachable one
     // may be perfectly good and is left as it is.
     if (result == OpenResult::Unreadable && std::filesystem::exists(file_, ignored)) {
@@ -84,13 +111,24 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 
 KeyValueStore::~KeyValueStore() { close(); }
 
-KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path& file,
-                                                     std::string& whyUnreadable) {
-    db_.reset();
+KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& file, bool& fresh,
+                                                 bool& needsWriter, std::string& whyUnreadable) {
     values_.clear();
-    SqliteDatabase db = openSqlite(file.string(), whyUnreadable);
+    fresh = false;
+    needsWriter = false;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) {
+        fresh = true;
+        return OpenResult::Ready;
+    }
+    SqliteDatabase db = openSqlite(file.string(), whyUnreadable, true);
     if (!db) return OpenResult::Unavailable;
-    const auto failed = [&] { return classify(db.get()); };
+    const auto failed = [&] {
+        const int code = sqlite3_extended_errcode(db.get());
+        needsWriter = code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY ||
+                      code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_CANTLOCK;
+        return classify(db.get());
+    };
 
     // Reading the header and the schema is what exposes a file that is not a database.
     long long applicationId = 0;
@@ -100,12 +138,13 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path
         return failed();
     }
     if (applicationId == 0 && tableCount == 0) {
-        if (!execSqlite(db.get(), createSchema(), whyUnreadable)) return failed();
-    } else if (applicationId != SAVE_APPLICATION_ID) {
+        fresh = true;
+        return OpenResult::Ready;
+    }
+    if (applicationId != SAVE_APPLICATION_ID) {
         whyUnreadable = "not a Zeplara save";
         return OpenResult::Unreadable;
     }
-
     {
         SqliteStatement check(db.get(), "PRAGMA quick_check");
         if (!check.ok() || !check.step()) {
@@ -117,12 +156,6 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path
             return OpenResult::Unreadable;
         }
     }
-    // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back whole.
-    if (!execSqlite(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;",
-                    whyUnreadable)) {
-        return failed();
-    }
-
     SqliteStatement rows(db.get(), "SELECT key, value FROM kv");
     if (!rows.ok()) {
         whyUnreadable = rows.error();
@@ -142,9 +175,129 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path
         values_.clear();
         return failed();
     }
+    return OpenResult::Ready;
+}
+
+KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path& file,
+                                                     std::string& whyUnreadable) {
+    db_.reset();
+    setAsideForeignJournal(file);
+    // Looked at read-only first: a file that turns out not to be a save is left exactly as it was.
+    bool fresh = false;
+    bool needsWriter = false;
+    OpenResult inspected = inspect(file, fresh, needsWriter, whyUnreadable);
+    if (needsWriter) {
+        // A crash mid-transaction leaves a hot journal that only a writer may roll back; that is
+        // SQLite's own recovery of the last good state, so let it run and look again.
+        SqliteDatabase writer = openSqlite(file.string(), whyUnreadable);
+        long long ignored = 0;
+        if (writer && readSingleInt(writer.get(), "SELECT count(*) FROM sqlite_master", ignored, whyUnreadable)) {
+            writer.reset();
+            inspected = inspect(file, fresh, needsWriter, whyUnreadable);
+        }
+    }
+    if (inspected != OpenResult::Ready) return inspected;
+
+    SqliteDatabase db = openSqlite(file.string(), whyUnreadable);
+    if (!db) return OpenResult::Unavailable;
+    // The save was found good: whatever fails now is no reason to move it aside.
+    const auto failed = [&] {
+        values_.clear();
+        return fresh ? classify(db.get()) : OpenResult::Unavailable;
+    };
+    // One transaction, so a kill during a first start leaves either no schema or all of it.
+    if (fresh && !execSqlite(db.get(), "BEGIN IMMEDIATE;" + createSchema() + "COMMIT;", whyUnreadable)) {
+        return failed();
+    }
+    // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back whole.
+    // Checkpoints happen only here and when the last connection closes, so the journal keeps the
+    // salts stamped below for the whole run.
+    if (!execSqlite(db.get(),
+                    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0;"
+                    "PRAGMA wal_checkpoint(TRUNCATE);",
+                    whyUnreadable)) {
+        return failed();
+    }
+    stampJournal(db.get(), file);
     db_ = std::move(db);
     inUseFile_ = file;
     return OpenResult::Ready;
+}
+
+namespace {
+
+// The salts SQLite writes into a journal's header when it starts it (bytes 16 to 23): a
+// journal from another database has other salts, though its frames would pass every check.
+std::string journalSalts(const std::filesystem::path& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    char header[32];
+    if (!in.read(header, sizeof header)) return {};
+    static const char* const HEX = "0123456789abcdef";
+    std::string salts;
+    for (int i = 16; i < 24; ++i) {
+        const auto byte = static_cast<unsigned char>(header[i]);
+        salts += HEX[byte >> 4];
+        salts += HEX[byte & 0xF];
+    }
+    return salts;
+}
+
+}  // namespace
+
+void KeyValueStore::stampJournal(sqlite3* db, const std::filesystem::path& file) {
+    // A write makes SQLite start the journal and so write its header.
+    std::string error;
+    if (!execSqlite(db, "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(SAVE_SCHEMA_VERSION) + "; COMMIT;",
+                    error)) {
+        Log::warning("save store: cannot start the journal (" + error + ")");
+        return;
+    }
+    const std::string salts = journalSalts(withSuffix(file, "-wal"));
+    const auto stamp = withSuffix(file, JOURNAL_STAMP);
+    if (salts.empty() || readText(stamp) == salts) return;
+    // Written whole or not at all: a stamp cut short would disown the save's own journal.
+    const auto partial = withSuffix(file, std::string(JOURNAL_STAMP) + ".new");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << salts;
+        out.flush();
+        if (!out) {
+            Log::warning("save store: cannot write " + partial.string());
+            return;
+        }
+    }
+    syncFile(partial);
+    std::error_code failure;
+    std::filesystem::rename(partial, stamp, failure);
+    if (failure) Log::warning("save store: cannot write " + stamp.string() + ": " + failure.message());
+    syncFile(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+}
+
+void KeyValueStore::setAsideForeignJournal(const std::filesystem::path& file) {
+    const auto journal = withSuffix(file, "-wal");
+    std::error_code ignored;
+    if (!std::filesystem::exists(journal, ignored)) return;
+    const std::string stamp = readText(withSuffix(file, JOURNAL_STAMP));
+    const std::string salts = journalSalts(journal);
+    // Without a stamp (a save from before they were kept) or a whole header, SQLite decides.
+    if (stamp.empty() || salts.empty() || salts == stamp) return;
+    moveJournalAside(file, "another database's journal");
+}
+
+void KeyValueStore::moveJournalAside(const std::filesystem::path& file, const std::string& what) {
+    const auto journal = withSuffix(file, "-wal");
+    const std::string base = "-wal.foreign-" + datedSuffix();
+    std::filesystem::path aside = withSuffix(file, base);
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) aside = withSuffix(file, base + "-" + std::to_string(n));
+    std::filesystem::rename(journal, aside, error);
+    if (error) {
+        Log::error("save store: cannot move " + journal.string() + " aside: " + error.message());
+        return;
+    }
+    std::filesystem::remove(withSuffix(file, "-shm"), error);
+    Log::warning("save store: " + what + " lay beside the save; moved it to " + aside.string() +
+                 " and kept the save as it is");
 }
 
 void KeyValueStore::moveAside(const std::filesystem::path& file) {
@@ -167,6 +320,7 @@ void KeyValueStore::moveAside(const std::filesystem::path& file) {
         }
     }
     std::filesystem::remove(withSuffix(file, "-shm"), error);
+    std::filesystem::remove(withSuffix(file, JOURNAL_STAMP), error);
     Log::warning("save store: moved the unreadable save to " + aside.string() +
                  "; starting with an empty store");
 }

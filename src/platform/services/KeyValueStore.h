@@ -19,7 +19,9 @@ public:
     // Opens (or creates) the store at `file`, creating its folder. A file that cannot be read as
     // this store (corrupt, not a database, another schema) is moved aside under a dated name,
     // reported in the log, and the store starts empty; if no file can be used at all, the store
-    // lives in memory only for this run. Never throws for a bad file.
+    // lives in memory only for this run. Never throws for a bad file. The file is only read
+    // until it is known to be a save. A journal (-wal) left beside it by another database is
+    // moved aside and the save kept: its runs stamp their journal's salts in `<file>-wal-owner`.
     explicit KeyValueStore(std::filesystem::path file);
     // Flushes and closes (see close()).
     ~KeyValueStore();
@@ -65,7 +67,14 @@ private:
     enum class OpenResult { Ready, Unreadable, Unavailable };
 
     static OpenResult classify(sqlite3* db);
+    // Reads the file without changing it: a save (values loaded), a first run (`fresh`), or not;
+    // `needsWriter` when SQLite must first recover a crashed transaction, which takes a writer.
+    OpenResult inspect(const std::filesystem::path& file, bool& fresh, bool& needsWriter,
+                       std::string& whyUnreadable);
     OpenResult openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
+    static void stampJournal(sqlite3* db, const std::filesystem::path& file);
+    static void setAsideForeignJournal(const std::filesystem::path& file);
+    static void moveJournalAside(const std::filesystem::path& file, const std::string& what);
     void moveAside(const std::filesystem::path& file);
     void openInMemory();
     void setValue(const std::string& key, Value value);

@@ -12,9 +12,10 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-SqliteDatabase openSqlite(const std::string& path, std::string& error) {
+SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly) {
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) {

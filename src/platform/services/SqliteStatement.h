@@ -18,7 +18,8 @@ struct SqliteCloser {
 using SqliteDatabase = std::unique_ptr<sqlite3, SqliteCloser>;
 
 // Opens `path` (created if missing) with a busy time-out, or returns null with the reason.
-SqliteDatabase openSqlite(const std::string& path, std::string& error);
+// Read-only never creates nor changes the file (SQLite may still make its -shm beside it).
+SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly = false);
 // Runs statements without parameters; returns false with SQLite's reason on failure.
 bool execSqlite(sqlite3* db, std::string_view sql, std::string& error);
 

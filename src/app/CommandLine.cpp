@@ -1,0 +1,135 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+namespace zeplara {
+
+const char* commandLineUsage() {
+    return "Usage: zeplara [options]\n"
+           "  (no options)            play in a window\n"
+           "  --headless              run without window or sound and print a JSON summary\n"
+           "  --scene NAME|INDEX      scene to start (default: the first of the build list)\n"
+           "  --steps N               physics steps to run, then quit (at most 10000000)\n"
+           "  --frames N              in a window: quit after N presented frames (at most 10000000)\n"
+           "  --report-first-frame    in a window: print 'first-frame <monotonic seconds>' once it is shown\n"
+           "  --seed S                seed of the random source (default 1)\n"
+           "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
+           "  --summary FILE          write the summary there instead of stdout\n"
+           "  --screenshot FILE.png   save the last frame as a PNG\n"
+           "  --window WxH            the window's size in pixels (default 1280x720), headless screenshots too\n"
+           "  --content DIR           read the content from DIR\n"
+           "  --data DIR              keep save store, settings and logs in DIR (headless default: a\n"
+           "                          temporary folder removed at exit; windowed: the player's own)\n";
+}
+
+bool parseWholeNumber(std::string_view text, unsigned long long max, unsigned long long& out, std::string& why) {
+    if (text.empty()) {
+        why = "is empty";
+        return false;
+    }
+    // strtoull alone would take blanks, a sign (even '-', wrapped round) and trailing junk.
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            why = "must be a whole number of digits only";
+            return false;
+        }
+    }
+    const std::string digits(text);
+    errno = 0;
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > max) {
+        why = "must be at most " + std::to_string(max);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    unsigned long long w = 0;
+    unsigned long long h = 0;
+    std::string why;
+    if (!parseWholeNumber(text.substr(0, cross), MAX_WINDOW_SIDE, w, why)) return false;
+    if (!parseWholeNumber(text.substr(cross + 1), MAX_WINDOW_SIDE, h, why)) return false;
+    if (w < MIN_WINDOW_SIDE || h < MIN_WINDOW_SIDE) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    RunOptions& options = out.options;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // Every option's value is required and never empty: an empty --data would otherwise mean
+        // the player's own folder, an empty --scene the first scene.
+        const char* text = nullptr;
+        const auto value = [&]() {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            text = argv[++i];
+            if (*text == '\0') {
+                error = arg + " needs a value, not an empty one";
+                return false;
+            }
+            return true;
+        };
+        const auto number = [&](unsigned long long max, unsigned long long& result) {
+            if (!value()) return false;
+            std::string why;
+            if (parseWholeNumber(text, max, result, why)) return true;
+            error = arg + " '" + text + "' " + why;
+            return false;
+        };
+        unsigned long long count = 0;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--report-first-frame") {
+            out.reportFirstFrame = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--steps" || arg == "--frames") {
+            if (!number(MAX_RUN_STEPS, count)) return false;
+            (arg == "--steps" ? options.steps : out.frames) = static_cast<long long>(count);
+        } else if (arg == "--seed") {
+            if (!number(std::numeric_limits<uint64_t>::max(), count)) return false;
+            options.seed = count;
+        } else if (arg == "--window") {
+            if (!value()) return false;
+            if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window '" + std::string(text) + "' needs a size like 1280x720, each side " +
+                        std::to_string(MIN_WINDOW_SIDE) + " to " + std::to_string(MAX_WINDOW_SIDE);
+                return false;
+            }
+        } else if (arg == "--scene" || arg == "--input" || arg == "--summary" || arg == "--screenshot" ||
+                   arg == "--content" || arg == "--data") {
+            if (!value()) return false;
+            std::string& target = arg == "--scene"        ? options.scene
+                                  : arg == "--input"      ? options.inputFile
+                                  : arg == "--summary"    ? options.summaryFile
+                                  : arg == "--screenshot" ? options.screenshotFile
+                                  : arg == "--content"    ? options.contentDir
+                                                          : options.dataDir;
+            target = text;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    std::error_code ignored;
+    if (!options.inputFile.empty() && std::filesystem::is_directory(options.inputFile, ignored)) {
+        error = "--input '" + options.inputFile + "' is a folder, not an input script";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zeplara

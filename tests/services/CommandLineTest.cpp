@@ -1,0 +1,180 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/InputScript.h"
+#include "services/ServicesTestSupport.h"
+
+namespace zeplara {
+namespace {
+
+TEST(CommandLineNumbers, OnlyPlainDigitsWithinTheLimitAreTaken) {
+    struct Case {
+        const char* text;
+        unsigned long long max;
+        bool ok;
+        unsigned long long value;
+    };
+    const Case cases[] = {
+        {"0", 10, true, 0},
+        {"10", 10, true, 10},
+        {"007", 10, true, 7},
+        {"11", 10, false, 0},
+        {"", 10, false, 0},
+        {" 5", 10, false, 0},
+        {"5 ", 10, false, 0},
+        {"+5", 10, false, 0},
+        {"-1", 10, false, 0},
+        {"5x", 10, false, 0},
+        {"0x5", 10, false, 0},
+        {"99999999999", MAX_RUN_STEPS, false, 0},
+        {"18446744073709551615", UINT64_MAX, true, UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX, false, 0},  // wraps in strtoull without its errno check
+        {"99999999999999999999999999", UINT64_MAX, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        unsigned long long value = 12345;
+        std::string why;
+        EXPECT_EQ(parseWholeNumber(c.text, c.max, value, why), c.ok);
+        if (c.ok) EXPECT_EQ(value, c.value);
+        else EXPECT_FALSE(why.empty());
+    }
+}
+
+bool parse(std::vector<const char*> args, CommandLine& out, std::string& error) {
+    return parseCommandLine(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(CommandLineOptions, EmptyBlankAndOutOfRangeValuesAreUsageErrorsNamingTheOption) {
+    test::TempDir dir;
+    const std::string folder = dir.path().string();
+    struct Case {
+        std::vector<const char*> args;
+        const char* option;
+    };
+    const Case cases[] = {
+        {{"--data", ""}, "--data"},
+        {{"--scene", ""}, "--scene"},
+        {{"--content", ""}, "--content"},
+        {{"--input", ""}, "--input"},
+        {{"--summary", ""}, "--summary"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--steps", ""}, "--steps"},
+        {{"--steps", " 5"}, "--steps"},
+        {{"--steps", "-3"}, "--steps"},
+        {{"--steps", "99999999999"}, "--steps"},
+        {{"--steps", "10000001"}, "--steps"},
+        {{"--frames", ""}, "--frames"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--frames", "99999999999"}, "--frames"},
+        {{"--seed", ""}, "--seed"},
+        {{"--seed", " 5"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--input", folder.c_str()}, "--input"},
+        {{"--headless", "--steps"}, "--steps"},
+        {{"--window", ""}, "--window"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "1280x"}, "--window"},
+        {{"--window", "99x720"}, "--window"},
+        {{"--window", "1280x8193"}, "--window"},
+        {{"--window", " 500x700"}, "--window"},
+        {{"--window", "-500x700"}, "--window"},
+        {{"--window", "500x700x2"}, "--window"},
+        {{"--window", "99999999999999999999x700"}, "--window"},
+        {{"--speed"}, "--speed"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* arg : c.args) shown += std::string("[") + arg + "]";
+        SCOPED_TRACE(shown);
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, line, error));
+        EXPECT_NE(error.find(c.option), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineOptions, GoodValuesLandWhereTheRunReadsThem) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--scene", "Level_1", "--steps", "10000000", "--frames", "0", "--seed",
+                       "18446744073709551615", "--data", "d", "--input", "i", "--summary", "s", "--window",
+                       "500x700"},
+                      line, error))
+        << error;
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.options.scene, "Level_1");
+    EXPECT_EQ(line.options.steps, 10000000);
+    EXPECT_EQ(line.frames, 0);
+    EXPECT_EQ(line.options.seed, UINT64_MAX);
+    EXPECT_EQ(line.options.dataDir, "d");
+    EXPECT_EQ(line.options.inputFile, "i");
+    EXPECT_EQ(line.options.summaryFile, "s");
+    EXPECT_EQ(line.options.windowWidth, 500);
+    EXPECT_EQ(line.options.windowHeight, 700);
+    CommandLine none;
+    ASSERT_TRUE(parse({}, none, error));
+    EXPECT_TRUE(none.options.dataDir.empty());  // left for the caller to choose
+}
+
+TEST(CommandLineInputScript, AFolderOrAnUnreadableFileIsAnErrorNotAnEmptyScript) {
+    test::TempDir dir;
+    const std::string cases[] = {dir.path().string(), "/proc/self/mem", (dir.path() / "missing.txt").string()};
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(file);
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.load(file, error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+    }
+    std::ofstream(dir.path() / "ok.txt") << "3 press up\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.load((dir.path() / "ok.txt").string(), error)) << error;
+    EXPECT_EQ(script.events().size(), 1u);
+}
+
+struct Outcome {
+    int code = -1;
+    std::string errors;
+};
+
+// Runs the game program with `arguments` (already quoted for the shell), its stdout dropped.
+Outcome runGame(const test::TempDir& dir, const std::string& arguments) {
+    const auto errors = dir.path() / "stderr.txt";
+    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " > /dev/null 2> '" +
+                                errors.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::readFile(errors)};
+}
+
+TEST(CommandLineOptions, TheGameStopsWithTheUsageCodeAndSaysWhichOptionIsWrong) {
+    test::TempDir dir;
+    const std::string data = " --headless --data '" + (dir.path() / "data").string() + "'";
+    const char* const cases[][2] = {
+        {"--data ''", "--data"},
+        {"--steps 99999999999", "--steps"},  // ran for ever
+        {"--steps ''", "--steps"},
+        {"--steps ' 5'", "--steps"},
+        {"--frames 99999999999999999999", "--frames"},
+        {"--seed -1", "--seed"},
+        {"--scene ''", "--scene"},
+        {"--input /", "--input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        // The bad option comes last, so it overrides the good --data before it.
+        const Outcome outcome = runGame(dir, data + " " + c[0]);
+        EXPECT_EQ(outcome.code, 2) << outcome.errors;
+        EXPECT_NE(outcome.errors.find(std::string("zeplara: ") + c[1]), std::string::npos) << outcome.errors;
+    }
+    EXPECT_EQ(runGame(dir, data + " --steps 3").code, 0);
+}
+
+}  // namespace
+}  // namespace zeplara
