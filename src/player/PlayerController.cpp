@@ -232,13 +232,20 @@ void PlayerController::EnableAudioSources(bool enable) {
 void PlayerController::onFrame() {
     if (isPlayerDead || Tutorial::isVideoTutorialPlayedNow) return;
     const Input& keys = engine().input();
-    if (keys.pressedThisFrame(Key::Up)) upButtonDown();
+    // A key already down when this player first reads the keys (held through a respawn) counts
+    // as pressed now: the player must not wait for a second press.
+    const bool firstReading = !keysRead_;
+    keysRead_ = true;
+    auto pressed = [&](Key key) {
+        return keys.pressedThisFrame(key) || (firstReading && keys.held(key));
+    };
+    if (pressed(Key::Up)) upButtonDown();
     if (keys.releasedThisFrame(Key::Up)) up = false;
-    if (keys.pressedThisFrame(Key::Left)) leftButtonDown();
+    if (pressed(Key::Left)) leftButtonDown();
     if (keys.releasedThisFrame(Key::Left)) left = false;
-    if (keys.pressedThisFrame(Key::Right)) rightButtonDown();
+    if (pressed(Key::Right)) rightButtonDown();
     if (keys.releasedThisFrame(Key::Right)) right = false;
-    if (keys.pressedThisFrame(Key::Space)) power = true;
+    if (pressed(Key::Space)) power = true;
     if (keys.releasedThisFrame(Key::Space)) powerButtonUp();
 }
 

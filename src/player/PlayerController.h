@@ -115,6 +115,8 @@ private:
     mutable Handle<Body> body_;
     mutable Handle<AudioController> audio_;
     mutable Handle<Animator> animator_;
+    // Set once this player has read the keys: until then a held key counts as a fresh press.
+    bool keysRead_ = false;
     void turn(bool toRight);
 };
 
