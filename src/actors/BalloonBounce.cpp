@@ -2,8 +2,8 @@
 
 #include "platform/core/Body.h"
 #include "platform/core/GameObject.h"
-#include "player/CharacterRig.h"
-#include "presentation/AudioController.h"
+#include "characters/CharacterRig.h"
+#include "sound/AudioController.h"
 #include "state/Function.h"
 #include "state/Globals.h"
 

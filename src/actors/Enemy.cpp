@@ -3,8 +3,8 @@
 #include "actors/EnemyController.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "player/CharacterRig.h"
-#include "presentation/AudioController.h"
+#include "characters/CharacterRig.h"
+#include "sound/AudioController.h"
 #include "state/Function.h"
 #include "state/Globals.h"
 

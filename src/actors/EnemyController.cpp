@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "level/LevelReward.h"
+#include "characters/LevelReward.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
-#include "player/CharacterRig.h"
+#include "characters/CharacterRig.h"
 #include "state/Function.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "characters/BalloonCarrier.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -12,7 +13,7 @@ class Body;
 // routine that presses simulated buttons; falls when its balloons are popped, blows up new ones
 // after a while on the ground or in the water, and is eliminated by the player's touch while it
 // has none.
-class EnemyController final : public Component {
+class EnemyController final : public Component, public BalloonCarrier {
     ZEPLARA_COMPONENT(EnemyController)
 public:
     enum class EnemyType { normal = 0, medium = 1, hard = 2 };
@@ -67,7 +68,7 @@ public:
     void moveRight();
     void moveUp();
 
-    bool AreAllBallonsDestroyed() const;
+    bool AreAllBallonsDestroyed() const override;
     void InstantiateExplosion();
     void WaterBounce();
     void CheckBlowBallonsConditions();

@@ -12,6 +12,7 @@
 #include "platform/services/FeedbackClient.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/RecordingPlatformServices.h"
+#include "state/GameSaveController.h"
 
 namespace zeplara {
 
@@ -60,6 +61,12 @@ const bool registeredGameServices = [] {
         auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
         services->install(engine);
         headlessServices()[&engine] = std::move(services);
+        // Whatever scene the run starts in, the stored progress is in memory before anything
+        // reads it or saves over it; the menu scenes load it again as they always have.
+        Engine* previous = Engine::current();
+        Engine::setCurrent(&engine);
+        GameSaveController::LoadGame();
+        Engine::setCurrent(previous);
     });
     RunnerHooks::instance().teardown.push_back([](const Engine* engine) { headlessServices().erase(engine); });
     // A phone game goes quiet while another app is in front.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 
 namespace zeplara {
@@ -28,9 +29,13 @@ bool HeadlessRunner::start() {
     engine_ = std::make_unique<Engine>(options_.contentDir);
     Engine::setCurrent(engine_.get());
     engine_->random().setSeed(options_.seed);
-    if (!options_.inputFile.empty() && !script_.load(options_.inputFile, error_)) return false;
+    // Messages quote files and the command line; they reach stderr and the summary as UTF-8.
+    if (!options_.inputFile.empty() && !script_.load(options_.inputFile, error_)) {
+        error_ = validUtf8(error_);
+        return false;
+    }
     if (!engine_->loadContent()) {
-        error_ = engine_->lastError();
+        error_ = validUtf8(engine_->lastError());
         return false;
     }
     for (auto& hook : RunnerHooks::instance().setup) hook(*engine_, options_);
@@ -38,7 +43,7 @@ bool HeadlessRunner::start() {
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
     if (!loaded) {
-        error_ = engine_->lastError();
+        error_ = validUtf8(engine_->lastError());
         return false;
     }
     return true;
@@ -66,7 +71,10 @@ bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error)
 }
 
 bool HeadlessRunner::advance() {
-    if (!script_.applyDue(*engine_, frame_, error_)) return false;
+    if (!script_.applyDue(*engine_, frame_, error_)) {
+        error_ = validUtf8(error_);
+        return false;
+    }
     engine_->runOneFrame(Time::STEP_SECONDS);
     ++frame_;
     return true;
@@ -92,18 +100,20 @@ double tidy(float value) {
 
 nlohmann::json HeadlessRunner::summary() const {
     nlohmann::json out;
-    out["scene"] = engine_ ? engine_->activeSceneName() : "";
+    // Names and messages may hold any bytes (a scene name from the command line, a script line):
+    // the summary stays valid UTF-8.
+    out["scene"] = engine_ ? validUtf8(engine_->activeSceneName()) : "";
     out["sceneIndex"] = engine_ ? engine_->activeSceneIndex() : -1;
     out["frames"] = frame_;
     out["steps"] = engine_ ? engine_->time().stepCount() : 0;
     out["seed"] = options_.seed;
-    if (!error_.empty()) out["error"] = error_;
+    if (!error_.empty()) out["error"] = validUtf8(error_);
     nlohmann::json objects = nlohmann::json::array();
     if (engine_) {
         for (GameObject* object : engine_->allObjects()) {
             const Vec3 p = object->position();
-            objects.push_back({{"path", object->path()},
-                               {"tag", object->tag()},
+            objects.push_back({{"path", validUtf8(object->path())},
+                               {"tag", validUtf8(object->tag())},
                                {"active", object->activeInTree()},
                                {"position", {tidy(p.x), tidy(p.y), tidy(p.z)}}});
         }
@@ -113,6 +123,9 @@ nlohmann::json HeadlessRunner::summary() const {
     return out;
 }
 
-std::string HeadlessRunner::summaryText() const { return summary().dump(2) + "\n"; }
+std::string HeadlessRunner::summaryText() const {
+    // Whatever a summary hook adds, bytes that are not UTF-8 are replaced, never thrown on.
+    return summary().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace zeplara

@@ -12,7 +12,7 @@
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "player/PlayerController.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
@@ -154,6 +154,10 @@ void CanvasController::freeze() { engine().time().setTimeScale(0.0f); }
 
 void CanvasController::unfreeze() { engine().time().setTimeScale(GameStatus::getGameSpeed()); }
 
+void CanvasController::moneyPaid(int moneyAmount) { AddMoneyText("$" + std::to_string(moneyAmount)); }
+
+void CanvasController::levelWon() { StartShowingEndGamePanel(); }
+
 void CanvasController::AddMoneyText(const std::string& newText) {
     timeCounter = MONEY_FLASH_STEPS;
     UIText* text = moneyText();
@@ -222,7 +226,7 @@ void CanvasController::ShowEndGamePanel() {
     setPlayerAudio(false);
     const int starsCollected = GameStatus::getLevelStarsCollected();
     setEndLevelStarts(starsCollected);
-    const int level = engine().activeSceneIndex() - 4;
+    const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
     GameStatus::SetCompletedLevel(level, true);
     if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
@@ -243,7 +247,7 @@ void CanvasController::ShowEndGamePanel() {
 }
 
 void CanvasController::ShowGameOverPanel() {
-    const int level = engine().activeSceneIndex() - 4;
+    const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("GameOverLevel_" + std::to_string(level));
     setPlayerAudio(false);
     setShown(gameOverPanel, true);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "state/LevelListener.h"
 
 namespace zeplara {
 
@@ -15,7 +16,7 @@ class UIText;
 // of a lost life, the pause menu, the hint panel, the end-of-level and game-over panels, and the
 // count-up of the level's earnings while the game is frozen. It also shows and hides the
 // control buttons around every pause.
-class CanvasController final : public Component {
+class CanvasController final : public Component, public LevelListener {
     ZEPLARA_COMPONENT(CanvasController)
 public:
     ObjectRef score;
@@ -60,6 +61,9 @@ public:
     void onStart() override;
     void onStep() override;
     void onFrame() override;
+    // The money counter shows the new amount, flashing; a win starts the end-of-level panel's delay.
+    void moneyPaid(int moneyAmount) override;
+    void levelWon() override;
 
     // Shows `newText` in the money counter and starts its flash.
     void AddMoneyText(const std::string& newText);

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
+#include "sound/AudioController.h"
 #include "state/GameController.h"
 
 namespace zeplara {
@@ -65,6 +66,13 @@ void GameOverPlayerDead::onStep() {
     checkDeath();
     countDownRespawn();
 }
+
+void GameOverPlayerDead::levelWon() {
+    GameObject* current = player.get();
+    if (auto* audio = current ? current->getComponent<AudioController>() : nullptr) audio->stopPropeller();
+}
+
+GameObject* GameOverPlayerDead::currentPlayerObject() const { return player.get(); }
 
 CanvasController* GameOverPlayerDead::canvas() const { return gameObject().getComponent<CanvasController>(); }
 

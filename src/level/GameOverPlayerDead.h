@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/render/UIButton.h"
+#include "sound/CurrentPlayer.h"
+#include "state/LevelListener.h"
 
 namespace zeplara {
 
@@ -12,7 +14,7 @@ class CanvasController;
 // The player's lives in a level: a death takes one, then either a fresh player appears at the
 // starting point after a short delay (marked by a growing spawn zone) or the game-over panel is
 // asked for. Also holds the current player that the HUD, the win and the sounds reach for.
-class GameOverPlayerDead final : public Component {
+class GameOverPlayerDead final : public Component, public LevelListener, public CurrentPlayer {
     ZEPLARA_COMPONENT(GameOverPlayerDead)
 public:
     ObjectRef MainCamera;
@@ -35,6 +37,9 @@ public:
     void describe(Fields& fields) override;
     void onStart() override;
     void onStep() override;
+    // A won level stops the player's propeller.
+    void levelWon() override;
+    GameObject* currentPlayerObject() const override;
 
     // Appends to the button's entries one for `eventID` that runs handler `functionNumber`
     // (0-7, see below); any other number adds an entry that does nothing.

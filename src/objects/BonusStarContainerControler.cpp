@@ -3,7 +3,7 @@
 #include "objects/StarBounsController.h"
 #include "objects/TreasureChest.h"
 #include "platform/core/GameObject.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 

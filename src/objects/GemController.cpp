@@ -1,8 +1,8 @@
 #include "objects/GemController.h"
 
-#include "level/LevelReward.h"
+#include "characters/LevelReward.h"
 #include "platform/core/Engine.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 
 namespace zeplara {
 

@@ -1,9 +1,9 @@
 #include "objects/StarBounsController.h"
 
-#include "level/LevelReward.h"
+#include "characters/LevelReward.h"
 #include "objects/BonusStarContainerControler.h"
 #include "platform/core/Engine.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/Globals.h"
 
 namespace zeplara {

@@ -1,9 +1,9 @@
 #include "objects/TreasureChestItem.h"
 
-#include "level/LevelReward.h"
+#include "characters/LevelReward.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/Globals.h"
 
 namespace zeplara {

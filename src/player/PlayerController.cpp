@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/EnemyController.h"
-#include "level/LevelReward.h"
+#include "characters/BalloonCarrier.h"
+#include "characters/LevelReward.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/DistanceJoint.h"
@@ -13,25 +13,18 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
-#include "player/CharacterRig.h"
-#include "presentation/AudioController.h"
-#include "tutorial/Tutorial.h"
+#include "characters/CharacterRig.h"
+#include "sound/AudioController.h"
+#include "state/Tutorial.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
+#include "state/UpgradeIndex.h"
 
 namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(PlayerController)
-
-float PlayerController::RUNNING_SPEED = 0.6f;
-float PlayerController::FORCE_HORIZONTAL = 5.0f;
-float PlayerController::MAX_SPEED_HORIZONTAL = 0.7f;
-float PlayerController::FORCE_VERTICAL = 4.0f;
-float PlayerController::MAX_SPEED_VERTICAL = 0.5f;
-float PlayerController::JUMP_FORCE = 30.0f;
-int PlayerController::SHOOTING_READY_TIME = 250;
 
 namespace {
 
@@ -43,12 +36,23 @@ struct Tuning {
     int upgrade;
 };
 
-constexpr int UPGRADE_JUMP = 2;
-constexpr int UPGRADE_SECOND_BALLOON = 4;
-constexpr int UPGRADE_LESS_RECOIL = 6;
-constexpr int UPGRADE_CHESTNUT = 8;
-constexpr int UPGRADE_ROCKET = 9;
-constexpr int RECOIL_BASE = 400;
+// The one home of the upgradable values: the class-wide values start at their base.
+constexpr Tuning TUNING[] = {
+    {&PlayerController::RUNNING_SPEED, 0.6f, 0.9f, UpgradeIndex::FasterRunning},
+    {&PlayerController::FORCE_HORIZONTAL, 5.0f, 8.0f, UpgradeIndex::HorizontalAcceleration},
+    {&PlayerController::MAX_SPEED_HORIZONTAL, 0.7f, 1.2f, UpgradeIndex::HorizontalSpeed},
+    {&PlayerController::FORCE_VERTICAL, 4.0f, 7.0f, UpgradeIndex::VerticalAcceleration},
+    {&PlayerController::MAX_SPEED_VERTICAL, 0.5f, 0.8f, UpgradeIndex::VerticalSpeed},
+};
+
+constexpr float baseOf(const float* value) {
+    for (const Tuning& tuning : TUNING) {
+        if (tuning.value == value) return tuning.base;
+    }
+    return 0.0f;
+}
+
+constexpr int RECOIL_BASE = Globals::PLAYER_EXPLOSION_RECOIL_BASE;
 constexpr int RECOIL_UPGRADED = 200;
 
 constexpr float LIFT_PER_BALLOON = 13.0f;
@@ -98,6 +102,14 @@ constexpr float POWER_BUTTON_READY = 0.9f;
 Vec2 mirrored(Vec2 point) { return {-point.x, point.y}; }
 
 }  // namespace
+
+float PlayerController::RUNNING_SPEED = baseOf(&PlayerController::RUNNING_SPEED);
+float PlayerController::FORCE_HORIZONTAL = baseOf(&PlayerController::FORCE_HORIZONTAL);
+float PlayerController::MAX_SPEED_HORIZONTAL = baseOf(&PlayerController::MAX_SPEED_HORIZONTAL);
+float PlayerController::FORCE_VERTICAL = baseOf(&PlayerController::FORCE_VERTICAL);
+float PlayerController::MAX_SPEED_VERTICAL = baseOf(&PlayerController::MAX_SPEED_VERTICAL);
+float PlayerController::JUMP_FORCE = 30.0f;
+int PlayerController::SHOOTING_READY_TIME = 250;
 
 void PlayerController::describe(Fields& fields) {
     fields.add("balloonRight", balloonRight)
@@ -160,23 +172,16 @@ int PlayerController::balloonCount() const {
 void PlayerController::onStart() { CheckUpgrades(); }
 
 void PlayerController::CheckUpgrades() {
+    // The tutorial teaches the plain controls; the bought flags wait aside until it ends.
+    if (GameController::IsTutorialScene()) GameStatus::HideUpgradesForTutorial();
     LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
-    // The tutorial teaches the plain controls; its state is never saved, so nothing is lost.
-    if (GameController::IsTutorialScene()) {
-        for (size_t i = 0; i < upgrades->size(); ++i) (*upgrades)[i] = false;
-    }
     auto owned = [&](int index) { return static_cast<size_t>(index) < upgrades->size() && (*upgrades)[index]; };
-    playerCanJump = owned(UPGRADE_JUMP);
-    shootingUnlocked = owned(UPGRADE_CHESTNUT);
-    rocketUnlocked = owned(UPGRADE_ROCKET);
-    const Tuning table[] = {
-        {&RUNNING_SPEED, 0.6f, 0.9f, 0},      {&FORCE_HORIZONTAL, 5.0f, 8.0f, 1},
-        {&MAX_SPEED_HORIZONTAL, 0.7f, 1.2f, 3}, {&FORCE_VERTICAL, 4.0f, 7.0f, 5},
-        {&MAX_SPEED_VERTICAL, 0.5f, 0.8f, 7},
-    };
-    for (const Tuning& tuning : table) *tuning.value = owned(tuning.upgrade) ? tuning.upgraded : tuning.base;
-    Globals::playerExplosionRecoil = owned(UPGRADE_LESS_RECOIL) ? RECOIL_UPGRADED : RECOIL_BASE;
-    if (!owned(UPGRADE_SECOND_BALLOON)) {
+    playerCanJump = owned(UpgradeIndex::Jumping);
+    shootingUnlocked = owned(UpgradeIndex::ChestnutsShooting);
+    rocketUnlocked = owned(UpgradeIndex::SpecialWeapon);
+    for (const Tuning& tuning : TUNING) *tuning.value = owned(tuning.upgrade) ? tuning.upgraded : tuning.base;
+    Globals::playerExplosionRecoil = owned(UpgradeIndex::LessExplosionRecoil) ? RECOIL_UPGRADED : RECOIL_BASE;
+    if (!owned(UpgradeIndex::AdditionalBalloon)) {
         if (GameObject* balloon = CharacterRig::live(balloonRight)) engine().destroy(*balloon);
     }
     if (Function::ShouldBePowerButtonDisabled()) {
@@ -419,7 +424,7 @@ void PlayerController::handleContact(GameObject& other) {
         return;
     }
     if (!other.compareTag(Tag::Enemy)) return;
-    const EnemyController* enemy = other.getComponentInParent<EnemyController>();
+    const BalloonCarrier* enemy = other.getComponentInParent<BalloonCarrier>();
     if (!enemy || !enemy->AreAllBallonsDestroyed()) return;
     if (AudioController* sound = audio()) sound->playEnemyDeath();
 }

@@ -4,11 +4,13 @@
 #include "platform/core/GameObject.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
+#include "state/UpgradeIndex.h"
 
 namespace zeplara {
 
 bool Function::ShouldBePowerButtonDisabled() {
-    return !GameStatus::getUnlockedUpgrade(8) && !GameStatus::getUnlockedUpgrade(9);
+    return !GameStatus::getUnlockedUpgrade(UpgradeIndex::ChestnutsShooting) &&
+           !GameStatus::getUnlockedUpgrade(UpgradeIndex::SpecialWeapon);
 }
 
 bool Function::IsTagBalloon(const std::string& tag) {

@@ -11,7 +11,7 @@ class Body;
 // Stateless helpers shared by the game.
 class Function final {
 public:
-    // True when neither weapon upgrade (8, 9) is owned.
+    // True when neither weapon upgrade (the chestnut, the special weapon) is owned.
     static bool ShouldBePowerButtonDisabled();
     static bool IsTagBalloon(const std::string& tag);
     // Pushes `body` away from `expPosition` with a force that falls off linearly to 0 at

@@ -11,9 +11,7 @@
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
-#include "level/CanvasController.h"
-#include "level/GameOverPlayerDead.h"
-#include "presentation/AudioController.h"
+#include "state/LevelListener.h"
 
 namespace zeplara {
 
@@ -44,13 +42,12 @@ T* service() {
     return e ? e->service<T>() : nullptr;
 }
 
-// Levels are numbered in analytics by build index - 4: 0-14 the levels, 15 the tutorial.
-int analyticsLevelNumber() {
-    Engine* e = runningEngine();
-    return e ? e->activeSceneIndex() - 4 : -4;
-}
-
 }  // namespace
+
+void GameController::onCreate() {
+    // Leaving the tutorial gives the player's upgrades back before anything in the new scene reads them.
+    if (!IsTutorialScene()) GameStatus::RestoreUpgradesHiddenForTutorial();
+}
 
 void GameController::onStart() {
     if (IsTutorialScene()) {
@@ -58,7 +55,7 @@ void GameController::onStart() {
         GameSaveController::SaveWasTutorialPlayed();
     }
     engine().time().setTimeScale(GameStatus::getGameSpeed());
-    if (engine().activeSceneName() == "TitleScene" && !GameStatus::GetGameWasLoadedEvent()) {
+    if (engine().activeSceneName() == TITLE_SCENE && !GameStatus::GetGameWasLoadedEvent()) {
         GameStatus::SetGameWasLoadedEvent(true);
         LogAnalyticsEvent("GameLoaded");
     }
@@ -106,7 +103,7 @@ void GameController::GoToTutorialScene() { goToScene(TUTORIAL_SCENE); }
 
 void GameController::GoToFirstLevel() {
     LogAnalyticsEvent("SkipWholeTutorial");
-    goToScene("Level_1");
+    goToScene(FIRST_LEVEL_SCENE);
 }
 
 void GameController::PlayButton() {
@@ -121,31 +118,27 @@ void GameController::PlayButton() {
 void GameController::restartLevel() {
     Engine* e = runningEngine();
     if (!e) return;
-    LogAnalyticsEvent("RestartLevel_" + std::to_string(analyticsLevelNumber()));
+    LogAnalyticsEvent("RestartLevel_" + std::to_string(LevelIndexOf(*e)));
     e->loadScene(e->activeSceneName());
 }
 
 bool GameController::IsTutorialScene() {
     Engine* e = runningEngine();
-    return e && e->activeSceneName() == "Tutorial";
+    return e && e->activeSceneName() == TUTORIAL_SCENE;
+}
+
+int GameController::LevelIndexOf(const Engine& engine) {
+    return engine.activeSceneIndex() - engine.sceneIndex(FIRST_LEVEL_SCENE);
 }
 
 void GameController::addMoney(int moneyToAdd) {
     GameStatus::addMoneyAmount(moneyToAdd);
-    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
-        canvas->AddMoneyText("$" + std::to_string(GameStatus::getMoneyAmount()));
-    }
+    const int moneyAmount = GameStatus::getMoneyAmount();
+    for (LevelListener* listener : gameObject().getComponents<LevelListener>()) listener->moneyPaid(moneyAmount);
 }
 
 void GameController::GameOver() {
-    if (const auto* lives = gameObject().getComponent<GameOverPlayerDead>()) {
-        if (GameObject* player = lives->player.get()) {
-            if (auto* audio = player->getComponent<AudioController>()) audio->stopPropeller();
-        }
-    }
-    if (CanvasController* canvas = gameObject().getComponent<CanvasController>()) {
-        canvas->endGamePanelCounter = CanvasController::PANEL_DELAY;
-    }
+    for (LevelListener* listener : gameObject().getComponents<LevelListener>()) listener->levelWon();
 }
 
 void GameController::ShareButtonClick() {

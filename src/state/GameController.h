@@ -7,18 +7,24 @@
 
 namespace zeplara {
 
+class Engine;
+
 // Moves the player between scenes and reports analytics events; in a level it also pays money
 // (addMoney) and ends a won level (GameOver). One sits in every scene.
 class GameController final : public Component {
     ZEPLARA_COMPONENT(GameController)
 public:
-    static constexpr int TITLE_SCENE = 0;
-    static constexpr int SELECT_LEVEL_SCENE = 1;
-    static constexpr int SETTINGS_SCENE = 2;
-    static constexpr int UPGRADES_SCENE = 3;
-    static constexpr int TUTORIAL_SCENE = 19;
+    // The scenes of the flow by their names; the build list holds them at the indices the
+    // game counts with (the levels one after the other from the first, then the tutorial).
+    static constexpr const char* TITLE_SCENE = "TitleScene";
+    static constexpr const char* SELECT_LEVEL_SCENE = "SelectLevel";
+    static constexpr const char* SETTINGS_SCENE = "Settings";
+    static constexpr const char* UPGRADES_SCENE = "Upgrades";
+    static constexpr const char* FIRST_LEVEL_SCENE = "Level_1";
+    static constexpr const char* TUTORIAL_SCENE = "Tutorial";
     static const std::string lastLoadedSceneKey;
 
+    void onCreate() override;
     void onStart() override;
 
     static void goToScene(const std::string& sceneName);
@@ -33,6 +39,9 @@ public:
     void PlayButton();
     static void restartLevel();
     static bool IsTutorialScene();
+    // The level index of the active scene, as analytics and the per-level flags count it: its
+    // build index counted from the first level's, so the tutorial comes after the last level.
+    static int LevelIndexOf(const Engine& engine);
     // Pays money during a level: adds it and flashes the HUD's money counter.
     void addMoney(int moneyToAdd);
     // Ends a won level: the player's propeller stops and the end-of-level panel follows shortly.

@@ -106,7 +106,8 @@ void GameSaveController::SaveGame() {
     s->setInt(moneyAmountKey, GameStatus::getMoneyAmount());
     SaveWasTutorialPlayed();
     writeBools(*s, unlockedLevelsKey, *GameStatus::getUnlockedLevels());
-    writeBools(*s, unlockedUpgradesKey, *GameStatus::getUnlockedUpgrades());
+    // Never the tutorial's cleared view of the flags: what the player owns.
+    writeBools(*s, unlockedUpgradesKey, GameStatus::ownedUpgrades());
     const LiveArray<int> stars = GameStatus::getStarsPerLevel();
     for (size_t i = 0; i < stars->size(); ++i) s->setInt(indexed(starsPerLevelKey, i), (*stars)[i]);
     writeBools(*s, completedLevelsKey, *GameStatus::GetCompletedLevels());

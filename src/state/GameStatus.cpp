@@ -17,6 +17,8 @@ struct State {
     LiveArray<bool> shownHints = std::make_shared<std::vector<bool>>(Globals::numberOfHints, false);
     LiveArray<bool> completedLevels = std::make_shared<std::vector<bool>>(Globals::numberOfLevels, false);
     LiveArray<bool> completedLevelsAnimation = std::make_shared<std::vector<bool>>(Globals::numberOfLevels, false);
+    // The bought upgrades while the tutorial shows them as cleared; empty otherwise.
+    std::vector<bool> upgradesHiddenForTutorial;
     int moneyAmount = 0;
     float gameSpeed = 1.0f;
     int gameDifficulty = 0;
@@ -111,7 +113,11 @@ void GameStatus::setStarsPerLevel(LiveArray<int> stars) { state().starsPerLevel 
 int GameStatus::getStarPerLevel(int index) { return at(state().starsPerLevel, index); }
 void GameStatus::setStarPerLevel(int index, int starsNumber) { at(state().starsPerLevel, index) = starsNumber; }
 LiveArray<bool> GameStatus::getUnlockedUpgrades() { return state().unlockedUpgrades; }
-void GameStatus::setUnlockedUpgrades(LiveArray<bool> upgrades) { state().unlockedUpgrades = std::move(upgrades); }
+void GameStatus::setUnlockedUpgrades(LiveArray<bool> upgrades) {
+    // New flags from outside (a load) are the truth; nothing hidden may come back over them.
+    state().upgradesHiddenForTutorial.clear();
+    state().unlockedUpgrades = std::move(upgrades);
+}
 bool GameStatus::getUnlockedUpgrade(int index) { return boolAt(state().unlockedUpgrades, index); }
 void GameStatus::setUnlockedUpgrade(int index, bool unlocked) { setBoolAt(state().unlockedUpgrades, index, unlocked); }
 
@@ -119,6 +125,29 @@ int GameStatus::getNumberOfUnlockedUpgrades() {
     int count = 0;
     for (int i = 0; i < Globals::numberOfUpgrades; ++i) count += getUnlockedUpgrade(i) ? 1 : 0;
     return count;
+}
+
+void GameStatus::HideUpgradesForTutorial() {
+    std::vector<bool>& live = *state().unlockedUpgrades;
+    // A second call (a retry of the tutorial) must not hide the already cleared flags.
+    if (state().upgradesHiddenForTutorial.empty()) state().upgradesHiddenForTutorial = live;
+    live.assign(live.size(), false);
+}
+
+void GameStatus::RestoreUpgradesHiddenForTutorial() {
+    std::vector<bool>& hidden = state().upgradesHiddenForTutorial;
+    if (hidden.empty()) return;
+    std::vector<bool>& live = *state().unlockedUpgrades;
+    // Anything set during the tutorial stays set; the hidden flags come back on top of it.
+    for (size_t i = 0; i < live.size() && i < hidden.size(); ++i) live[i] = live[i] || hidden[i];
+    hidden.clear();
+}
+
+std::vector<bool> GameStatus::ownedUpgrades() {
+    std::vector<bool> owned = *state().unlockedUpgrades;
+    const std::vector<bool>& hidden = state().upgradesHiddenForTutorial;
+    for (size_t i = 0; i < owned.size() && i < hidden.size(); ++i) owned[i] = owned[i] || hidden[i];
+    return owned;
 }
 
 LiveArray<bool> GameStatus::getShownHints() { return state().shownHints; }

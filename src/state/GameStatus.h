@@ -64,6 +64,12 @@ public:
     static bool getUnlockedUpgrade(int index);
     static void setUnlockedUpgrade(int index, bool unlocked);
     static int getNumberOfUnlockedUpgrades();
+    // The tutorial is played without upgrades: the flags read as cleared while the bought ones
+    // wait aside, and come back at the next scene (or load) so no save can store the cleared flags.
+    static void HideUpgradesForTutorial();
+    static void RestoreUpgradesHiddenForTutorial();
+    // The flags as the player owns them: the hidden ones while the tutorial runs.
+    static std::vector<bool> ownedUpgrades();
     static LiveArray<bool> getShownHints();
     static void setShownHints(LiveArray<bool> hints);
     static bool getShownHint(int number);

@@ -26,7 +26,7 @@ const std::string LevelType::logic = "Logic";
 const std::string LevelType::trick = "Trick";
 
 const std::array<std::string, 3> Globals::balloonTags = {"Balloon", "EnemyBalloon", "PlayerBalloon"};
-int Globals::playerExplosionRecoil = 400;
+int Globals::playerExplosionRecoil = PLAYER_EXPLOSION_RECOIL_BASE;
 const std::array<int, 15> Globals::levelsBuyingCost = {0,    200,  300,  400,  1000, 1200, 1500, 1700,
                                                        1900, 2000, 2200, 2500, 2700, 2900, 3000};
 const std::array<std::string, 15> Globals::levelsTypes = {

@@ -12,8 +12,9 @@ public:
     static constexpr int numberOfLevels = 16;  // 15 levels and the tutorial
     static constexpr int numberOfUpgrades = 10;
     static constexpr int numberOfHints = 19;
-    // Not constant: the player sets it to 200 or 400 at each start, by upgrade 6.
+    // Not constant: the player sets it at each start, lower with the less-recoil upgrade.
     static int playerExplosionRecoil;
+    static constexpr int PLAYER_EXPLOSION_RECOIL_BASE = 400;
     static constexpr int maxBonusStars = 3;
     static const std::array<int, 15> levelsBuyingCost;
     static const std::array<std::string, 15> levelsTypes;

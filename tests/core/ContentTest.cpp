@@ -81,13 +81,13 @@ TEST(Content, BadContentFailsTheLoadWithOneClearMessageAndKeepsTheScene) {
         return json{{"version", 1}, {"objects", {{{"name", "Obj"}, {"components", {component}}}}}}.dump();
     };
     const Case cases[] = {
-        {"malformed JSON", "{\"version\": 1, \"objects\": [", {"Bad.json", "malformed JSON"}},
+        {"malformed JSON", "{\"version\": 1, \"objects\": [", {"Bad.json", "not valid JSON"}},
         {"unknown component", sceneWith({{"type", "NoSuchThing"}}), {"Bad.json", "'Obj'", "unknown component type 'NoSuchThing'"}},
         {"unknown field", sceneWith({{"type", "Fielded"}, {"cuont", 1}}), {"'Obj'", "Fielded", "unknown field 'cuont'"}},
         {"wrong type", sceneWith({{"type", "Fielded"}, {"count", "three"}}), {"'Obj'", "Fielded", "'count'", "expected an integer"}},
         {"bad enum", sceneWith({{"type", "Fielded"}, {"kind", "medium"}}), {"'kind'", "unknown value 'medium'", "easy, hard"}},
         {"dangling reference", sceneWith({{"type", "Fielded"}, {"target", "Nobody"}}), {"'target'", "no object 'Nobody'"}},
-        {"missing template", sceneWith({{"type", "Fielded"}, {"spawn", "Ghost"}}), {"'spawn'", "Ghost.json", "cannot open"}},
+        {"missing template", sceneWith({{"type", "Fielded"}, {"spawn", "Ghost"}}), {"'spawn'", "Ghost.json", "cannot be opened"}},
         {"template name as a path", sceneWith({{"type", "Fielded"}, {"spawn", "../scenes/Good"}}), {"'spawn'", "not a plain name"}},
         {"no version", json{{"objects", json::array()}}.dump(), {"Bad.json", "'version'"}},
         {"unknown object key", json{{"version", 1}, {"objects", {{{"name", "Obj"}, {"postion", {1, 2}}}}}}.dump(), {"'Obj'", "unknown key 'postion'"}},

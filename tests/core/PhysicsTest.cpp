@@ -202,5 +202,55 @@ TEST_F(Physics2D, ScriptThatMovesAnObjectMovesItsBody) {
     EXPECT_NEAR(engine->findObject("Ball")->position().y, 2.0f, 1e-4f);
 }
 
+// A ball rising under the end of a shelf, its centre a little inside the shelf's end: a square
+// corner holds it under; a rounded one turns it aside and lets it rise past. A radius beyond what
+// the box can round is cut to fit; a negative one leaves the corners square.
+struct CornerCase {
+    const char* name;
+    double cornerRadius;
+    bool risesPast;
+};
+
+class RoundedCorners : public Physics2D, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(RoundedCorners, ARisingBallCatchesUnderASquareCornerAndSlidesRoundARoundedOne) {
+    const json shelf{{"name", "Shelf"},
+                     {"position", {0, 2}},
+                     {"components", {{{"type", "BoxCollider"}, {"size", {4, 0.4}}, {"cornerRadius", GetParam().cornerRadius}}}}};
+    load({shelf, ball("Ball", {1.9f, 1.0f}, {{"gravityScale", -1.0}})});
+    steps(150);
+    const Vec3 at = engine->findObject("Ball")->position();
+    if (GetParam().risesPast) {
+        EXPECT_GT(at.y, 2.5f) << "rose past the shelf";
+        EXPECT_GT(at.x, 2.0f) << "round its end";
+    } else {
+        EXPECT_NEAR(at.y, 2.0f - 0.2f - 0.25f, 0.03f) << "held under the shelf";
+        EXPECT_NEAR(at.x, 1.9f, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, RoundedCorners,
+                         ::testing::Values(CornerCase{"square", 0.0, false}, CornerCase{"rounded", 0.15, true},
+                                           CornerCase{"tooBigForTheBox", 1e9, true}, CornerCase{"negative", -1.0, false}),
+                         [](const ::testing::TestParamInfo<CornerCase>& param) { return std::string(param.param.name); });
+
+// The rounding stays inside the box's size: what rests on its middle rests as on a square box,
+// also after the box grows.
+TEST_F(Physics2D, ARoundedBoxKeepsItsFlatTopWhereASquareOneHasItAlsoWhenScaled) {
+    json square = ground();
+    json rounded = ground();
+    rounded["name"] = "Rounded";
+    rounded["position"] = {30, 0};
+    rounded["components"][0]["cornerRadius"] = 0.3;
+    load({square, rounded, ball("OnSquare", {0, 2}), ball("OnRounded", {30, 2})});
+    steps(150);
+    EXPECT_NEAR(engine->findObject("OnRounded")->position().y, engine->findObject("OnSquare")->position().y, 1e-3f);
+    // Twice the size: the top is now 1 above the box's centre.
+    engine->findObject("Rounded")->setLocalScale({2, 2, 1});
+    engine->findObject("OnRounded")->setPosition({30, 3, 0});
+    steps(150);
+    EXPECT_NEAR(engine->findObject("OnRounded")->position().y, 1.0f + 0.25f, 0.02f);
+}
+
 }  // namespace
 }  // namespace zeplara

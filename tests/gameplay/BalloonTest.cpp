@@ -1,7 +1,7 @@
 #include "GameplayFixture.h"
 #include "actors/BalloonController.h"
 #include "actors/BalloonGeneratorController.h"
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 #include "platform/render/WorldText.h"
 
 namespace zeplara {

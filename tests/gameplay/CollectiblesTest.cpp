@@ -7,7 +7,7 @@
 
 #include "GameplayFixture.h"
 #include "HudFixture.h"
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 #include "objects/BonusStarContainerControler.h"
 #include "objects/StarBounsController.h"
 #include "objects/TreasureChest.h"

@@ -30,23 +30,25 @@ std::string caseName(const ::testing::TestParamInfo<Case>& param) {
     return param.param.name;
 }
 
-// Two balloons with the "Additional balloon" upgrade, one without it.
+// Two balloons with the "Additional balloon" upgrade, one without it. A lone balloon lets the
+// pilot sink faster, yet both sink fast enough to dive onto an enemy within the vertical limit.
 struct BalloonCase {
     const char* name;
     bool secondBalloon;
     int expectedBalloons;
+    float sinkSpeed;
 };
+void PrintTo(const BalloonCase& c, std::ostream* os) { *os << c.name << " balloon(s)"; }
 
 class FlightWithBalloons : public Flight, public ::testing::WithParamInterface<BalloonCase> {};
 
-TEST_P(FlightWithBalloons, SinksSlowlyWithoutControlsAndClimbsHeldAtTheLimitWithUp) {
+TEST_P(FlightWithBalloons, SinksAtItsSpeedWithoutControlsAndClimbsHeldAtTheLimitWithUp) {
     if (GetParam().secondBalloon) ownUpgrades({4});
     PlayerController& player = spawnPlayer({0, 0, 0}, true);
     steps(SECOND);
     ASSERT_EQ(player.balloonCount(), GetParam().expectedBalloons);
     const float sink = meanSpeed(player.gameObject(), SECOND, true);
-    EXPECT_LT(sink, -0.05f) << "it sinks";
-    EXPECT_GT(sink, -0.3f) << "slowly";
+    EXPECT_NEAR(sink, -GetParam().sinkSpeed, 0.03f);
 
     player.upButtonDown();
     steps(SECOND);
@@ -66,11 +68,29 @@ TEST_P(FlightWithBalloons, SinksSlowlyWithoutControlsAndClimbsHeldAtTheLimitWith
 }
 
 INSTANTIATE_TEST_SUITE_P(Balloons, FlightWithBalloons,
-                         ::testing::Values(BalloonCase{"two", true, 2}, BalloonCase{"one", false, 1}),
+                         ::testing::Values(BalloonCase{"two", true, 2, 0.3f}, BalloonCase{"one", false, 1, 0.4f}),
                          caseName<BalloonCase>);
 
-TEST_F(Flight, ATapOfASideControlDriftsThePlayerWhichStopsWithinASecond) {
-    ownUpgrades({4});
+// A tenth of a second of up checks a steady descent for a good while, and then the pilot sinks
+// as before: a dive can be steered with taps.
+TEST_P(FlightWithBalloons, ATapOfUpSlowsTheFallForAWhile) {
+    if (GetParam().secondBalloon) ownUpgrades({4});
+    PlayerController& player = spawnPlayer({0, 1.0f, 0}, true);
+    steps(SECOND);
+    const float sink = meanSpeed(player.gameObject(), SECOND / 2, true);
+    const float beforeTap = at(player.gameObject()).y;
+    player.upButtonDown();
+    steps(5);
+    player.upButtonUp();
+    steps(SECOND / 2 - 5);
+    const float afterTap = (at(player.gameObject()).y - beforeTap) / (SECOND / 2 * 0.02f);
+    EXPECT_GT(afterTap, sink * 0.5f) << "lost less than half the height of a half second's sinking";
+    steps(SECOND);
+    EXPECT_NEAR(meanSpeed(player.gameObject(), SECOND / 2, true), sink, 0.03f) << "then sinks as before";
+}
+
+TEST_P(FlightWithBalloons, ATapOfASideControlDriftsThePlayerWhichStopsWithinASecond) {
+    if (GetParam().secondBalloon) ownUpgrades({4});
     PlayerController& player = spawnPlayer({0, 0, 0}, true);
     steps(SECOND);
     const float startX = at(player.gameObject()).x;
@@ -280,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyFlight,
                          ::testing::Values(EnemyClimbCase{"EnemyNormal", 0.3f}, EnemyClimbCase{"EnemyMedium", 0.7f},
                                            EnemyClimbCase{"EnemyHard", 0.7f}),
                          enemyCaseName);
+
 
 }  // namespace
 }  // namespace zeplara

@@ -12,6 +12,7 @@
 
 #include "app/Runner.h"
 #include "actors/EnemyController.h"
+#include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
@@ -109,6 +110,51 @@ TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
     }
     EXPECT_EQ(summary["player"]["dead"], false);
 }
+
+// The pilot runs right off the start and rises with its lone balloon beside the left platform's
+// end, the balloon's centre just under it or just clear of it: the balloon slides round the
+// corner and the pilot climbs past, a second or so later than in open air, instead of hanging
+// under the platform.
+struct CornerCase {
+    const char* name;
+    int upAt;  // the step that lets go of right and presses up
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelOneCorner : public LevelOne, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(LevelOneCorner, ARisingPilotSlidesRoundThePlatformsCorner) {
+    const int upAt = GetParam().upAt;
+    const std::filesystem::path script = writeScript(
+        "corner.txt", "1 press right\n" + std::to_string(upAt) + " release right\n" + std::to_string(upAt) + " press up\n");
+    HeadlessRunner runner(options(0, script.string()));
+    ASSERT_TRUE(runner.start()) << runner.error();
+    GameObject* platform = runner.engine().findObject("PlatformLeft");
+    ASSERT_NE(platform, nullptr);
+    const Vec2 size = platform->getComponent<BoxCollider>()->size;
+    const double edge = platform->position().x + size.x / 2;
+    const double top = platform->position().y + size.y / 2;
+    // In open air the climb from the floor to above the platform takes 130 steps.
+    const int allowed = 130 + 2 * 50;
+    int above = -1;
+    for (int frame = 1; frame <= upAt + allowed && above < 0; ++frame) {
+        ASSERT_TRUE(runner.advance()) << runner.error();
+        const nlohmann::json summary = runner.summary();
+        const nlohmann::json& player = summary["player"];
+        ASSERT_FALSE(player["dead"].get<bool>());
+        const double x = player["position"][0], y = player["position"][1];
+        if (frame == upAt) {
+            ASSERT_NEAR(x, edge, 0.08) << "up is pressed with the balloon right under the platform's end";
+        }
+        if (y - 0.12 > top) above = frame;
+    }
+    EXPECT_GT(above, 0) << "still under the platform " << allowed << " steps after pressing up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Balloon, LevelOneCorner,
+                         ::testing::Values(CornerCase{"centreUnderTheEnd", 100}, CornerCase{"centreJustClear", 107}),
+                         [](const ::testing::TestParamInfo<CornerCase>& param) { return std::string(param.param.name); });
 
 // Every chicken gone (as if eliminated): the end panel follows, its next button saves the
 // completed level and leads to the level select.

@@ -14,7 +14,7 @@
 #include "platform/core/Collider.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 #include "state/Globals.h"
 
 namespace zeplara::testing {

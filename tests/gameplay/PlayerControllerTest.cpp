@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/DistanceJoint.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
-#include "tutorial/Tutorial.h"
+#include "state/Tutorial.h"
 
 namespace zeplara {
 namespace {

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "GameplayFixture.h"
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 #include "objects/Explosion.h"
 #include "objects/ItemExplosion.h"
 #include "objects/SmallSmoke.h"

@@ -33,6 +33,11 @@ protected:
         ASSERT_TRUE(UiEventSystem::click(hudObject(pathUnderHud), error)) << error;
     }
     std::string shownMoney() { return hud().moneyAmountText->getComponent<UIText>()->text; }
+    // The money in the save file, or -1 without one.
+    int storedMoney() const {
+        const auto disk = onDisk();
+        return disk->hasKey("moneyAmount") ? disk->getInt("moneyAmount") : -1;
+    }
 };
 
 struct GiveUpCase {
@@ -46,6 +51,7 @@ class GivingUpFrom : public GivingUp, public ::testing::WithParamInterface<GiveU
 TEST_P(GivingUpFrom, AnAttemptGivenUpKeepsNoneOfItsEarningsAndTheNextShowsWhatThePlayerHas) {
     const GiveUpCase& c = GetParam();
     startWithMoney();
+    const int stored = storedMoney();
     earnSomething();
     if (c.afterGameOver) {
         for (int life = 0; life < 2; ++life) {
@@ -64,7 +70,7 @@ TEST_P(GivingUpFrom, AnAttemptGivenUpKeepsNoneOfItsEarningsAndTheNextShowsWhatTh
     EXPECT_EQ(GameStatus::getMoneyAmount(), MONEY_BEFORE) << "the attempt's earnings go with it";
     EXPECT_EQ(shownMoney(), "$" + std::to_string(MONEY_BEFORE)) << "the fresh attempt shows the money the player has";
     EXPECT_EQ(GameStatus::getLevelScore(), 0);
-    EXPECT_FALSE(onDisk()->hasKey("moneyAmount")) << "retrying saves nothing";
+    EXPECT_EQ(storedMoney(), stored) << "retrying saves nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GivingUp, AWonAttemptKeepsItsEarnings) {
     startWithMoney();
     earnSomething();
-    const int earned = GameStatus::getMoneyAmount();
     controller().getComponent<GameController>()->GameOver();
     frames(50);
     ASSERT_TRUE(shown(hud().endGamePanel));
+    const int earned = GameStatus::getMoneyAmount();
+    ASSERT_GT(earned, MONEY_BEFORE);
     click("EndGamePanel/NextButton");
     EXPECT_EQ(onDisk()->getInt("moneyAmount"), earned);
     frames(2);

@@ -1,8 +1,7 @@
 # Finds an input script for Level_1 in which the player pops the white chicken's balloon and then
 # eliminates it: a greedy search over held controls, ten steps at a time, replaying the headless run.
 # Usage: python3 tests/gameplay/find_level1_script.py build/zeplara  (writes /tmp/zeplara-level1-search-best.txt)
-import json, subprocess, itertools, sys, os
-import sys
+import json, subprocess, sys, shutil, tempfile
 BIN = sys.argv[1] if len(sys.argv) > 1 else "build/zeplara"
 ACTIONS = [(), ("up",), ("right",), ("left",), ("up", "right"), ("up", "left")]
 SEG = 10
@@ -22,8 +21,10 @@ def run(plan, extra=0):
     path = "/tmp/zeplara-level1-search-in.txt"
     open(path, "w").write(script_for(plan))
     steps = len(plan) * SEG + 5 + extra
-    out = subprocess.run([BIN, "--headless", "--scene", "Level_1", "--steps", str(steps), "--input", path,
-                          "--data", "/tmp/zeplara-level1-search-data"], capture_output=True, text=True).stdout
+    data = tempfile.mkdtemp(prefix="zeplara-level1-search-")
+    out = subprocess.run([BIN, "--headless", "--scene", "Level_1", "--seed", "1", "--steps", str(steps), "--input", path,
+                          "--data", data], capture_output=True, text=True).stdout
+    shutil.rmtree(data, ignore_errors=True)
     return json.loads(out)
 
 def pos(d, path):
@@ -34,6 +35,8 @@ def pos(d, path):
 def score(d):
     p = d["player"]
     if p is None or p["dead"] or p["balloons"] == 0: return -1e9
+    # Nothing but the chicken may pay: the test counts its two payments alone.
+    if d["levelScore"] not in (0, 50, 150): return -1e9
     px, py = p["position"]
     enemy = pos(d, "ChickenWhite")
     if enemy is None: return 1e9

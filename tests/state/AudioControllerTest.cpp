@@ -4,8 +4,8 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "presentation/AudioController.h"
-#include "presentation/SoundsList.h"
+#include "sound/AudioController.h"
+#include "sound/SoundsList.h"
 
 namespace zeplara {
 namespace {

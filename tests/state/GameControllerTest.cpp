@@ -102,7 +102,7 @@ TEST_F(SceneFlow, RestartSendsTheLevelNumberAndReloadsTheScene) {
 TEST_F(SceneFlow, SettingsRememberWhereTheyWereOpenedAndFallBackToTheTitle) {
     act([](GameController& c) { c.GoToSelectLevelScene(); });
     act([](GameController& c) { c.GoToSettingScene(); });
-    EXPECT_EQ(engine().activeSceneIndex(), GameController::SETTINGS_SCENE);
+    EXPECT_EQ(engine().activeSceneName(), GameController::SETTINGS_SCENE);
     EXPECT_EQ(events().back(), "GoToSetting");
     act([](GameController& c) { c.GoBackFromSettingScene(); });
     EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
@@ -124,7 +124,7 @@ TEST_F(SceneFlow, EverySceneStartAppliesTheGameSpeed) {
     engine().time().setTimeScale(0.0f);  // a pause left in force
     act([](GameController& c) { GameController::GoToUpgradesScene(); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.5f);
-    EXPECT_EQ(engine().activeSceneIndex(), GameController::UPGRADES_SCENE);
+    EXPECT_EQ(engine().activeSceneName(), GameController::UPGRADES_SCENE);
 }
 
 TEST_F(SceneFlow, ShareOffersTheTextTitleAndLogo) {

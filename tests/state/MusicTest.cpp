@@ -7,7 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
-#include "presentation/Music.h"
+#include "sound/Music.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {

@@ -8,6 +8,7 @@
 #include "platform/audio/Synthesizer.h"
 #include "platform/audio/WavFile.h"
 #include "platform/base/Log.h"
+#include "platform/core/Registry.h"
 
 namespace zeplara {
 
@@ -19,6 +20,15 @@ bool isPlainName(const std::string& name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
 }
+
+// A component field naming a clip must name one the game's clip folders hold: a typo fails the
+// load, not the first time the sound would play.
+const bool registeredClipAssets = [] {
+    Registry::instance().registerAssetKind("clip", [](const std::string& contentDir, const std::string& name) {
+        return ClipLibrary(ClipLibrary::contentFolders(contentDir)).has(name);
+    });
+    return true;
+}();
 
 }  // namespace
 

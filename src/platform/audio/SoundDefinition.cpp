@@ -1,6 +1,8 @@
 #include "platform/audio/SoundDefinition.h"
 
 #include "platform/audio/NoteText.h"
+#include "platform/base/JsonFile.h"
+#include "platform/base/Text.h"
 
 #include <cmath>
 #include <fstream>
@@ -47,7 +49,7 @@ public:
                 found = found || item.key() == key;
             }
             if (!found) {
-                fail(join(path, item.key()), "unknown field");
+                fail(join(path, printableText(item.key(), 60)), "unknown field");
             }
         }
     }
@@ -75,7 +77,7 @@ public:
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < minimum || number > maximum) {
             std::ostringstream range;
-            range << "must be from " << minimum << " to " << maximum << ", is " << value.dump();
+            range << "must be from " << minimum << " to " << maximum << ", is " << JsonFile::quote(value);
             fail(path, range.str());
         }
         return static_cast<float>(number);
@@ -130,7 +132,7 @@ Sweep readSweep(const FieldReader& reader, const json& value, const std::string&
             sweep.curve = SweepCurve::Exponential;
         } else {
             reader.fail(FieldReader::join(path, "curve"),
-                        "unknown curve " + curve.dump() + " (expected \"linear\" or \"exponential\")");
+                        "unknown curve " + JsonFile::quote(curve) + " (expected \"linear\" or \"exponential\")");
         }
     }
     return sweep;
@@ -157,7 +159,7 @@ Waveform readWaveform(const FieldReader& reader, const json& voice, const std::s
     if (wave == "triangle") return Waveform::Triangle;
     if (wave == "saw") return Waveform::Saw;
     if (wave == "noise") return Waveform::Noise;
-    reader.fail(field, "unknown waveform " + wave.dump() +
+    reader.fail(field, "unknown waveform " + JsonFile::quote(wave) +
                            " (expected sine, square, triangle, saw or noise)");
 }
 
@@ -334,7 +336,7 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
         reader.fail("version", "missing");
     }
     if (document.at("version") != SOUND_DEFINITION_VERSION) {
-        reader.fail("version", "is " + document.at("version").dump() + ", this build reads " +
+        reader.fail("version", "is " + JsonFile::quote(document.at("version")) + ", this build reads " +
                                    std::to_string(SOUND_DEFINITION_VERSION));
     }
     SoundDefinition definition;
@@ -383,15 +385,10 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
 }
 
 SoundDefinition loadSoundDefinition(const std::string& path, const std::string& name) {
-    std::ifstream input(path, std::ios::binary);
-    if (!input) {
-        throw SoundDefinitionError(path + ": cannot be opened");
-    }
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(input);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw SoundDefinitionError(path + ": not valid JSON: " + error.what());
+    std::string error;
+    if (!JsonFile::read(path, document, error)) {
+        throw SoundDefinitionError(error);
     }
     return parseSoundDefinition(document, name, path);
 }

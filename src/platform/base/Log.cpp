@@ -6,6 +6,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/base/Text.h"
+
 namespace zeplara {
 namespace {
 
@@ -20,6 +22,22 @@ struct LogState {
 LogState& state() {
     static LogState instance;
     return instance;
+}
+
+// Messages quote content, scripts and command lines: keep the log valid UTF-8 and free of
+// control characters that would forge lines or drive the terminal.
+std::string cleanMessage(std::string_view message) {
+    static const char* const HEX = "0123456789abcdef";
+    std::string out;
+    for (const char c : validUtf8(message)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) {
+            out += std::string("\\x") + HEX[u >> 4] + HEX[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 const char* levelName(LogLevel level) {
@@ -65,7 +83,7 @@ void Log::setStderrEnabled(bool enabled) {
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    std::string line = std::string("[") + levelName(level) + "] " + std::string(message) + "\n";
+    std::string line = std::string("[") + levelName(level) + "] " + cleanMessage(message) + "\n";
     // Bounded so a long test run cannot grow it without end.
     if (s.captured.size() < (1u << 20)) s.captured += line;
     if (level < s.threshold) return;

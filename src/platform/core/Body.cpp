@@ -7,6 +7,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
@@ -40,9 +41,13 @@ float worldAngleRadians(const GameObject& object) {
 void Body::describe(Fields& fields) {
     fields.addEnum("bodyType", bodyType, {{"dynamic", 0}, {"kinematic", 1}, {"static", 2}})
         .add("mass", mass)
+        .range(PhysicsLimits::MASS)
         .add("gravityScale", gravityScale)
+        .range(PhysicsLimits::GRAVITY_SCALE)
         .add("linearDamping", linearDamping)
+        .range(PhysicsLimits::DAMPING)
         .add("angularDamping", angularDamping)
+        .range(PhysicsLimits::DAMPING)
         .add("fixedRotation", fixedRotation)
         .add("bullet", bullet);
 }
@@ -50,6 +55,17 @@ void Body::describe(Fields& fields) {
 b2Body* Body::ensureCreated() {
     if (body_) return body_;
     if (gameObject().isTemplate()) return nullptr;
+    // Scripts may have written the fields directly before the body was made.
+    const Body defaults;
+    if (!acceptPhysicsValue(gameObject(), "Body gravityScale", gravityScale, PhysicsLimits::GRAVITY_SCALE)) {
+        gravityScale = defaults.gravityScale;
+    }
+    if (!acceptPhysicsValue(gameObject(), "Body linearDamping", linearDamping, PhysicsLimits::DAMPING)) {
+        linearDamping = defaults.linearDamping;
+    }
+    if (!acceptPhysicsValue(gameObject(), "Body angularDamping", angularDamping, PhysicsLimits::DAMPING)) {
+        angularDamping = defaults.angularDamping;
+    }
     b2BodyDef def;
     def.type = toBox2d(bodyType);
     const Vec3 p = gameObject().position();
@@ -93,6 +109,7 @@ void Body::refreshMass() {
     body_->ResetMassData();
     b2MassData data;
     body_->GetMassData(&data);
+    if (!acceptPhysicsValue(gameObject(), "Body mass", mass, PhysicsLimits::MASS)) mass = Body().mass;
     const float safeMass = mass > 0.0f ? mass : 0.0001f;
     if (data.mass > 0.0f && body_->GetFixtureList()) {
         data.I *= safeMass / data.mass;
@@ -118,20 +135,24 @@ Vec2 Body::velocity() const {
 }
 
 void Body::setVelocity(Vec2 velocity) {
+    if (!acceptPhysicsValue(gameObject(), "Body velocity", velocity, PhysicsLimits::SPEED)) return;
     if (b2Body* b = ensureCreated()) b->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Body::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * RAD_TO_DEG : 0.0f; }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
+    if (!acceptPhysicsValue(gameObject(), "Body angular velocity", degreesPerSecond, PhysicsLimits::SPEED)) return;
     if (b2Body* b = ensureCreated()) b->SetAngularVelocity(degreesPerSecond / RAD_TO_DEG);
 }
 
 void Body::addForce(Vec2 force) {
+    if (!acceptPhysicsValue(gameObject(), "Body force", force, PhysicsLimits::FORCE)) return;
     if (b2Body* b = ensureCreated()) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Body::addTorque(float torque) {
+    if (!acceptPhysicsValue(gameObject(), "Body torque", torque, PhysicsLimits::FORCE)) return;
     if (b2Body* b = ensureCreated()) b->ApplyTorque(torque, true);
 }
 
@@ -143,16 +164,19 @@ void Body::setBodyType(BodyType type) {
 }
 
 void Body::setGravityScale(float scale) {
+    if (!acceptPhysicsValue(gameObject(), "Body gravityScale", scale, PhysicsLimits::GRAVITY_SCALE)) return;
     gravityScale = scale;
     if (body_) body_->SetGravityScale(scale);
 }
 
 void Body::setMass(float newMass) {
+    if (!acceptPhysicsValue(gameObject(), "Body mass", newMass, PhysicsLimits::MASS)) return;
     mass = newMass;
     refreshMass();
 }
 
 void Body::setLinearDamping(float damping) {
+    if (!acceptPhysicsValue(gameObject(), "Body linearDamping", damping, PhysicsLimits::DAMPING)) return;
     linearDamping = damping;
     if (body_) body_->SetLinearDamping(damping);
 }

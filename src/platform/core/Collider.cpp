@@ -8,6 +8,7 @@
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
@@ -35,6 +36,24 @@ Vec2 mapPoint(const Affine& a, Vec2 p) {
     return {out.x, out.y};
 }
 
+// A polygon's skin: Box2D keeps every polygon this far beyond its vertices, rounded or not.
+void setPolygon(b2PolygonShape& polygon, const std::vector<Vec2>& vertices, float rounding) {
+    std::vector<b2Vec2> points;
+    for (const Vec2& p : vertices) points.emplace_back(p.x, p.y);
+    polygon.Set(points.data(), static_cast<int32>(points.size()));
+    polygon.m_radius = b2_polygonRadius + rounding;
+}
+
+// Box2D holds a shape only when every number of it is finite and of a size it can work with;
+// a tree of large scales can multiply a sane size past that.
+bool holdable(const std::vector<Vec2>& points, float radius) {
+    if (!inRange(radius, PhysicsLimits::SIZE)) return false;
+    for (const Vec2& p : points) {
+        if (!inRange(p, PhysicsLimits::COORDINATE)) return false;
+    }
+    return true;
+}
+
 float polygonArea(const std::vector<Vec2>& points) {
     float area = 0.0f;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -48,7 +67,13 @@ float polygonArea(const std::vector<Vec2>& points) {
 }  // namespace
 
 void Collider::describe(Fields& fields) {
-    fields.add("offset", offset).add("isTrigger", isTrigger).add("friction", friction).add("bounciness", bounciness);
+    fields.add("offset", offset)
+        .range(PhysicsLimits::COORDINATE)
+        .add("isTrigger", isTrigger)
+        .add("friction", friction)
+        .range(PhysicsLimits::FRICTION)
+        .add("bounciness", bounciness)
+        .range(PhysicsLimits::RESTITUTION);
 }
 
 GameObject* Collider::bodyObject() const {
@@ -136,6 +161,13 @@ void Collider::refreshShape() {
     const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
     std::vector<Geometry> geometry;
     buildGeometry(toBody, geometry);
+    for (const Geometry& g : geometry) {
+        if (holdable(g.points, g.radius)) continue;
+        // Not a shape the engine can hold: the object goes without one rather than abort.
+        refusePhysicsValue(gameObject(), "collider shape", "its size times its world scale is too large or not finite");
+        geometry.clear();
+        break;
+    }
     if (geometry.empty()) {
         dropShape();
         return;
@@ -168,9 +200,7 @@ void Collider::refreshShape() {
                 circle->m_p.Set(g.points[0].x, g.points[0].y);
                 circle->m_radius = g.radius;
             } else {
-                std::vector<b2Vec2> points;
-                for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
-                static_cast<b2PolygonShape*>(shape)->Set(points.data(), static_cast<int32>(points.size()));
+                setPolygon(*static_cast<b2PolygonShape*>(shape), g.points, g.radius);
             }
             fixtures_[i]->SetFilterData(filter);
         }
@@ -188,6 +218,11 @@ void Collider::refreshShape() {
 
 void Collider::createFixtures(const std::vector<Geometry>& geometry) {
     b2Body* body = targetBody();
+    // Scripts may have written the fields directly since the last shape.
+    if (!acceptPhysicsValue(gameObject(), "friction", friction, PhysicsLimits::FRICTION)) friction = DEFAULT_FRICTION;
+    if (!acceptPhysicsValue(gameObject(), "bounciness", bounciness, PhysicsLimits::RESTITUTION)) {
+        bounciness = DEFAULT_BOUNCINESS;
+    }
     b2FixtureDef def;
     def.density = 1.0f;
     def.friction = friction;
@@ -202,10 +237,8 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
             def.shape = &circle;
             fixtures_.push_back(body->CreateFixture(&def));
         } else if (g.kind == Geometry::Kind::Polygon) {
-            std::vector<b2Vec2> points;
-            for (const Vec2& p : g.points) points.emplace_back(p.x, p.y);
             b2PolygonShape polygon;
-            polygon.Set(points.data(), static_cast<int32>(points.size()));
+            setPolygon(polygon, g.points, g.radius);
             def.shape = &polygon;
             fixtures_.push_back(body->CreateFixture(&def));
         } else {
@@ -221,10 +254,11 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
 
 void BoxCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size);
+    fields.add("size", size).range(PhysicsLimits::SIZE).add("cornerRadius", cornerRadius).range(PhysicsLimits::SIZE);
 }
 
 void BoxCollider::setSize(Vec2 newSize) {
+    if (!acceptPhysicsValue(gameObject(), "BoxCollider size", newSize, PhysicsLimits::SIZE)) return;
     size = newSize;
     shapeChanged();
 }
@@ -239,15 +273,31 @@ void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out
     const float width = (g.points[1] - g.points[0]).length();
     const float height = (g.points[3] - g.points[0]).length();
     if (width < MIN_EXTENT || height < MIN_EXTENT) return;
+    // The rounded box is a smaller box with a skin as thick as the radius; the core keeps at
+    // least the smallest extent, so a radius too big (or not a number) rounds what it can.
+    const float most = (std::min(width, height) - MIN_EXTENT) * 0.5f;
+    float rounding = cornerRadius * std::min(columnLength(toBody, 0), columnLength(toBody, 1));
+    if (!(rounding > 0.0f)) rounding = 0.0f;
+    rounding = std::min(rounding, most);
+    if (rounding > 0.0f) {
+        const Vec2 centre = (g.points[0] + g.points[2]) * 0.5f;
+        const Vec2 alongX = (g.points[1] - g.points[0]) * (1.0f / width);
+        const Vec2 alongY = (g.points[3] - g.points[0]) * (1.0f / height);
+        const float cx = width * 0.5f - rounding, cy = height * 0.5f - rounding;
+        g.points = {centre - alongX * cx - alongY * cy, centre + alongX * cx - alongY * cy,
+                    centre + alongX * cx + alongY * cy, centre - alongX * cx + alongY * cy};
+        g.radius = rounding;
+    }
     out.push_back(std::move(g));
 }
 
 void CircleCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("radius", radius);
+    fields.add("radius", radius).range(PhysicsLimits::SIZE);
 }
 
 void CircleCollider::setRadius(float newRadius) {
+    if (!acceptPhysicsValue(gameObject(), "CircleCollider radius", newRadius, PhysicsLimits::SIZE)) return;
     radius = newRadius;
     shapeChanged();
 }
@@ -264,7 +314,7 @@ void CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& 
 
 void CapsuleCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("size", size).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
+    fields.add("size", size).range(PhysicsLimits::SIZE).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
 }
 
 void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
@@ -298,10 +348,13 @@ void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>&
 
 void EdgeCollider::describe(Fields& fields) {
     Collider::describe(fields);
-    fields.add("points", points);
+    fields.add("points", points).range(PhysicsLimits::COORDINATE);
 }
 
 void EdgeCollider::setPoints(std::vector<Vec2> newPoints) {
+    for (const Vec2& p : newPoints) {
+        if (!acceptPhysicsValue(gameObject(), "EdgeCollider point", p, PhysicsLimits::COORDINATE)) return;
+    }
     points = std::move(newPoints);
     shapeChanged();
 }

@@ -20,8 +20,10 @@ class Collider : public Component {
 public:
     Vec2 offset;
     bool isTrigger = false;
-    float friction = 0.4f;
-    float bounciness = 0.0f;
+    static constexpr float DEFAULT_FRICTION = 0.4f;
+    static constexpr float DEFAULT_BOUNCINESS = 0.0f;
+    float friction = DEFAULT_FRICTION;
+    float bounciness = DEFAULT_BOUNCINESS;
 
     void describe(Fields& fields) override;
     void onCreate() override;
@@ -48,7 +50,7 @@ protected:
     struct Geometry {
         enum class Kind { Circle, Polygon, Edges } kind = Kind::Circle;
         std::vector<Vec2> points;  // polygon vertices, edge chain, or the circle centre
-        float radius = 0.0f;
+        float radius = 0.0f;       // of the circle, or the rounding around a polygon (0: square)
         bool operator==(const Geometry&) const = default;
     };
     // Fills one or more geometries; an empty result means no shape (zero size).
@@ -66,10 +68,13 @@ private:
     std::vector<Geometry> geometry_;
 };
 
+// A box, its corners optionally rounded inside its size, so that a body pushed against a corner
+// slides round it instead of catching on it.
 class BoxCollider final : public Collider {
     ZEPLARA_COMPONENT(BoxCollider)
 public:
     Vec2 size{1, 1};
+    float cornerRadius = 0.0f;
     void describe(Fields& fields) override;
     void setSize(Vec2 newSize);
 

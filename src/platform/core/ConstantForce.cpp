@@ -3,12 +3,15 @@
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(ConstantForce)
 
-void ConstantForce::describe(Fields& fields) { fields.add("force", force).add("torque", torque); }
+void ConstantForce::describe(Fields& fields) {
+    fields.add("force", force).range(PhysicsLimits::FORCE).add("torque", torque).range(PhysicsLimits::FORCE);
+}
 
 void ConstantForce::onCreate() {
     engine().physics().addConstantForce(*this);
@@ -28,6 +31,11 @@ void ConstantForce::apply() {
         if (!body) return;
         body_ = body->handle<Body>();
     }
+    // Scripts write the force directly; a value the engine cannot hold is replaced by the last good one.
+    if (acceptPhysicsValue(gameObject(), "ConstantForce force", force, PhysicsLimits::FORCE)) acceptedForce_ = force;
+    else force = acceptedForce_;
+    if (acceptPhysicsValue(gameObject(), "ConstantForce torque", torque, PhysicsLimits::FORCE)) acceptedTorque_ = torque;
+    else torque = acceptedTorque_;
     if (force.x != 0.0f || force.y != 0.0f) body->addForce(force);
     if (torque != 0.0f) body->addTorque(torque);
 }

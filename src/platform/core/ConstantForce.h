@@ -21,6 +21,8 @@ public:
 
 private:
     bool registered_ = false;
+    Vec2 acceptedForce_;
+    float acceptedTorque_ = 0.0f;
     Handle<Body> body_;
 };
 

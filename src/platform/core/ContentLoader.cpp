@@ -1,5 +1,6 @@
 #include "platform/core/ContentLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonFile.h"
+#include "platform/base/Text.h"
 #include "platform/core/FieldCopy.h"
+#include "platform/core/PhysicsLimits.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Registry.h"
 
@@ -25,9 +29,18 @@ struct ContentFault : std::runtime_error {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ContentFault(where + ": " + what); }
 
+// A name from the file, as it may appear in a message.
+std::string nameText(const std::string& name) { return "'" + printableText(name, 60) + "'"; }
+
+// Objects nest at most this deep in a loaded tree, templates included: copying, destroying and
+// walking a tree recurse, and a tree deeper than this is a mistake in the file.
+constexpr int MAX_OBJECT_DEPTH = 32;
+
 float number(const json& value, const std::string& where) {
     if (!value.is_number()) fail(where, "expected a number, got " + std::string(value.type_name()));
-    return value.get<float>();
+    const double wide = value.get<double>();
+    if (!isFiniteFloat(wide)) fail(where, "the number " + JsonFile::quote(value) + " does not fit in a float");
+    return static_cast<float>(wide);
 }
 
 Vec2 vec2(const json& value, const std::string& where) {
@@ -60,7 +73,11 @@ Color color(const json& value, const std::string& where) {
 
 int integer(const json& value, const std::string& where) {
     if (!value.is_number_integer()) fail(where, "expected an integer, got " + std::string(value.type_name()));
-    return value.get<int>();
+    const long long wide = value.is_number_unsigned() && value.get<unsigned long long>() > 0x7fffffffULL
+                               ? 0x80000000LL
+                               : value.get<long long>();
+    if (wide < -0x7fffffffLL - 1 || wide > 0x7fffffffLL) fail(where, "the integer " + JsonFile::quote(value) + " is too large");
+    return static_cast<int>(wide);
 }
 
 std::string text(const json& value, const std::string& where) {
@@ -68,15 +85,66 @@ std::string text(const json& value, const std::string& where) {
     return value.get<std::string>();
 }
 
+void checkVersionValue(const json& document, const std::string& file);
+
 void checkVersion(const json& document, const std::string& file) {
     if (!document.is_object()) fail(file, "expected an object at the top");
+    checkVersionValue(document, file);
+}
+
+void checkVersionValue(const json& document, const std::string& file) {
     if (!document.contains("version") || !document["version"].is_number_integer()) {
         fail(file, "missing integer field 'version'");
     }
-    if (document["version"].get<int>() != 1) fail(file, "unsupported version " + document["version"].dump());
+    if (document["version"] != 1) fail(file, "unsupported version " + JsonFile::quote(document["version"]));
+}
+
+// Top-level keys of a file: anything else is a typo that would otherwise be ignored.
+void checkTopKeys(const json& document, const std::string& file, std::initializer_list<const char*> known) {
+    for (const auto& item : document.items()) {
+        bool found = false;
+        for (const char* key : known) found = found || item.key() == key;
+        if (!found) fail(file, "unknown key " + nameText(item.key()));
+    }
+}
+
+std::string rangeText(FieldRange range) {
+    std::ostringstream out;
+    out << "must be from " << range.min << " to " << range.max;
+    return out.str();
+}
+
+void within(float value, FieldRange range, const std::string& where) {
+    if (!inRange(value, range)) {
+        std::ostringstream shown;
+        shown << value;
+        fail(where, rangeText(range) + ", is " + shown.str());
+    }
+}
+void within(Vec2 value, FieldRange range, const std::string& where) {
+    within(value.x, range, where);
+    within(value.y, range, where);
+}
+void within(Vec3 value, FieldRange range, const std::string& where) {
+    within(value.x, range, where);
+    within(value.y, range, where);
+    within(value.z, range, where);
 }
 
 // A relative path inside the content folder: no absolute paths, no "..".
+// The height of a tree (1 for a leaf), walked without recursion.
+int treeHeight(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [object, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (const auto& child : object->children()) pending.push_back({child.get(), level + 1});
+    }
+    return height;
+}
+
 bool isSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
     for (const auto& part : std::filesystem::path(path)) {
@@ -110,20 +178,7 @@ bool ContentLoader::isPlainName(const std::string& name) {
 }
 
 bool ContentLoader::readJson(const std::string& path, json& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open file";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = path + ": malformed JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return JsonFile::read(path, out, error);
 }
 
 bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& error) {
@@ -132,17 +187,21 @@ bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& err
     if (!readJson(file, document, error)) return false;
     try {
         checkVersion(document, file);
-        if (!document.contains("scenes") || !document["scenes"].is_array()) fail(file, "missing array 'scenes'");
+        checkTopKeys(document, file, {"version", "scenes"});
+        if (!document.contains("scenes") || !document["scenes"].is_array() || document["scenes"].empty()) {
+            fail(file, "missing array 'scenes' of at least one scene");
+        }
         std::vector<SceneEntry> scenes;
         for (size_t i = 0; i < document["scenes"].size(); ++i) {
             const json& scene = document["scenes"][i];
             const std::string where = file + ": scenes[" + std::to_string(i) + "]";
             if (!scene.is_object()) fail(where, "expected an object");
+            checkTopKeys(scene, where, {"name", "file"});
             SceneEntry entry{text(scene.value("name", json()), where + ".name"),
                              text(scene.value("file", json()), where + ".file")};
             if (!isSafeRelativePath(entry.file)) fail(where + ".file", "must be a path inside the content folder");
             for (const auto& earlier : scenes) {
-                if (earlier.name == entry.name) fail(where + ".name", "duplicate scene name '" + entry.name + "'");
+                if (earlier.name == entry.name) fail(where + ".name", "duplicate scene name " + nameText(entry.name));
             }
             scenes.push_back(entry);
         }
@@ -160,6 +219,7 @@ bool ContentLoader::loadLayers(std::vector<std::string>& names, std::string& err
     if (!readJson(file, document, error)) return false;
     try {
         checkVersion(document, file);
+        checkTopKeys(document, file, {"version", "layers", "noContact"});
         if (!document.contains("layers") || !document["layers"].is_array()) fail(file, "missing array 'layers'");
         std::vector<std::string> layers;
         for (const auto& layer : document["layers"]) layers.push_back(text(layer, file + ": layers"));
@@ -169,9 +229,10 @@ bool ContentLoader::loadLayers(std::vector<std::string>& names, std::string& err
             for (size_t i = 0; i < layers.size(); ++i) {
                 if (layers[i] == name) return i;
             }
-            fail(where, "unknown layer '" + name + "'");
+            fail(where, "unknown layer " + nameText(name));
         };
         if (document.contains("noContact")) {
+            if (!document["noContact"].is_array()) fail(file + ": noContact", "expected an array of pairs");
             for (const auto& pair : document["noContact"]) {
                 const std::string where = file + ": noContact";
                 if (!pair.is_array() || pair.size() != 2) fail(where, "expected pairs [\"layerA\", \"layerB\"]");
@@ -200,6 +261,7 @@ bool ContentLoader::loadScene(const SceneEntry& entry, std::vector<std::unique_p
     std::vector<std::unique_ptr<GameObject>> built;
     try {
         checkVersion(document, file);
+        checkTopKeys(document, file, {"version", "objects"});
         if (!document.contains("objects") || !document["objects"].is_array()) fail(file, "missing array 'objects'");
         for (const json& node : document["objects"]) built.push_back(buildObject(node, nullptr, context, file));
         resolveReferences(context, built, nullptr);
@@ -213,11 +275,11 @@ bool ContentLoader::loadScene(const SceneEntry& entry, std::vector<std::unique_p
 
 std::unique_ptr<ObjectTemplate> ContentLoader::loadTemplate(const std::string& name, std::string& error) {
     if (!isPlainName(name)) {
-        error = "template name '" + name + "' is not a plain name";
+        error = "template name " + nameText(name) + " is not a plain name";
         return nullptr;
     }
     if (templatesLoading_.count(name)) {
-        error = "template '" + name + "' contains itself";
+        error = "template " + nameText(name) + " contains itself";
         return nullptr;
     }
     const std::string file = engine_.contentDir() + "/templates/" + name + ".json";
@@ -231,6 +293,7 @@ std::unique_ptr<ObjectTemplate> ContentLoader::loadTemplate(const std::string& n
     made->name = name;
     try {
         checkVersion(document, file);
+        checkTopKeys(document, file, {"version", "object"});
         if (!document.contains("object") || !document["object"].is_object()) fail(file, "missing object 'object'");
         made->prototype = buildObject(document["object"], nullptr, context, file);
         std::vector<std::unique_ptr<GameObject>> single;
@@ -257,12 +320,20 @@ std::unique_ptr<GameObject> ContentLoader::buildObject(const json& node, GameObj
     if (!node.is_object()) fail(where, "expected an object");
     if (!node.contains("name")) fail(where, "object without 'name'");
     const std::string name = text(node["name"], where + ": name");
-    const std::string here = where + ": object '" + (parent ? parent->path() + "/" : std::string()) + name + "'";
+    const std::string here =
+        where + ": object " + nameText((parent ? parent->path() + "/" : std::string()) + name);
+    int depth = 1;
+    for (const GameObject* up = parent; up; up = up->parent_) ++depth;
+    if (depth > MAX_OBJECT_DEPTH) fail(here, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH));
     std::unique_ptr<GameObject> object;
     if (node.contains("template")) {
         const std::string templateName = text(node["template"], here + ": template");
         const ObjectTemplate* source = engine_.findTemplate(templateName);
         if (!source) fail(here + ": template", engine_.lastError());
+        if (depth - 1 + treeHeight(*source->prototype) > MAX_OBJECT_DEPTH) {
+            fail(here + ": template", "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) +
+                                          " with the template's own");
+        }
         object = engine_.cloneTree(*source->prototype, parent);
         object->setName(name);
         applyObjectKeys(node, *object, context, here, true);
@@ -279,24 +350,28 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
     static const std::set<std::string> known = {"name",  "tag",      "layer",      "active",   "position", "rotation",
                                                 "scale", "template", "components", "children", "set"};
     for (const auto& [key, value] : node.items()) {
-        if (!known.count(key)) fail(here, "unknown key '" + key + "'");
+        if (!known.count(key)) fail(here, "unknown key " + nameText(key));
     }
     if (node.contains("tag")) object.tag_ = text(node["tag"], here + ": tag");
     if (node.contains("layer")) {
         const std::string layer = text(node["layer"], here + ": layer");
         const int index = engine_.layerIndex(layer);
-        if (index < 0) fail(here + ": layer", "unknown layer '" + layer + "'");
+        if (index < 0) fail(here + ": layer", "unknown layer " + nameText(layer));
         object.layer_ = index;
     }
     if (node.contains("active")) {
         if (!node["active"].is_boolean()) fail(here + ": active", "expected true or false");
         object.activeSelf_ = node["active"].get<bool>();
     }
-    if (node.contains("position")) object.localPosition_ = vec3(node["position"], here + ": position");
+    if (node.contains("position")) {
+        object.localPosition_ = vec3(node["position"], here + ": position");
+        within(object.localPosition_, PhysicsLimits::COORDINATE, here + ": position");
+    }
     if (node.contains("rotation")) {
         const json& rotation = node["rotation"];
         object.localEuler_ = rotation.is_number() ? Vec3{0, 0, number(rotation, here + ": rotation")}
                                                   : vec3(rotation, here + ": rotation");
+        within(object.localEuler_, PhysicsLimits::ANGLE, here + ": rotation");
     }
     if (node.contains("scale")) {
         const json& scale = node["scale"];
@@ -307,6 +382,7 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
             object.localScale_ = vec3(scale, here + ": scale");
             if (scale.size() == 2) object.localScale_.z = 1.0f;
         }
+        within(object.localScale_, PhysicsLimits::SCALE, here + ": scale");
     }
     if (node.contains("components")) {
         if (!node["components"].is_array()) fail(here + ": components", "expected an array");
@@ -326,9 +402,9 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
             const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
             const std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);
             const size_t dot = rest.find('.');
-            if (dot == std::string::npos) fail(here + ": set", "expected \"Type.field\" in '" + key + "'");
+            if (dot == std::string::npos) fail(here + ": set", "expected \"Type.field\" in " + nameText(key));
             GameObject* target = object.find(path);
-            if (!target) fail(here + ": set", "no object '" + path + "' in the template");
+            if (!target) fail(here + ": set", "no object " + nameText(path) + " in the template");
             Component* found = nullptr;
             for (auto& component : target->components_) {
                 if (rest.substr(0, dot) == component->typeName()) {
@@ -336,10 +412,10 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
                     break;
                 }
             }
-            if (!found) fail(here + ": set", "no component '" + rest.substr(0, dot) + "' on '" + target->name() + "'");
+            if (!found) fail(here + ": set", "no component " + nameText(rest.substr(0, dot)) + " on " + nameText(target->name()));
             json single = json::object();
             single[rest.substr(dot + 1)] = value;
-            applyFieldValues(single, *found, context, here + ": set '" + key + "'", false);
+            applyFieldValues(single, *found, context, here + ": set " + nameText(key), false);
         }
     }
 }
@@ -348,12 +424,12 @@ void ContentLoader::buildComponent(const json& node, GameObject& object, Context
     if (!node.is_object() || !node.contains("type")) fail(here + ": components", "a component needs a 'type'");
     const std::string type = text(node["type"], here + ": components: type");
     std::unique_ptr<Component> component = Registry::instance().create(type);
-    if (!component) fail(here, "unknown component type '" + type + "'");
+    if (!component) fail(here, "unknown component type " + nameText(type));
     component->object_ = &object;
     component->engine_ = &engine_;
     Component& added = *component;
     object.components_.push_back(std::move(component));
-    applyFieldValues(node, added, context, here + ": component " + type, true);
+    applyFieldValues(node, added, context, here + ": component " + printableText(type, 60), true);
 }
 
 void ContentLoader::applyFieldValues(const json& node, Component& component, Context& context,
@@ -368,9 +444,26 @@ void ContentLoader::applyFieldValues(const json& node, Component& component, Con
             continue;
         }
         const FieldEntry* entry = fields.find(key);
-        if (!entry) fail(where, "unknown field '" + key + "'");
+        if (!entry) fail(where, "unknown field " + nameText(key));
         setField(*entry, value, context, where + ": field '" + key + "'");
+        checkRange(*entry, where + ": field '" + key + "'");
     }
+}
+
+void ContentLoader::checkRange(const FieldEntry& entry, const std::string& where) {
+    if (!entry.range) return;
+    const FieldRange range = *entry.range;
+    std::visit(
+        [&](auto target) {
+            using T = decltype(target);
+            if constexpr (std::is_same_v<T, float*> || std::is_same_v<T, Vec2*> || std::is_same_v<T, Vec3*>) {
+                within(*target, range, where);
+            } else if constexpr (std::is_same_v<T, std::vector<float>*> || std::is_same_v<T, std::vector<Vec2>*> ||
+                                 std::is_same_v<T, std::vector<Vec3>*>) {
+                for (const auto& value : *target) within(value, range, where);
+            }
+        },
+        entry.target);
 }
 
 void ContentLoader::setField(const FieldEntry& entry, const json& value, Context& context, const std::string& where) {
@@ -392,7 +485,7 @@ void ContentLoader::setField(const FieldEntry& entry, const json& value, Context
     auto asset = [&](AssetRef& ref, const json& v) {
         ref.name = v.is_null() ? std::string() : text(v, where);
         if (!ref.name.empty() && !Registry::instance().assetExists(entry.assetKind, engine_.contentDir(), ref.name)) {
-            fail(where, "no " + entry.assetKind + " named '" + ref.name + "'");
+            fail(where, "no " + entry.assetKind + " named " + nameText(ref.name));
         }
     };
     auto array = [&](const json& v) -> const json& {
@@ -430,7 +523,7 @@ void ContentLoader::setField(const FieldEntry& entry, const json& value, Context
                 }
                 std::string choices;
                 for (const auto& [enumName, enumValue] : target.names) choices += (choices.empty() ? "" : ", ") + enumName;
-                fail(where, "unknown value '" + name + "' (expected one of: " + choices + ")");
+                fail(where, "unknown value " + nameText(name) + " (expected one of: " + choices + ")");
             } else if constexpr (std::is_same_v<T, std::vector<int>*>) {
                 target->clear();
                 for (const json& v : array(value)) target->push_back(v.is_boolean() ? (v.get<bool>() ? 1 : 0) : integer(v, where));
@@ -478,10 +571,10 @@ void ContentLoader::resolveReferences(Context& context, std::vector<std::unique_
                 if (target) break;
             }
         }
-        if (!target) fail(ref.where, "no object '" + ref.path + "' in " + (base ? "this template" : "this scene"));
+        if (!target) fail(ref.where, "no object " + nameText(ref.path) + " in " + (base ? "this template" : "this scene"));
         if (ref.component) {
             if (!ref.componentRef->bindTo(target)) {
-                fail(ref.where, "object '" + ref.path + "' has no component of the referenced type");
+                fail(ref.where, "object " + nameText(ref.path) + " has no component of the referenced type");
             }
         } else {
             ref.bind(target);

@@ -38,6 +38,7 @@ private:
     void buildComponent(const nlohmann::json& node, GameObject& object, Context& context, const std::string& where);
     void applyFieldValues(const nlohmann::json& node, Component& component, Context& context,
                           const std::string& where, bool allowType);
+    void checkRange(const struct FieldEntry& entry, const std::string& where);
     void setField(const struct FieldEntry& entry, const nlohmann::json& value, Context& context,
                   const std::string& where);
     void resolveReferences(Context& context, std::vector<std::unique_ptr<GameObject>>& roots, GameObject* base);

@@ -5,6 +5,7 @@
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
@@ -13,8 +14,11 @@ ZEPLARA_REGISTER_COMPONENT(DistanceJoint)
 void DistanceJoint::describe(Fields& fields) {
     fields.add("connectedBody", connectedBody)
         .add("anchor", anchor)
+        .range(PhysicsLimits::COORDINATE)
         .add("connectedAnchor", connectedAnchor)
+        .range(PhysicsLimits::COORDINATE)
         .add("distance", distance)
+        .range(PhysicsLimits::SIZE)
         .add("maxDistanceOnly", maxDistanceOnly)
         .add("autoConfigureDistance", autoConfigureDistance);
 }
@@ -29,6 +33,7 @@ void DistanceJoint::onActiveChanged(bool activeInTree) {
 void DistanceJoint::onDestroy() { drop(); }
 
 void DistanceJoint::setDistance(float newDistance) {
+    if (!acceptPhysicsValue(gameObject(), "DistanceJoint distance", newDistance, PhysicsLimits::SIZE)) return;
     distance = newDistance;
     if (!joint_) return;
     auto* joint = static_cast<b2DistanceJoint*>(joint_);
@@ -57,6 +62,12 @@ void DistanceJoint::build() {
     def.localAnchorB.Set(connectedAnchor.x * sb.x, connectedAnchor.y * sb.y);
     if (autoConfigureDistance) {
         distance = (a->GetWorldPoint(def.localAnchorA) - b->GetWorldPoint(def.localAnchorB)).Length();
+    }
+    const bool anchorsHold = inRange(Vec2{def.localAnchorA.x, def.localAnchorA.y}, PhysicsLimits::COORDINATE) &&
+                             inRange(Vec2{def.localAnchorB.x, def.localAnchorB.y}, PhysicsLimits::COORDINATE);
+    if (!anchorsHold || !acceptPhysicsValue(gameObject(), "DistanceJoint distance", distance, PhysicsLimits::SIZE)) {
+        if (!anchorsHold) refusePhysicsValue(gameObject(), "DistanceJoint anchors", "too large or not finite; no joint made");
+        return;
     }
     def.length = distance;
     def.maxLength = distance;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/FieldCopy.h"
 #include "platform/core/Physics.h"
@@ -61,7 +62,7 @@ int Engine::layerIndex(const std::string& name) const {
 void Engine::loadScene(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        Log::error("Scene '" + name + "' is not in the build list; staying in '" + activeSceneName_ + "'");
+        Log::error("Scene '" + printableText(name, 100) + "' is not in the build list; staying in '" + activeSceneName_ + "'");
         return;
     }
     pendingScene_ = index;
@@ -79,7 +80,7 @@ void Engine::loadScene(int buildIndex) {
 bool Engine::loadSceneNow(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        lastError_ = "Scene '" + name + "' is not in the build list";
+        lastError_ = "Scene '" + printableText(name, 100) + "' is not in the build list (" + contentDir_ + "/build.json)";
         Log::error(lastError_);
         return false;
     }
@@ -88,7 +89,7 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 bool Engine::loadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list";
+        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list (" + contentDir_ + "/build.json)";
         Log::error(lastError_);
         return false;
     }

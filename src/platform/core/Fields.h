@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -71,10 +72,19 @@ using FieldTarget = std::variant<int*, float*, bool*, std::string*, Vec2*, Vec3*
                                  std::vector<Vec3>*, std::vector<Color>*, std::vector<ObjectRef>*,
                                  std::vector<TemplateRef>*, AssetRef*, std::vector<AssetRef>*>;
 
+// The values a number field (or each part of a vector field) may take; content outside it is
+// refused at load.
+struct FieldRange {
+    float min = 0.0f;
+    float max = 0.0f;
+    bool contains(float value) const { return value >= min && value <= max; }
+};
+
 struct FieldEntry {
     std::string name;
     FieldTarget target;
     std::string assetKind;  // for asset references only
+    std::optional<FieldRange> range = std::nullopt;
 };
 
 // What a component declares about its data: every field that content can set and that a copy
@@ -104,6 +114,12 @@ public:
     }
     Fields& addAssets(const char* name, const char* kind, std::vector<AssetRef>& value) {
         entries_.push_back({name, FieldTarget(&value), kind});
+        return *this;
+    }
+
+    // Limits the field added last (a number, or every part of a vector or a list of them).
+    Fields& range(FieldRange limits) {
+        if (!entries_.empty()) entries_.back().range = limits;
         return *this;
     }
 

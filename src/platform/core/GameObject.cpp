@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PhysicsLimits.h"
 
 namespace zeplara {
 
@@ -67,7 +68,15 @@ GameObject* GameObject::find(const std::string& path) const {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // Walked upwards without recursion: a path never costs stack, however deep the tree.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* object = this; object; object = object->parent_) chain.push_back(object);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty() || it != chain.rbegin()) out += "/";
+        out += (*it)->name_;
+    }
+    return out;
 }
 
 GameObject& GameObject::root() {
@@ -106,6 +115,7 @@ void GameObject::setParent(GameObject* newParent) {
 }
 
 void GameObject::setLocalPosition(Vec3 position) {
+    if (!acceptPhysicsValue(*this, "position", position, PhysicsLimits::COORDINATE)) return;
     // Scripts often set the value they already have; that must not teleport bodies.
     if (localPosition_ == position) return;
     localPosition_ = position;
@@ -113,6 +123,7 @@ void GameObject::setLocalPosition(Vec3 position) {
 }
 
 void GameObject::setLocalEulerAngles(Vec3 degrees) {
+    if (!acceptPhysicsValue(*this, "rotation", degrees, PhysicsLimits::ANGLE)) return;
     // Scripts often set the value they already have; that must not teleport bodies.
     if (localEuler_ == degrees) return;
     localEuler_ = degrees;
@@ -120,6 +131,7 @@ void GameObject::setLocalEulerAngles(Vec3 degrees) {
 }
 
 void GameObject::setLocalScale(Vec3 scale) {
+    if (!acceptPhysicsValue(*this, "scale", scale, PhysicsLimits::SCALE)) return;
     // Scripts often set the value they already have; that must not teleport bodies.
     if (localScale_ == scale) return;
     localScale_ = scale;

@@ -228,4 +228,10 @@ void Physics::dispatchEvents() {
     dispatching_ = false;
 }
 
+bool Physics::firstRefusal(const std::string& path, const char* what) {
+    // Bounded: a script refusing on thousands of objects still costs little memory.
+    if (refusals_.size() >= 1000) return false;
+    return refusals_.insert(path + "\n" + what).second;
+}
+
 }  // namespace zeplara

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     void dispatchEvents();
 
     b2World& world() { return *world_; }
+    // True the first time a value for `what` on the object at `path` is refused, so a script
+    // repeating a bad value each step is reported once.
+    bool firstRefusal(const std::string& path, const char* what);
     // Bookkeeping by the physics components.
     void addBody(Body& body);
     void removeBody(Body& body);
@@ -94,6 +98,7 @@ private:
     std::vector<Body*> teleports_;
     std::unordered_map<PairKey, int, PairHash> touching_;
     std::vector<QueuedEvent> events_;
+    std::set<std::string> refusals_;
     std::vector<uint16_t> masks_;
     bool dispatching_ = false;
 };

@@ -1,10 +1,13 @@
 #include "platform/render/AnimatorDefinition.h"
 
+#include <cmath>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Registry.h"
 #include "platform/render/SpriteAssets.h"
@@ -41,6 +44,9 @@ const bool registeredAnimatorDefinition = [] {
     return true;
 }();
 
+// Parameters, thresholds and frame rates beyond this are mistakes (and 1e308 is no float).
+constexpr double MAX_ANIMATOR_NUMBER = 1.0e6;
+
 bool fail(std::string& error, const std::string& where, const std::string& what) {
     error = where + ": " + what;
     return false;
@@ -60,10 +66,10 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
     if (!document.contains("version") || !document["version"].is_number_integer()) {
         return fail(error, "top", "missing integer field 'version'");
     }
-    if (document["version"].get<int>() != 1) return fail(error, "version", "unsupported version " + document["version"].dump());
+    if (document["version"] != 1) return fail(error, "version", "unsupported version " + JsonFile::quote(document["version"]));
     for (const auto& [key, value] : document.items()) {
         if (key != "version" && key != "parameters" && key != "states" && key != "initial" && key != "transitions") {
-            return fail(error, "top", "unknown key '" + key + "'");
+            return fail(error, "top", "unknown key '" + printableText(key, 60) + "'");
         }
     }
     if (document.contains("parameters")) {
@@ -71,7 +77,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         if (!parameters.is_object()) return fail(error, "parameters", "expected an object of name: default");
         for (const auto& [name, value] : parameters.items()) {
             if (value.is_boolean()) bools[name] = value.get<bool>();
-            else if (value.is_number()) floats[name] = value.get<float>();
+            else if (value.is_number() && std::fabs(value.get<double>()) <= MAX_ANIMATOR_NUMBER) floats[name] = value.get<float>();
             else return fail(error, "parameters." + name, "expected true, false or a number");
         }
     }
@@ -86,10 +92,10 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         }
         AnimatorState state;
         state.name = node["name"].get<std::string>();
-        if (stateIndex(state.name) >= 0) return fail(error, where, "duplicate state '" + state.name + "'");
+        if (stateIndex(state.name) >= 0) return fail(error, where, "duplicate state '" + printableText(state.name, 60) + "'");
         for (const auto& [key, value] : node.items()) {
             if (key != "name" && key != "sprite" && key != "frames" && key != "fps" && key != "loop") {
-                return fail(error, where, "unknown key '" + key + "'");
+                return fail(error, where, "unknown key '" + printableText(key, 60) + "'");
             }
         }
         if (node.contains("sprite") == node.contains("frames")) {
@@ -106,7 +112,8 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
                 if (!frame.is_string()) return fail(error, where + ".frames", "expected sprite names");
                 state.frames.push_back(frame.get<std::string>());
             }
-            if (!node.contains("fps") || !node["fps"].is_number() || node["fps"].get<float>() <= 0.0f) {
+            if (!node.contains("fps") || !node["fps"].is_number() || node["fps"].get<double>() <= 0.0 ||
+                node["fps"].get<double>() > MAX_ANIMATOR_NUMBER) {
                 return fail(error, where + ".fps", "a sequence needs a frame rate above 0");
             }
             state.framesPerSecond = node["fps"].get<float>();
@@ -117,7 +124,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         }
         for (const std::string& frame : state.frames) {
             if (!frame.empty() && !SpriteAssets::exists(contentDir, frame)) {
-                return fail(error, where, "no sprite named '" + frame + "'");
+                return fail(error, where, "no sprite named '" + printableText(frame, 60) + "'");
             }
         }
         states.push_back(std::move(state));
@@ -125,7 +132,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
     if (document.contains("initial")) {
         if (!document["initial"].is_string()) return fail(error, "initial", "expected a state name");
         initialState = stateIndex(document["initial"].get<std::string>());
-        if (initialState < 0) return fail(error, "initial", "no state '" + document["initial"].get<std::string>() + "'");
+        if (initialState < 0) return fail(error, "initial", "no state '" + printableText(document["initial"].get<std::string>(), 60) + "'");
     }
     if (!document.contains("transitions")) return true;
     if (!document["transitions"].is_array()) return fail(error, "transitions", "expected an array");
@@ -135,13 +142,13 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         if (!node.is_object()) return fail(error, where, "expected an object");
         for (const auto& [key, value] : node.items()) {
             if (key != "from" && key != "to" && key != "when" && key != "atEnd") {
-                return fail(error, where, "unknown key '" + key + "'");
+                return fail(error, where, "unknown key '" + printableText(key, 60) + "'");
             }
         }
         AnimatorTransition transition;
         if (!node.contains("to") || !node["to"].is_string()) return fail(error, where + ".to", "expected a state name");
         transition.to = stateIndex(node["to"].get<std::string>());
-        if (transition.to < 0) return fail(error, where + ".to", "no state '" + node["to"].get<std::string>() + "'");
+        if (transition.to < 0) return fail(error, where + ".to", "no state '" + printableText(node["to"].get<std::string>(), 60) + "'");
         const json from = node.value("from", json("*"));
         const json fromList = from.is_array() ? from : json::array({from});
         for (const json& name : fromList) {
@@ -151,7 +158,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
                 continue;
             }
             const int index = stateIndex(name.get<std::string>());
-            if (index < 0) return fail(error, where + ".from", "no state '" + name.get<std::string>() + "'");
+            if (index < 0) return fail(error, where + ".from", "no state '" + printableText(name.get<std::string>(), 60) + "'");
             transition.from.push_back(index);
         }
         if (node.contains("atEnd")) {
@@ -165,14 +172,16 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
                 AnimatorCondition condition;
                 condition.parameter = name;
                 if (test.is_boolean()) {
-                    if (!bools.count(name)) return fail(error, at, "no bool parameter '" + name + "' is declared");
+                    if (!bools.count(name)) return fail(error, at, "no bool parameter '" + printableText(name, 60) + "' is declared");
                     condition.kind = AnimatorCondition::Kind::BoolIs;
                     condition.flag = test.get<bool>();
                 } else if (test.is_object() && test.size() == 1 && (test.contains("above") || test.contains("below"))) {
-                    if (!floats.count(name)) return fail(error, at, "no float parameter '" + name + "' is declared");
+                    if (!floats.count(name)) return fail(error, at, "no float parameter '" + printableText(name, 60) + "' is declared");
                     const bool above = test.contains("above");
                     const json& threshold = above ? test["above"] : test["below"];
-                    if (!threshold.is_number()) return fail(error, at, "expected a number");
+                    if (!threshold.is_number() || std::fabs(threshold.get<double>()) > MAX_ANIMATOR_NUMBER) {
+                        return fail(error, at, "expected a number from -1e6 to 1e6");
+                    }
                     condition.kind = above ? AnimatorCondition::Kind::FloatAbove : AnimatorCondition::Kind::FloatBelow;
                     condition.threshold = threshold.get<float>();
                 } else {
@@ -201,8 +210,8 @@ const AnimatorDefinition* AnimatorDefinition::find(const std::string& contentDir
         Loaded result;
         json document;
         if (!ContentLoader::isPlainName(name)) {
-            result.error = "animator name '" + name + "' is not a plain name";
-        } else if (ContentLoader::readJson(path, document, result.error)) {
+            result.error = "animator name '" + printableText(name, 60) + "' is not a plain name";
+        } else if (JsonFile::read(path, document, result.error)) {
             auto definition = std::make_unique<AnimatorDefinition>();
             std::string why;
             if (definition->parse(document, contentDir, why)) result.definition = std::move(definition);

@@ -8,7 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/JsonFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/services/WebAddress.h"
 
 namespace zeplara {
@@ -115,21 +117,34 @@ struct StringSetting {
 std::optional<nlohmann::json> readFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::warning("settings: cannot read " + file.string() + "; using defaults");
+    nlohmann::json root;
+    std::string failure;
+    // The parser's own message quotes the text near the fault, which may be the secret.
+    if (!JsonFile::read(file.string(), root, failure, JsonFile::Quote::Position)) {
+        Log::warning("settings: " + failure + "; using defaults");
         return std::nullopt;
     }
-    try {
-        nlohmann::json root = nlohmann::json::parse(in);
-        if (root.is_object()) return root;
-        Log::warning("settings: " + file.string() + " is not a JSON object; using defaults");
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text near the fault, which may be the secret.
-        Log::warning("settings: " + file.string() + " is malformed near byte " +
-                     std::to_string(e.byte) + "; using defaults");
-    }
+    if (root.is_object()) return root;
+    Log::warning("settings: " + file.string() + " is not a JSON object; using defaults");
     return std::nullopt;
+}
+
+// Names the unknown keys of the file in one line: each escaped and shortened, the first few
+// only, so a hostile file cannot flood or forge the log.
+void reportUnknownKeys(const nlohmann::json& root, const std::filesystem::path& file) {
+    constexpr std::size_t NAMED = 5;
+    constexpr std::size_t KEY_BYTES = 40;
+    std::string named;
+    std::size_t unknown = 0;
+    for (const auto& item : root.items()) {
+        if (FILE_KEYS.count(item.key()) != 0) continue;
+        if (++unknown > NAMED) continue;
+        named += (named.empty() ? "\"" : ", \"") + printableText(item.key(), KEY_BYTES) + "\"";
+    }
+    if (unknown == 0) return;
+    if (unknown > NAMED) named += " and " + std::to_string(unknown - NAMED) + " more";
+    Log::warning("settings: " + std::string(unknown == 1 ? "unknown key " : "unknown keys ") + named + " in " +
+                 printableText(file.string(), 200) + " ignored");
 }
 
 }  // namespace
@@ -169,9 +184,7 @@ Settings Settings::load(const std::filesystem::path& file, const Environment& en
     };
 
     if (const auto root = readFile(file)) {
-        for (const auto& [key, value] : root->items()) {
-            if (FILE_KEYS.count(key) == 0) Log::warning("settings: unknown key \"" + key + "\" ignored");
-        }
+        reportUnknownKeys(*root, file);
         for (const auto& setting : strings) {
             const auto it = root->find(setting.fileKey);
             if (it == root->end()) continue;

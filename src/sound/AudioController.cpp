@@ -1,11 +1,11 @@
-#include "presentation/AudioController.h"
+#include "sound/AudioController.h"
 
 #include <cmath>
 
 #include "platform/audio/AudioSourceComponent.h"
-#include "level/GameOverPlayerDead.h"
 #include "platform/core/GameObject.h"
-#include "presentation/SoundsList.h"
+#include "sound/CurrentPlayer.h"
+#include "sound/SoundsList.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {
@@ -45,8 +45,9 @@ void AudioController::onStep() {
     const int before = timeCounter--;
     if (before == 1) EnableAudioSources(true);
     if (updatePlayerPositionY) {
-        const auto* lives = gameObject().getComponent<GameOverPlayerDead>();
-        if (const GameObject* player = lives ? lives->player.get() : nullptr) playerPositionY = player->position().y;
+        const auto* lives = gameObject().getComponent<CurrentPlayer>();
+        const GameObject* player = lives ? lives->currentPlayerObject() : nullptr;
+        if (player) playerPositionY = player->position().y;
     }
     if (!playCloseSounds) return;
     AudioSourceComponent* source = firstSource();

@@ -1,8 +1,8 @@
-#include "level/LevelReward.h"
+#include "characters/LevelReward.h"
 
 #include <string>
 
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 #include "platform/core/Engine.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"

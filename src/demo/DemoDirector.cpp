@@ -1,4 +1,4 @@
-#include "platform/render/DemoDirector.h"
+#include "demo/DemoDirector.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tutorial/Tutorial.h"
+#include "state/Tutorial.h"
 
 namespace zeplara {
 

@@ -1,4 +1,4 @@
-#include "presentation/Music.h"
+#include "sound/Music.h"
 
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "player/CharacterRig.h"
+#include "characters/CharacterRig.h"
 
 #include "platform/core/Body.h"
 #include "platform/core/ConstantForce.h"

@@ -1,4 +1,4 @@
-#include "presentation/SoundsList.h"
+#include "sound/SoundsList.h"
 
 namespace zeplara {
 

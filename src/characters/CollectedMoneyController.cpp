@@ -1,4 +1,4 @@
-#include "level/CollectedMoneyController.h"
+#include "characters/CollectedMoneyController.h"
 
 #include <algorithm>
 

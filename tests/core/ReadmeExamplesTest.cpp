@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+
+namespace zeplara {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string readme() {
+    std::ifstream in(std::string(ZEPLARA_SOURCE_DIR) + "/README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shipped content in a folder of the test's own, with `Level_2` replaced by `scene`.
+class ContentCopy {
+public:
+    explicit ContentCopy(const json& scene) {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() / ("zeplara-readme-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(ZEPLARA_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
+        std::ofstream(dir_ / "content/scenes/Level_2.json") << scene.dump(2);
+    }
+    ~ContentCopy() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    // Loads the scene and plays a few steps; the error, or empty.
+    std::string play() const {
+        RunOptions options;
+        options.contentDir = (dir_ / "content").string();
+        options.dataDir = (dir_ / "data").string();
+        options.scene = "Level_2";
+        options.steps = 20;
+        HeadlessRunner runner(options);
+        return runner.run() ? "" : runner.error();
+    }
+
+private:
+    fs::path dir_;
+};
+
+// A reader copies these into their own files: each must load as it stands.
+TEST(ReadmeExamples, EverySceneExampleLoadsAndPlays) {
+    const std::string text = readme();
+    const std::regex block("```json\\n([\\s\\S]*?)```");
+    int found = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), block); it != std::sregex_iterator(); ++it) {
+        ++found;
+        const std::string example = (*it)[1].str();
+        json scene;
+        ASSERT_NO_THROW(scene = json::parse(example)) << example;
+        EXPECT_EQ(ContentCopy(scene).play(), "") << example;
+    }
+    EXPECT_GT(found, 0) << "the README shows a scene file";
+}
+
+TEST(ReadmeExamples, EveryComponentExampleLoadsInTheFirstLevel) {
+    const std::string text = readme();
+    std::ifstream in(std::string(ZEPLARA_CONTENT_DIR) + "/scenes/Level_1.json");
+    const json level = json::parse(in);
+    const std::regex inline_("`(\\{\"type\"[^`]*\\})`");
+    int found = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), inline_); it != std::sregex_iterator(); ++it) {
+        ++found;
+        const std::string example = (*it)[1].str();
+        json component;
+        ASSERT_NO_THROW(component = json::parse(example)) << example;
+        json scene = level;
+        scene["objects"].push_back({{"name", "ReadmeExample"}, {"components", json::array({component})}});
+        EXPECT_EQ(ContentCopy(scene).play(), "") << example;
+    }
+    EXPECT_GT(found, 0) << "the README shows a component";
+}
+
+}  // namespace
+}  // namespace zeplara
