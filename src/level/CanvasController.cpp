@@ -101,8 +101,15 @@ void CanvasController::onStart() {
     if (const auto* livesComponent = gameObject().getComponent<GameOverPlayerDead>()) {
         InicjalizeLivesOnCanvas(livesComponent->playerLives);
     }
-    if (UIText* text = moneyText()) text->setText("$" + std::to_string(GameStatus::getMoneyAmount()));
+    moneyAtAttemptStart_ = GameStatus::getMoneyAmount();
+    if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_));
     SetButtonsPositionAndSize();
+}
+
+void CanvasController::dropAttemptEarnings() {
+    // An attempt given up keeps none of its earnings, as leaving for the menus (which reload the
+    // stored progress) already does: the next attempt starts from, and shows, what the player had.
+    GameStatus::setMoneyAmount(moneyAtAttemptStart_);
 }
 
 void CanvasController::onStep() {
@@ -269,11 +276,13 @@ void CanvasController::ResumeButtonClick() {
 
 void CanvasController::RestartButtonClick() {
     unfreeze();
+    dropAttemptEarnings();
     GameController::restartLevel();
 }
 
 void CanvasController::QuitButtonClick() {
     unfreeze();
+    dropAttemptEarnings();
     // Leaving a level keeps nothing of it: no save here.
     if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
 }

@@ -99,6 +99,8 @@ private:
     void setPlayerAudio(bool enable);
     void freeze();
     void unfreeze();
+    void dropAttemptEarnings();
+    int moneyAtAttemptStart_ = 0;
 };
 
 }  // namespace zeplara

@@ -135,6 +135,23 @@ void GameOverPlayerDead::respawn() {
         if (auto* camera = cameraObject->getComponent<CameraController>()) camera->player = player;
     }
     bindButtons();
+    passOnHeldButtons();
+}
+
+void GameOverPlayerDead::passOnHeldButtons() {
+    CanvasController* hud = canvas();
+    if (!hud) return;
+    // A finger that stayed on a control through the respawn steers the new player at once.
+    const std::array<std::pair<GameObject*, Handler>, 4> presses{{
+        {hud->buttonLeft.get(), &GameOverPlayerDead::leftButtonDown},
+        {hud->buttonRight.get(), &GameOverPlayerDead::rightButtonDown},
+        {hud->buttonUp.get(), &GameOverPlayerDead::upButtonDown},
+        {hud->buttonPower.get(), &GameOverPlayerDead::powerButtonDown},
+    }};
+    for (const auto& [button, press] : presses) {
+        const auto* ui = button ? button->getComponent<UIButton>() : nullptr;
+        if (ui && ui->pressed()) (this->*press)();
+    }
 }
 
 void GameOverPlayerDead::bindButtons() {

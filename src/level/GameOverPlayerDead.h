@@ -61,6 +61,7 @@ private:
     void makeSpawnZone();
     void respawn();
     void bindButtons();
+    void passOnHeldButtons();
     CanvasController* canvas() const;
     bool buttonsBound_ = false;
 };

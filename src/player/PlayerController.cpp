@@ -1,5 +1,9 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "characters/BalloonCarrier.h"
 #include "characters/LevelReward.h"
 #include "platform/core/Body.h"
@@ -237,13 +241,20 @@ void PlayerController::EnableAudioSources(bool enable) {
 void PlayerController::onFrame() {
     if (isPlayerDead || Tutorial::isVideoTutorialPlayedNow) return;
     const Input& keys = engine().input();
-    if (keys.pressedThisFrame(Key::Up)) upButtonDown();
+    // A key already down when this player first reads the keys (held through a respawn) counts
+    // as pressed now: the player must not wait for a second press.
+    const bool firstReading = !keysRead_;
+    keysRead_ = true;
+    auto pressed = [&](Key key) {
+        return keys.pressedThisFrame(key) || (firstReading && keys.held(key));
+    };
+    if (pressed(Key::Up)) upButtonDown();
     if (keys.releasedThisFrame(Key::Up)) up = false;
-    if (keys.pressedThisFrame(Key::Left)) leftButtonDown();
+    if (pressed(Key::Left)) leftButtonDown();
     if (keys.releasedThisFrame(Key::Left)) left = false;
-    if (keys.pressedThisFrame(Key::Right)) rightButtonDown();
+    if (pressed(Key::Right)) rightButtonDown();
     if (keys.releasedThisFrame(Key::Right)) right = false;
-    if (keys.pressedThisFrame(Key::Space)) power = true;
+    if (pressed(Key::Space)) power = true;
     if (keys.releasedThisFrame(Key::Space)) powerButtonUp();
 }
 
@@ -281,9 +292,7 @@ void PlayerController::onStep() {
     applySpeedLimits();
     if (Body* own = body(); own && figure) figure->setFloat("verticalVelocity", own->velocity().y);
     CheckPlayerDeadConditions();
-    if (isPlayerDead) {
-        setVelocityAll(gameObject().position().y < DEAD_HOVER_HEIGHT ? DEAD_RISE : DEAD_SINK);
-    }
+    if (isPlayerDead) sinkDead();
     CheckBalloonsToSetUp();
     CheckShootingReadyConditions();
     PlayerBlink();
@@ -443,12 +452,60 @@ void PlayerController::popEnemyBalloon(GameObject& enemyBalloon) {
 void PlayerController::CheckPlayerDeadConditions() {
     if (isPlayerDead || balloonCount() > 0) return;
     if (AudioController* sound = audio()) sound->playGameOver();
+    const float livingDepth = gameObject().position().z;
     Vec3 at = gameObject().localPosition();
     at.z += DEAD_DEPTH;
     gameObject().setLocalPosition(at);
+    // The root steps forward, but the figure keeps the living one's depth: in front of the
+    // ground it lies on, behind the water it sinks into, never over the scenery in front.
+    if (GameObject* figure = player.get()) {
+        const Vec3 drawn = figure->position();
+        figure->setPosition({drawn.x, drawn.y, livingDepth});
+    }
     isPlayerDead = true;
     if (Animator* figure = animator()) figure->setBool("playerIsDead", true);
-    if (auto* capsule = gameObject().getComponent<CapsuleCollider>()) capsule->setEnabled(false);
+    float standingHeight = 0.0f;
+    if (auto* capsule = gameObject().getComponent<CapsuleCollider>()) {
+        standingHeight = capsule->size.y * 0.5f * std::abs(gameObject().lossyScale().y);
+        capsule->setEnabled(false);
+    }
+    deadRestHeight_ = std::max(groundBelow() + standingHeight, DEAD_HOVER_HEIGHT);
+    // The dead character's fall is all the per-step update's doing.
+    if (Body* own = body()) own->setGravityScale(0.0f);
+}
+
+float PlayerController::groundBelow() const {
+    const Vec3 at = gameObject().position();
+    float highest = -std::numeric_limits<float>::infinity();
+    for (GameObject* ground : engine().findObjectsWithTag(Tag::Ground)) {
+        if (!ground->activeInTree()) continue;
+        const auto* box = ground->getComponent<BoxCollider>();
+        if (!box || !box->enabled()) continue;
+        const Vec3 scale = ground->lossyScale();
+        const Vec3 centre = ground->position();
+        const float cx = centre.x + box->offset.x * scale.x;
+        const float cy = centre.y + box->offset.y * scale.y;
+        const float halfWidth = 0.5f * box->size.x * std::abs(scale.x);
+        const float top = cy + 0.5f * box->size.y * std::abs(scale.y);
+        if (at.x < cx - halfWidth || at.x > cx + halfWidth || top > at.y) continue;
+        highest = std::max(highest, top);
+    }
+    return highest;
+}
+
+void PlayerController::sinkDead() {
+    // Controls still held push nothing: a dead character that touches nothing would drift into the ground.
+    playerResetForce();
+    const float y = gameObject().position().y;
+    // Over the ground it comes to rest on the surface as a standing player would; over a pit it
+    // sinks to the hover height and holds there.
+    if (deadRestHeight_ > DEAD_HOVER_HEIGHT && y <= deadRestHeight_) {
+        const Vec3 at = gameObject().position();
+        if (y < deadRestHeight_) gameObject().setPosition({at.x, deadRestHeight_, at.z});
+        setVelocityAll({0.0f, 0.0f});
+        return;
+    }
+    setVelocityAll(y < DEAD_HOVER_HEIGHT ? DEAD_RISE : DEAD_SINK);
 }
 
 void PlayerController::CheckBalloonsToSetUp() {

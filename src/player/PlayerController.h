@@ -95,6 +95,9 @@ private:
     void handleContact(GameObject& other);
     void popEnemyBalloon(GameObject& enemyBalloon);
     void CheckPlayerDeadConditions();
+    // The top of the highest ground under the character; minus infinity over a pit.
+    float groundBelow() const;
+    void sinkDead();
     void CheckBalloonsToSetUp();
     void SetUpBalloon(GameObject* balloon);
     void PlayerBlink();
@@ -115,6 +118,10 @@ private:
     mutable Handle<Body> body_;
     mutable Handle<AudioController> audio_;
     mutable Handle<Animator> animator_;
+    // Set once this player has read the keys: until then a held key counts as a fresh press.
+    bool keysRead_ = false;
+    // Where a dead character comes to rest.
+    float deadRestHeight_ = 0.0f;
     void turn(bool toRight);
 };
 

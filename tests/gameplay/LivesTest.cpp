@@ -54,14 +54,15 @@ TEST_F(LivesInLevel, FirstDeathBlinksLifeOneAndRespawnsAtTheStartOnTheFiftiethSt
     start();
     const bool startFacing = player().facingRight();
     const int startBalloons = player().balloonCount();
-    // Run away from the start, then die holding left.
+    // Run away from the start, turn left and let go, then die.
     button(hud().buttonRight).firePress();
     frames(60);
     button(hud().buttonRight).fireRelease();
     button(hud().buttonLeft).firePress();
     frames(2);
+    button(hud().buttonLeft).fireRelease();
     ASSERT_GT(lives().player->position().x, startPoint.x + 0.5f) << "the player ran off";
-    ASSERT_TRUE(player().left);
+    ASSERT_FALSE(player().facingRight());
     const ObjectRef first = lives().player;
     killPlayer();
 
@@ -95,8 +96,7 @@ TEST_F(LivesInLevel, FirstDeathBlinksLifeOneAndRespawnsAtTheStartOnTheFiftiethSt
     EXPECT_NEAR(fresh.position().x, startPoint.x, 0.05f);
     EXPECT_NEAR(fresh.position().y, startPoint.y, 0.05f);
     EXPECT_FALSE(player().isPlayerDead);
-    EXPECT_FALSE(player().left) << "the held control belonged to the old player";
-    EXPECT_EQ(player().facingRight(), startFacing);
+    EXPECT_EQ(player().facingRight(), startFacing) << "the old player's turn is not carried over";
     EXPECT_EQ(player().balloonCount(), startBalloons);
     auto* camera = engine().findObject("Main Camera")->getComponent<CameraController>();
     EXPECT_TRUE(camera->player.sameTarget(lives().player)) << "the camera follows the new player";
@@ -208,6 +208,64 @@ TEST_F(LivesInLevel, AfterARespawnTheLeftButtonMovesTheNewPlayer) {
     left.fireRelease();
     EXPECT_FALSE(player().left);
 }
+
+// A control still held when the new player appears: a key or an on-screen button.
+struct HeldCase {
+    const char* name;
+    bool onScreen;
+    Key key;
+    ObjectRef CanvasController::*button;
+    bool PlayerController::*control;
+};
+
+class HeldThroughRespawn : public LivesInLevel, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldThroughRespawn, AControlHeldThroughTheRespawnActsOnTheNewPlayerAtOnce) {
+    const HeldCase& c = GetParam();
+    start();
+    if (c.onScreen) {
+        button(hud().*c.button).firePress();
+    } else {
+        engine().input().keyDown(c.key);
+    }
+    frames(5);
+    ASSERT_TRUE(player().*c.control);
+    const ObjectRef first = lives().player;
+    killPlayer();
+    frames(50);
+    ASSERT_FALSE(first.sameTarget(lives().player)) << "respawned";
+    frames(1);
+    EXPECT_TRUE(player().*c.control) << "the new player obeys the held control without a second press";
+    const Vec3 at = lives().player->position();
+    frames(30);
+    const Vec3 now = lives().player->position();
+    if (c.control == &PlayerController::right) {
+        EXPECT_GT(now.x, at.x + 0.1f) << "and moves with it";
+    } else if (c.control == &PlayerController::left) {
+        EXPECT_LT(now.x, at.x - 0.1f) << "and moves with it";
+    } else {
+        EXPECT_GT(now.y, at.y + 0.05f) << "and rises with it";
+    }
+
+    // Letting go stops it as for any press.
+    if (c.onScreen) {
+        button(hud().*c.button).fireRelease();
+    } else {
+        engine().input().keyUp(c.key);
+    }
+    frames(1);
+    EXPECT_FALSE(player().*c.control);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, HeldThroughRespawn,
+    ::testing::Values(HeldCase{"RightKey", false, Key::Right, nullptr, &PlayerController::right},
+                      HeldCase{"LeftKey", false, Key::Left, nullptr, &PlayerController::left},
+                      HeldCase{"UpKey", false, Key::Up, nullptr, &PlayerController::up},
+                      HeldCase{"RightButton", true, Key::Count, &CanvasController::buttonRight, &PlayerController::right},
+                      HeldCase{"LeftButton", true, Key::Count, &CanvasController::buttonLeft, &PlayerController::left},
+                      HeldCase{"UpButton", true, Key::Count, &CanvasController::buttonUp, &PlayerController::up}),
+    [](const ::testing::TestParamInfo<HeldCase>& param) { return std::string(param.param.name); });
 
 struct HandlerCase {
     int functionNumber;

@@ -131,21 +131,55 @@ TEST_F(Player, WithoutTheSecondBalloonUpgradeTheRightBalloonIsGoneAtStart) {
     EXPECT_EQ(player.balloonCount(), 1);
 }
 
-TEST_F(Player, LosingBothBalloonsAtOnceKillsOnceThenTheCharacterSinksAndHovers) {
+// Where the character dies, and where it must end up.
+struct DeathCase {
+    const char* name;
+    // Ground under the place of death: none (a pit), the floor, or a shelf above it.
+    enum class Under { Pit, Floor, Shelf } under;
+};
+
+constexpr float SHELF_TOP = 0.2f;
+// The root stands half the capsule above the surface, as a living character does.
+constexpr float STANDING = 0.12f;
+
+class PlayerDeath : public Player, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(PlayerDeath, LosingBothBalloonsAtOnceKillsOnceThenTheCharacterLiesOnTheGroundOrHoversOverAPit) {
+    const DeathCase& c = GetParam();
+    const float restsAt = c.under == DeathCase::Under::Pit     ? -1.8f
+                          : c.under == DeathCase::Under::Floor ? FLOOR_TOP + STANDING
+                                                               : SHELF_TOP + STANDING;
     ownUpgrades({4});
-    PlayerController& player = spawnPlayer({0, 0.5f, 0}, true);
+    if (c.under == DeathCase::Under::Pit) engine->destroy(*engine->findObject("Floor"));
+    if (c.under == DeathCase::Under::Shelf) addBlock("Shelf", Tag::Ground, "Ground", {0.0f, SHELF_TOP - 0.1f}, {1.0f, 0.2f});
+    PlayerController& player = spawnPlayer({0, 0.9f, 0}, true);
     steps(12);
     recorded().clearPlays();
+    // Dies holding a side control: nothing may push the dead character sideways.
+    player.rightButtonDown();
     engine->destroy(*player.balloonLeft);
     engine->destroy(*player.balloonRight);
     steps(1);
     EXPECT_TRUE(player.isPlayerDead);
     EXPECT_FALSE(player.gameObject().getComponent<CapsuleCollider>()->enabled());
     EXPECT_NEAR(player.gameObject().position().z, -5.0f, 1e-5f);
-    steps(200);
+    EXPECT_NEAR(player.player->position().z, 0.0f, 1e-5f) << "the figure is drawn at the living depth";
+    const float x = player.gameObject().position().x;
+    steps(250);
     EXPECT_EQ(played("gameOver"), 1);
-    EXPECT_NEAR(player.gameObject().position().y, -1.8f, 0.05f) << "passed through the floor and hovers";
+    EXPECT_NEAR(player.gameObject().position().y, restsAt, 0.03f);
+    EXPECT_NEAR(player.gameObject().position().x, x, 0.02f) << "the held control pushed the dead character";
+    EXPECT_NEAR(player.player->position().z, 0.0f, 1e-5f);
+    const float settled = player.gameObject().position().y;
+    steps(100);
+    EXPECT_NEAR(player.gameObject().position().y, settled, 0.03f) << "and stays there";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, PlayerDeath,
+    ::testing::Values(DeathCase{"OverAPit", DeathCase::Under::Pit}, DeathCase{"OverTheFloor", DeathCase::Under::Floor},
+                      DeathCase{"OverAShelf", DeathCase::Under::Shelf}),
+    [](const ::testing::TestParamInfo<DeathCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Player, ASpawnedPlayerBlinksThreeTimesAndPlaysTheStartSoundOnItsTwentyFifthStep) {
     PlayerController& player = spawnPlayer({0, FLOOR_TOP + 0.125f, 0});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/TestContent.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/TextInputHost.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
@@ -234,6 +236,111 @@ TEST_F(Pointers, AFocusedInputThatIsHiddenLosesTheFocus) {
     EXPECT_EQ(ui->focusedInput(), nullptr);
     EXPECT_FALSE(input->focused());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"start", "stop"}));
+}
+
+// Two screens with a button on the same spot, as the title's Play and the tutorial's Skip, run
+// as the window runs them: the frame's events, then the frame (where a scene load takes effect),
+// then the UI's update, then the picture.
+class SceneChange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.scene("Title", {{{"name", "Canvas"},
+                                 {"components", {{{"type", "Canvas"}}}},
+                                 {"children", {button("Play", {0.5, 0.5}, {0, 0})}}}});
+        content.scene("Tutorial", {{{"name", "Canvas"},
+                                    {"components", {{{"type", "Canvas"}}}},
+                                    {"children", {button("Skip", {0.5, 0.5}, {0, 40})}}}});
+        engine = content.engine("Title");
+        ui = std::make_unique<UiEventSystem>(*engine);
+        ui->setScreenSize({1280, 720});
+        ui->setClock([this] { return seconds; });
+        watch("Play");
+        buttonOf("Play")->addOnClick([this] { engine->loadScene("Tutorial"); });
+        frame();
+    }
+    UIButton* buttonOf(const std::string& name) {
+        GameObject* object = engine->findObject("Canvas/" + name);
+        return object ? object->getComponent<UIButton>() : nullptr;
+    }
+    void watch(const std::string& name) {
+        UIButton* control = buttonOf(name);
+        ASSERT_NE(control, nullptr) << name;
+        control->addEntry(ButtonEvent::Press, [this, name] { journal.push_back(name + ":press"); });
+        control->addEntry(ButtonEvent::Release, [this, name] { journal.push_back(name + ":release"); });
+        control->addOnClick([this, name] { journal.push_back(name + ":click"); });
+    }
+    // One frame of a 60 Hz window.
+    void frame() {
+        engine->runOneFrame(1.0 / 60.0);
+        ui->update();
+        seconds += 1.0 / 60.0;
+    }
+    void click() {
+        ui->pointerDown(MOUSE_POINTER, CENTRE);
+        ui->pointerUp(MOUSE_POINTER, CENTRE);
+    }
+
+    const Vec2 CENTRE{640, 360};
+    TestContent content;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiEventSystem> ui;
+    double seconds = 100.0;
+    Journal journal;
+};
+
+TEST_F(SceneChange, TheSecondClickOfADoubleClickDoesNotPressTheButtonOfTheScreenTheFirstOneOpened) {
+    click();
+    frame();
+    ASSERT_EQ(engine->activeSceneName(), "Tutorial");
+    watch("Skip");
+    // The second click was made before the new screen showed, and the next one right after it.
+    click();
+    frame();
+    click();
+    frame();
+    EXPECT_EQ(journal, (Journal{"Play:press", "Play:release", "Play:click"}));
+    EXPECT_FALSE(ui->pointerHeld(MOUSE_POINTER));
+    EXPECT_FALSE(buttonOf("Skip")->pressed());
+
+    // Once the screen has been there a moment, it takes presses as ever.
+    for (int i = 0; i < 20; ++i) frame();
+    click();
+    EXPECT_EQ(journal, (Journal{"Play:press", "Play:release", "Play:click", "Skip:press", "Skip:release", "Skip:click"}));
+}
+
+TEST_F(SceneChange, APressThatBeganInTheScreenBeforeIsReleasedWithItAndItsReleaseClicksNothingNew) {
+    // A finger holds Play down while something else opens the next screen.
+    ui->pointerDown(3, CENTRE);
+    engine->loadScene("Tutorial");
+    frame();
+    watch("Skip");
+    for (int i = 0; i < 30; ++i) frame();
+    ui->pointerUp(3, CENTRE);
+    EXPECT_EQ(journal, (Journal{"Play:press"})) << "the old screen's button went with it; the new one is untouched";
+    EXPECT_FALSE(buttonOf("Skip")->pressed());
+    EXPECT_FALSE(ui->pointerHeld(3));
+}
+
+TEST_F(SceneChange, AButtonKeptAcrossTheLoadIsLetGoWithoutAClick) {
+    GameObject& overlay = engine->createObject("Overlay");
+    overlay.addComponent<Canvas>();
+    GameObject& kept = engine->createObject("Kept", &overlay);
+    auto& rect = kept.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {150, 150};
+    rect.sizeDelta = {300, 300};
+    kept.addComponent<UIImage>();
+    auto& keptButton = kept.addComponent<UIButton>();
+    keptButton.addEntry(ButtonEvent::Release, [this] { journal.push_back("Kept:release"); });
+    keptButton.addOnClick([this] { journal.push_back("Kept:click"); });
+    engine->keepAcrossLoads(overlay);
+    ui->pointerDown(1, {100, 620});
+    ASSERT_TRUE(keptButton.pressed());
+    engine->loadScene("Tutorial");
+    frame();
+    EXPECT_FALSE(keptButton.pressed()) << "nothing stays held by a press from the screen before";
+    ui->pointerUp(1, {100, 620});
+    EXPECT_EQ(journal, (Journal{"Kept:release"}));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ UITextInput* liveInput(GameObject& object) {
 
 }  // namespace
 
-UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {}
+UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine), clock_(nowSeconds) {}
 
 UiEventSystem::~UiEventSystem() {
     if (focused_ && host_) host_->stopTextInput();
@@ -77,6 +77,8 @@ void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     // A lost release (the pointer left the window) must not leave a button held forever.
     if (pointers_.count(pointer)) pointerUp(pointer, position);
     PointerState& state = pointers_[pointer];
+    // Tracked with nothing pressed, so that its release does nothing either.
+    if (settling()) return;
     GameObject* target = hitTest(position);
     UITextInput* typing = nullptr;
     if (target) {
@@ -157,7 +159,34 @@ void UiEventSystem::focus(UITextInput* input) {
     }
 }
 
+bool UiEventSystem::settling() const { return sceneUnseen_ || now() - sceneShownAt_ < NEW_SCENE_SETTLE_SECONDS; }
+
+void UiEventSystem::noticeSceneLoad() {
+    bool anyLeft = false;
+    for (const auto& root : sceneRoots_) anyLeft = anyLeft || root.get() != nullptr;
+    const bool loaded = !sceneRoots_.empty() && !anyLeft;
+    sceneRoots_.clear();
+    for (GameObject* root : engine_.roots()) {
+        if (!root->surviveSceneLoads()) sceneRoots_.push_back(root->handle());
+    }
+    if (sceneUnseen_) {
+        // Drawn since the last update: the settling time counts from here.
+        sceneUnseen_ = false;
+        sceneShownAt_ = now();
+    }
+    if (!loaded) return;
+    sceneUnseen_ = true;
+    // What the old scene's pointers held is let go without a click; their releases, in the new
+    // scene, do nothing.
+    const auto held = pointers_;
+    pointers_.clear();
+    for (const auto& [pointer, state] : held) {
+        if (UIButton* button = state.button.get()) button->fireRelease();
+    }
+}
+
 void UiEventSystem::update() {
+    noticeSceneLoad();
     if (focused_.rawTarget() == nullptr) return;
     UITextInput* input = focused_.get();
     if (input && input->isActiveAndEnabled() && input->interactable) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
 
     // A pointer going down: presses the topmost interactable button, slider or text input under
     // it (UI in front of the world; an element that catches pointers blocks what lies beneath).
+    // Right after a scene load the press is ignored, and so is its release.
     void pointerDown(PointerId pointer, Vec2 position);
     void pointerMove(PointerId pointer, Vec2 position);
     // Releases what that pointer pressed, wherever it is; clicks a button it is still over.
@@ -59,8 +61,16 @@ public:
     UITextInput* focusedInput() const;
     // Gives the focus to `input` (null takes it away), telling the host.
     void focus(UITextInput* input);
-    // Once a frame: drops the focus from an input that went away or was hidden.
+    // Once a frame, after the frame's game update and before it is drawn: notices a newly
+    // loaded scene (see pointerDown) and drops the focus from an input that went away or was hidden.
     void update();
+    // Seconds on a steady clock; tests set their own.
+    void setClock(std::function<double()> now) { clock_ = std::move(now); }
+
+    // After a scene load, presses are ignored until the new scene has been on screen for this
+    // long: a press that began before it showed (the second click of a double click on the
+    // button that loaded it) was meant for the scene before.
+    static constexpr double NEW_SCENE_SETTLE_SECONDS = 0.3;
     // Whether the caret is in the shown half of its blink (it shows steadily right after an edit).
     bool caretVisible() const;
 
@@ -80,6 +90,9 @@ private:
     };
     void dragSlider(UISlider& slider, Vec2 position) const;
     void edited();
+    double now() const { return clock_(); }
+    void noticeSceneLoad();
+    bool settling() const;
 
     Engine& engine_;
     TextInputHost* host_ = nullptr;
@@ -87,6 +100,13 @@ private:
     std::map<PointerId, PointerState> pointers_;
     Handle<UITextInput> focused_;
     double lastEditSeconds_ = 0.0;
+    std::function<double()> clock_;
+    // The roots of the scene seen at the last update, minus those kept across loads: when none of
+    // them is left, another scene has been loaded.
+    std::vector<Handle<GameObject>> sceneRoots_;
+    // A scene was loaded since the last update; presses wait until it has been drawn.
+    bool sceneUnseen_ = false;
+    double sceneShownAt_ = -1e18;
 };
 
 }  // namespace zeplara

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HudFixture.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextBlock.h"
+#include "platform/render/UIButton.h"
+#include "platform/render/UIText.h"
+#include "platform/render/UiLayout.h"
+
+namespace zeplara::testing {
+namespace {
+
+// Room, in UI units, that a panel keeps between its border and its buttons and between two
+// buttons, and that a button keeps around its label's text.
+constexpr float PANEL_MARGIN = 20.0f;
+constexpr float LABEL_PADDING = 12.0f;
+
+struct PanelCase {
+    const char* panel;
+    // Opens the panel the way the game does, with the buttons it shows.
+    void (*show)(CanvasController& hud);
+};
+
+class PanelLayout : public HudFixture, public ::testing::WithParamInterface<PanelCase> {
+protected:
+    const UiNode& placed(const std::vector<UiNode>& nodes, GameObject& object) {
+        const UiNode* node = UiLayout::find(nodes, object);
+        if (!node) throw std::runtime_error(object.path() + " is not on screen");
+        return *node;
+    }
+    FontLibrary fonts;
+};
+
+// Every panel's buttons stand clear of its border and of each other, and every label's text
+// keeps clear of its button's edges, on a wide and on a narrow screen.
+TEST_P(PanelLayout, ButtonsKeepClearOfTheBorderAndLabelsOfTheirButtonsEdges) {
+    open("Level_1");
+    frames(1);
+    GameObject& panel = hudObject(GetParam().panel);
+    GetParam().show(hud());
+    ASSERT_TRUE(panel.activeInTree());
+    GameObject* box = panel.find("Box");
+    ASSERT_NE(box, nullptr);
+    for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1280, 720}, Vec2{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
+        const UiNode& frame = placed(nodes, *box);
+        const float unit = frame.scaleX;
+        std::vector<const UiNode*> buttons;
+        for (const auto& child : panel.children()) {
+            if (child->activeInTree() && child->getComponent<UIButton>()) buttons.push_back(&placed(nodes, *child));
+        }
+        ASSERT_FALSE(buttons.empty());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const UiNode& button = *buttons[i];
+            const std::string name = button.object->name();
+            EXPECT_GE((button.left - frame.left) / unit, PANEL_MARGIN) << name;
+            EXPECT_GE((frame.right - button.right) / unit, PANEL_MARGIN) << name;
+            EXPECT_GE((frame.bottom - button.bottom) / unit, PANEL_MARGIN) << name;
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const UiNode& other = *buttons[j];
+                const bool apartSideways = other.left >= button.right + PANEL_MARGIN * unit ||
+                                           button.left >= other.right + PANEL_MARGIN * unit;
+                const bool apartUpright = other.top >= button.bottom + PANEL_MARGIN * unit ||
+                                          button.top >= other.bottom + PANEL_MARGIN * unit;
+                EXPECT_TRUE(apartSideways || apartUpright) << name << " and " << other.object->name();
+            }
+            GameObject* label = button.object->find("Label");
+            ASSERT_NE(label, nullptr) << name;
+            const auto* text = label->getComponent<UIText>();
+            const UiNode& area = placed(nodes, *label);
+            TTF_Font* font = fonts.font(static_cast<int>(std::lround(text->fontSize * area.scaleY)), text->bold);
+            ASSERT_NE(font, nullptr);
+            const TextBlock block = TextBlock::layout(font, text->text, 0, 0.5f);
+            const float textLeft = area.left + (area.width() - static_cast<float>(block.width)) * 0.5f;
+            const float textRight = textLeft + static_cast<float>(block.width);
+            EXPECT_LE(static_cast<float>(block.width), area.width()) << text->text << " overflows its label";
+            EXPECT_GE((textLeft - button.left) / unit, LABEL_PADDING) << text->text;
+            EXPECT_GE((button.right - textRight) / unit, LABEL_PADDING) << text->text << " touches its button's edge";
+            if (GameObject* icon = button.object->find("Icon")) {
+                EXPECT_GE(textLeft, placed(nodes, *icon).right) << text->text << " runs into its icon";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelLayout,
+                         ::testing::Values(PanelCase{"MenuPanel", [](CanvasController& h) { h.MenuButtonClick(); }},
+                                           PanelCase{"EndGamePanel", [](CanvasController& h) { h.ShowEndGamePanel(); }},
+                                           PanelCase{"GameOverPanel", [](CanvasController& h) { h.ShowGameOverPanel(); }},
+                                           PanelCase{"HintPanel",
+                                                     [](CanvasController& h) { h.ShowHintForPlayer("A tip", nullptr); }}),
+                         [](const ::testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.panel); });
+
+}  // namespace
+}  // namespace zeplara::testing
