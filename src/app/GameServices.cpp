@@ -1,8 +1,5 @@
 #include "app/GameServices.h"
 
-#include <map>
-
-#include "app/PlayRunner.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -46,42 +43,21 @@ void GameServices::install(Engine& engine) {
     });
 }
 
-namespace {
-
-// Every run (headless, in-process tests, the window) gets its services from here.
-std::map<const Engine*, std::unique_ptr<GameServices>>& headlessServices() {
-    static std::map<const Engine*, std::unique_ptr<GameServices>> services;
+std::unique_ptr<GameServices> GameServices::startRun(Engine& engine, const RunOptions& options) {
+    std::unique_ptr<TemporaryDataFolder> scratch;
+    if (options.dataDir.empty()) {
+        scratch = std::make_unique<TemporaryDataFolder>();
+        scratch->announce();
+    }
+    const std::filesystem::path data = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
+    auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
+    services->scratchFolder = std::move(scratch);
+    services->install(engine);
+    Engine* previous = Engine::current();
+    Engine::setCurrent(&engine);
+    GameSaveController::LoadGame();
+    Engine::setCurrent(previous);
     return services;
 }
 
-const bool registeredGameServices = [] {
-    RunnerHooks::instance().setup.push_back([](Engine& engine, const RunOptions& options) {
-        // Only the game itself names the player's own folder (in main): any other run without
-        // a folder, a test's or a tool's, works in a scratch folder and never sees the player's save.
-        std::unique_ptr<TemporaryDataFolder> scratch;
-        if (options.dataDir.empty()) {
-            scratch = std::make_unique<TemporaryDataFolder>();
-            scratch->announce();
-        }
-        const std::filesystem::path data = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
-        auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
-        services->scratchFolder = std::move(scratch);
-        services->install(engine);
-        headlessServices()[&engine] = std::move(services);
-        // Whatever scene the run starts in, the stored progress is in memory before anything
-        // reads it or saves over it; the menu scenes load it again as they always have.
-        Engine* previous = Engine::current();
-        Engine::setCurrent(&engine);
-        GameSaveController::LoadGame();
-        Engine::setCurrent(previous);
-    });
-    RunnerHooks::instance().teardown.push_back([](const Engine* engine) { headlessServices().erase(engine); });
-    // A phone game goes quiet while another app is in front.
-    PlayHooks::instance().mute.push_back([](Engine& engine, bool muted) {
-        if (AudioSystem* audio = engine.service<AudioSystem>()) audio->setMuted(muted);
-    });
-    return true;
-}();
-
-}  // namespace
 }  // namespace zeplara

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "actors/EnemyController.h"
-#include "app/Runner.h"
+#include "app/GameplaySummary.h"
 #include "level/CanvasController.h"
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Body.h"
@@ -15,11 +15,6 @@
 
 namespace zeplara {
 namespace {
-
-double tidy(float value) {
-    const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
-    return rounded == 0.0 ? 0.0 : rounded;
-}
 
 // The player of the moment: a living one before a dead one that waits for its removal.
 const PlayerController* currentPlayer(const Engine& engine) {
@@ -58,7 +53,7 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
         if (!object->destroyed() && object->getComponent<EnemyController>()) ++enemies;
     }
     out["enemiesLeft"] = enemies;
-    out["timeScale"] = tidy(engine.time().timeScale());
+    out["timeScale"] = summaryNumber(engine.time().timeScale());
     addLevelHud(engine, out);
     const PlayerController* player = currentPlayer(engine);
     if (!player) {
@@ -72,14 +67,17 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["player"] = {{"balloons", player->balloonCount()},
                      {"dead", player->isPlayerDead},
                      {"onGround", player->isOnTheGround},
-                     {"position", {tidy(p.x), tidy(p.y)}},
-                     {"velocity", {tidy(v.x), tidy(v.y)}}};
+                     {"position", {summaryNumber(p.x), summaryNumber(p.y)}},
+                     {"velocity", {summaryNumber(v.x), summaryNumber(v.y)}}};
 }
 
-const bool registeredGameplaySummary = [] {
-    RunnerHooks::instance().summary.push_back(addPlaySummary);
-    return true;
-}();
-
 }  // namespace
+
+double summaryNumber(float value) {
+    const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+void addGameplaySummary(Engine& engine, nlohmann::json& out) { addPlaySummary(engine, out); }
+
 }  // namespace zeplara

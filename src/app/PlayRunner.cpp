@@ -5,17 +5,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/GameServices.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameWindow.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
 
 namespace zeplara {
-
-PlayHooks& PlayHooks::instance() {
-    static PlayHooks hooks;
-    return hooks;
-}
 
 namespace {
 
@@ -42,6 +39,8 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }
+    // Declared before the engine: the scene goes first, then the services it may still use.
+    std::unique_ptr<GameServices> services;
     Engine engine(options.contentDir);
     Engine::setCurrent(&engine);
     engine.random().setSeed(options.seed);
@@ -54,10 +53,12 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }
-    for (auto& hook : RunnerHooks::instance().setup) hook(engine, options);
+    services = GameServices::startRun(engine, options);
     window.attach(engine);
-    window.setMuteHook([&engine](bool muted) {
-        for (auto& hook : PlayHooks::instance().mute) hook(engine, muted);
+    // A phone game goes quiet while another app is in front.
+    AudioSystem* audio = services->audio.get();
+    window.setMuteHook([audio](bool muted) {
+        if (audio) audio->setMuted(muted);
     });
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.
@@ -107,7 +108,6 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         std::cerr << "zeplara: cannot write '" << options.summaryFile << "'\n";
         code = 1;
     }
-    for (auto& hook : RunnerHooks::instance().teardown) hook(&engine);
     return code;
 }
 

@@ -3,26 +3,23 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/GameServices.h"
+#include "app/GameplaySummary.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
+#include "platform/render/UiEventSystem.h"
 
 namespace zeplara {
-
-RunnerHooks& RunnerHooks::instance() {
-    static RunnerHooks hooks;
-    return hooks;
-}
 
 HeadlessRunner::HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
 
 HeadlessRunner::~HeadlessRunner() {
     if (!engine_) return;
     // The scene goes before the services it may still use while being destroyed.
-    const Engine* gone = engine_.get();
-    if (Engine::current() == gone) Engine::setCurrent(nullptr);
+    if (Engine::current() == engine_.get()) Engine::setCurrent(nullptr);
     engine_.reset();
-    for (auto& hook : RunnerHooks::instance().teardown) hook(gone);
+    services_.reset();
 }
 
 bool HeadlessRunner::start() {
@@ -38,7 +35,7 @@ bool HeadlessRunner::start() {
         error_ = validUtf8(engine_->lastError());
         return false;
     }
-    for (auto& hook : RunnerHooks::instance().setup) hook(*engine_, options_);
+    services_ = GameServices::startRun(*engine_, options_);
     const std::string& scene = options_.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
@@ -49,14 +46,22 @@ bool HeadlessRunner::start() {
     return true;
 }
 
+bool clickScripted(Engine& engine, const std::string& path, std::string& error) {
+    GameObject* object = engine.findObject(path);
+    if (!object) {
+        error = "no object '" + path + "' in the scene";
+        return false;
+    }
+    return UiEventSystem::click(*object, error);
+}
+
 bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].step <= step) {
         const InputEvent& event = events[next_++];
         if (event.kind == InputEvent::Kind::Click) {
-            auto& click = RunnerHooks::instance().click;
-            std::string why = "no user interface to click in";
-            if (!click || !click(engine, event.path, why)) {
+            std::string why;
+            if (!clickScripted(engine, event.path, why)) {
                 error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
                 return false;
             }
@@ -88,16 +93,6 @@ bool HeadlessRunner::run() {
     return true;
 }
 
-namespace {
-
-// Rounded so that summaries stay readable; the run itself is exact and repeatable anyway.
-double tidy(float value) {
-    const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
-    return rounded == 0.0 ? 0.0 : rounded;
-}
-
-}  // namespace
-
 nlohmann::json HeadlessRunner::summary() const { return runSummary(engine_.get(), options_, frame_, error_); }
 
 nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error) {
@@ -117,16 +112,16 @@ nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long f
             objects.push_back({{"path", validUtf8(object->path())},
                                {"tag", validUtf8(object->tag())},
                                {"active", object->activeInTree()},
-                               {"position", {tidy(p.x), tidy(p.y), tidy(p.z)}}});
+                               {"position", {summaryNumber(p.x), summaryNumber(p.y), summaryNumber(p.z)}}});
         }
-        for (auto& hook : RunnerHooks::instance().summary) hook(*engine, out);
+        addGameplaySummary(*engine, out);
     }
     out["objects"] = std::move(objects);
     return out;
 }
 
 std::string HeadlessRunner::summaryText() const {
-    // Whatever a summary hook adds, bytes that are not UTF-8 are replaced, never thrown on.
+    // Whatever the game's components add, bytes that are not UTF-8 are replaced, never thrown on.
     return summary().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 namespace zeplara {
 
 class Engine;
+class GameServices;
 
 struct RunOptions {
     std::string scene;  // a build-list name, or a build index in decimal
@@ -30,21 +30,9 @@ struct RunOptions {
     bool windowed = false;
 };
 
-// Extension points other layers fill in: extra summary fields, what a scripted click does,
-// and the services a run needs (store, audio, ...), set up on the engine before the scene loads.
-struct RunnerHooks {
-    using SummaryHook = std::function<void(Engine&, nlohmann::json&)>;
-    using ClickHook = std::function<bool(Engine&, const std::string& path, std::string& error)>;
-    using SetupHook = std::function<void(Engine&, const RunOptions&)>;
-    // Called after the run's engine is gone, with its former address (to find what setup made).
-    using TeardownHook = std::function<void(const Engine*)>;
-
-    static RunnerHooks& instance();
-    std::vector<SummaryHook> summary;
-    ClickHook click;
-    std::vector<SetupHook> setup;
-    std::vector<TeardownHook> teardown;
-};
+// What a scripted "<step> click PATH" does: clicks the UI element at that object path as a
+// pointer would; false with `error` set when there is no such object or it cannot be clicked.
+bool clickScripted(Engine& engine, const std::string& path, std::string& error);
 
 // Feeds a scripted input into a running engine: keys to the keyboard state, clicks to the UI.
 class ScriptedInput final {
@@ -83,6 +71,8 @@ public:
 
 private:
     RunOptions options_;
+    // Declared before the engine: the scene goes first, then the services it may still use.
+    std::unique_ptr<GameServices> services_;
     std::unique_ptr<Engine> engine_;
     ScriptedInput script_;
     long long frame_ = 0;

@@ -178,7 +178,7 @@ TEST_F(LevelOne, WinningShowsTheEndPanelAndItsNextButtonSavesTheCompletion) {
     EXPECT_FALSE(engine.findObject("LevelController/HUD/EndGamePanel/RestartButton")->activeSelf());
     EXPECT_FALSE(engine.findObject("LevelController/HUD/ButtonLeft")->activeSelf());
     std::string error;
-    ASSERT_TRUE(RunnerHooks::instance().click(engine, "LevelController/HUD/EndGamePanel/NextButton", error)) << error;
+    ASSERT_TRUE(clickScripted(engine, "LevelController/HUD/EndGamePanel/NextButton", error)) << error;
     ASSERT_TRUE(runner.advance());
     EXPECT_EQ(runner.summary()["scene"], "SelectLevel");
     KeyValueStore store(data / "save.db");
