@@ -177,8 +177,10 @@ void CanvasController::UpdateMoneyFlash() {
     color.g = std::min(1.0f, color.g + 0.01f);
     color.b = std::min(1.0f, color.b + 0.02f);
     text->setColor(color);
-    // The whole part of (50 - counter) / 50 * 1.22, in integers so that 41/50 * 1.22 is exactly 1.
-    text->fontSize -= static_cast<float>((MONEY_FLASH_STEPS - timeCounter) * 122 / (MONEY_FLASH_STEPS * 100));
+    // The whole part of the shrink step times the flash's progress, in integers so that a
+    // progress that should give exactly one does.
+    text->fontSize -= static_cast<float>((MONEY_FLASH_STEPS - timeCounter) * MONEY_FLASH_SHRINK_PERCENT /
+                                         (MONEY_FLASH_STEPS * 100));
 }
 
 void CanvasController::UpdateBalloonsColectedText() { setText(balloonsColected, std::to_string(GameStatus::GetBalloonsCollected())); }

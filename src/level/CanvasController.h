@@ -46,6 +46,8 @@ public:
     int liveTooSwitchOff = 0;
 
     static constexpr int MONEY_FLASH_STEPS = 50;
+    // How much of the font size the money text loses per step at the flash's end, in percent.
+    static constexpr int MONEY_FLASH_SHRINK_PERCENT = 122;
     static constexpr float MONEY_FLASH_FONT_SIZE = 55.0f;
     static constexpr Color MONEY_FLASH_COLOR{1.0f, 0.8f, 0.0f, 1.0f};
     // Physics steps from a win or a loss to its panel.

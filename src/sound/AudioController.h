@@ -11,7 +11,7 @@ class AudioSourceComponent;
 class SoundsList;
 
 // The sound operations of one sounding object: one-shots on its first source and, for the
-// player, the propeller and running sounds on a second. Silent for its first 10 steps.
+// player, the propeller and running sounds on a second. Silent for its first `timeCounter` steps.
 class AudioController final : public Component {
     ZEPLARA_COMPONENT(AudioController)
 public:

@@ -48,7 +48,7 @@ private:
     std::vector<PlayRecord> plays_;
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
-    // Counted in samples so that steps of 0.02 s end a clip on the step its last sample plays.
+    // Counted in samples so that physics steps end a clip on the step its last sample plays.
     double clockSamples_ = 0.0;
 };
 

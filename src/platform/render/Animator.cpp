@@ -15,7 +15,7 @@ ZEPLARA_REGISTER_COMPONENT(Animator)
 namespace {
 
 const std::string NO_STATE;
-// Steps of 0.02 s add up to a hair under whole frames in floats; this keeps frames on time.
+// Physics steps add up to a hair under whole frames in floats; this keeps frames on time.
 constexpr float FRAME_SLACK = 1e-3f;
 
 bool sequenceEnded(const AnimatorState& state, float seconds) {
