@@ -1,21 +1,17 @@
 #include "platform/render/FrameRenderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <set>
-#include <thread>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/SpriteAssets.h"
+#include "platform/render/RenderMemo.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SvgSource.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "platform/render/UITextInput.h"
@@ -26,31 +22,16 @@
 namespace zeplara {
 namespace {
 
-constexpr size_t SPRITE_CACHE_BYTES = size_t{256} << 20;
-constexpr size_t TEXT_CACHE_BYTES = size_t{32} << 20;
-// Larger rasters cost more memory than any screen can show; such sprites are drawn scaled.
-constexpr int LARGEST_RASTER = 4096;
 constexpr float DEGREES_PER_RADIAN = 57.29577951308232f;
 // A frame that rasterised at least this many sprites is probably a burst (a scene coming up);
 // the next frame plans first too.
 constexpr int BURST_RASTERS = 4;
-constexpr unsigned MOST_RASTER_THREADS = 8;
-
-SDL_Surface* rasteriseSurface(const SvgSource& svg, int width, int height) {
-    const std::string document = svg.sizedDocument(width, height);
-    SDL_RWops* stream = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
-    SDL_Surface* surface = stream ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
-    if (stream) SDL_RWclose(stream);
-    return surface;
-}
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool invisible(Color color) { return color.a < 0.5f / 255.0f; }
-
-int rasterSide(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 1, LARGEST_RASTER); }
 
 }  // namespace
 
@@ -113,15 +94,11 @@ static Placement placementOf(const Affine& matrix) {
     return out;
 }
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(SPRITE_CACHE_BYTES), texts_(TEXT_CACHE_BYTES) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer) : renderer_(renderer), rasters_(renderer) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
-void FrameRenderer::clearCaches() {
-    sprites_.clear();
-    texts_.clear();
-}
+void FrameRenderer::clearCaches() { rasters_.clear(); }
 
 bool FrameRenderer::offScreen(float left, float top, float width, float height) const {
     return left >= static_cast<float>(screenWidth_) || top >= static_cast<float>(screenHeight_) ||
@@ -254,7 +231,7 @@ void FrameRenderer::fill(Color color, const SDL_Rect& box) {
 
 void FrameRenderer::record(const Engine& engine, int width, int height) {
     commands_.clear();
-    ++frame_;
+    rasters_.beginFrame();
     const bool burst = stats_.rasterised >= BURST_RASTERS || engine.activeSceneIndex() != lastSceneIndex_ ||
                        engine.activeSceneName() != lastSceneName_;
     lastSceneIndex_ = engine.activeSceneIndex();
@@ -270,29 +247,18 @@ void FrameRenderer::record(const Engine& engine, int width, int height) {
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
 
     if (burst) {
-        std::vector<Wanted> wanted;
-        planning_ = &wanted;
+        rasters_.startPlanning();
         drawAll(engine, items, view);
-        planning_ = nullptr;
-        if (!wanted.empty()) {
-            std::vector<Wanted> jobs;
-            std::set<std::string> seen;
-            for (Wanted& one : wanted) {
-                if (seen.insert(one.key).second) jobs.push_back(std::move(one));
-            }
-            rasteriseTogether(jobs);
-        }
-        const int made = stats_.rasterised;
+        rasters_.rasterisePlanned();
         stats_ = Stats{};
-        stats_.rasterised = made;
     }
     drawAll(engine, items, view);
-    sprites_.trim(frame_);
-    texts_.trim(frame_);
+    stats_.rasterised = rasters_.rasterised();
+    rasters_.endFrame();
 }
 
 void FrameRenderer::drawAll(const Engine& engine, const std::vector<WorldItem>& items, const View& view) {
-    if (planning_) {
+    if (rasters_.planning()) {
         drawScene(engine, items, view);
         return;
     }
@@ -333,138 +299,10 @@ void FrameRenderer::drawScene(const Engine& engine, const std::vector<WorldItem>
     }
 }
 
-void FrameRenderer::rasteriseTogether(std::vector<Wanted>& jobs) {
-    std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t job = next++; job < jobs.size(); job = next++) {
-            surfaces[job] = rasteriseSurface(*jobs[job].svg, jobs[job].width, jobs[job].height);
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto helpers = static_cast<unsigned>(std::min<size_t>({jobs.size(), cores, MOST_RASTER_THREADS})) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
-    // Meanwhile the fonts are looked up, which the texts of the same frame will need.
-    FontLibrary::fontFile(false);
-    FontLibrary::fontFile(true);
-    work();
-    for (std::thread& thread : threads) thread.join();
-    for (size_t job = 0; job < jobs.size(); ++job) {
-        if (surfaces[job]) adopt(surfaces[job], *jobs[job].svg, std::move(jobs[job].key));
-    }
-}
-
-const SvgSource* FrameRenderer::findSvg(const std::string& contentDir, const std::string& name, RenderMemo& memo) {
-    if (memo.svg && memo.svgName == name) return memo.svg;
-    memo.svg = SpriteAssets::find(contentDir, name);
-    memo.svgName = name;
-    return memo.svg;
-}
-
-std::shared_ptr<RasterEntry> FrameRenderer::rasterise(const SvgSource& svg, std::string key, int width, int height) {
-    return adopt(rasteriseSurface(svg, width, height), svg, std::move(key));
-}
-
-std::shared_ptr<RasterEntry> FrameRenderer::adopt(SDL_Surface* surface, const SvgSource& svg, std::string key) {
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (!texture) {
-        if (!reportedRasterFailure_) Log::error(std::string("A sprite could not be rasterised: ") + SDL_GetError());
-        reportedRasterFailure_ = true;
-        if (surface) SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    auto entry = std::make_shared<RasterEntry>();
-    entry->texture = texture;
-    entry->width = surface->w;
-    entry->height = surface->h;
-    entry->source = &svg;
-    entry->key = std::move(key);
-    SDL_FreeSurface(surface);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    sprites_.add(entry);
-    ++stats_.rasterised;
-    return entry;
-}
-
-std::shared_ptr<RasterEntry> FrameRenderer::spriteRaster(const SvgSource& svg, int width, int height, RenderMemo& memo) {
-    std::shared_ptr<RasterEntry> last = memo.raster.lock();
-    const bool sameSprite = last && last->source == &svg;
-    std::shared_ptr<RasterEntry> use;
-    if (sameSprite && last->width == width && last->height == height) {
-        use = last;
-    } else {
-        std::string key = std::to_string(reinterpret_cast<uintptr_t>(&svg)) + ":" + std::to_string(width) + "x" +
-                          std::to_string(height);
-        use = sprites_.find(key);
-        // While a size keeps changing (a growing balloon, a pulsing icon) the last raster is
-        // stretched; the exact one is made once the size holds still for a frame.
-        const bool resizing = sameSprite && (memo.wantedWidth != width || memo.wantedHeight != height);
-        if (planning_) {
-            if (!use && !resizing) planning_->push_back({&svg, width, height, std::move(key)});
-            return nullptr;
-        }
-        if (!use) use = resizing ? last : rasterise(svg, std::move(key), width, height);
-    }
-    if (planning_) return nullptr;
-    memo.wantedWidth = width;
-    memo.wantedHeight = height;
-    if (use) {
-        use->lastUsed = frame_;
-        memo.raster = use;
-    }
-    return use;
-}
-
-std::shared_ptr<RasterEntry> FrameRenderer::textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                                       float alignX, RenderMemo& memo) {
-    if (planning_) return nullptr;
-    std::string family = (bold ? "b" : "r") + std::to_string(static_cast<int>(alignX * 2.0f)) + "|" + text;
-    std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + family;
-    std::shared_ptr<RasterEntry> last = memo.raster.lock();
-    std::shared_ptr<RasterEntry> use;
-    if (last && last->key == key) {
-        use = last;
-    } else {
-        use = texts_.find(key);
-        const bool resizing = last && last->family == family &&
-                              (memo.wantedWidth != pixelSize || memo.wantedHeight != wrapWidth);
-        if (!use && resizing) use = last;
-        if (!use) {
-            TTF_Font* font = fonts_.font(pixelSize, bold);
-            if (!font) return nullptr;
-            auto entry = std::make_shared<RasterEntry>();
-            entry->block = TextBlock::layout(font, text, wrapWidth, alignX);
-            entry->pixelSize = pixelSize;
-            entry->width = entry->block.width;
-            entry->height = entry->block.height;
-            entry->key = std::move(key);
-            entry->family = std::move(family);
-            if (SDL_Surface* surface = entry->block.render(font, text)) {
-                entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                SDL_FreeSurface(surface);
-                if (entry->texture) {
-                    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
-                }
-            }
-            texts_.add(entry);
-            ++stats_.rasterised;
-            use = entry;
-        }
-    }
-    memo.wantedWidth = pixelSize;
-    memo.wantedHeight = wrapWidth;
-    use->lastUsed = frame_;
-    memo.raster = use;
-    return use;
-}
-
 void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const std::string& contentDir) {
     SpriteRenderer& sprite = *item.sprite;
     if (sprite.sprite.empty() || invisible(sprite.color)) return;
-    const SvgSource* svg = findSvg(contentDir, sprite.sprite.name, sprite.memo);
+    const SvgSource* svg = rasters_.findSvg(contentDir, sprite.sprite.name, sprite.memo);
     if (!svg) return;
     Vec2 size = sprite.size;
     if (size.x <= 0.0f || size.y <= 0.0f) {
@@ -486,11 +324,13 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
                : offScreen(centreX - width * 0.5f, centreY - height * 0.5f, width, height)) {
         return;
     }
-    std::shared_ptr<RasterEntry> raster = spriteRaster(*svg, rasterSide(width), rasterSide(height), sprite.memo);
+    const int rasterWidth = RasterStore::rasterSide(width);
+    const int rasterHeight = RasterStore::rasterSide(height);
+    std::shared_ptr<RasterEntry> raster = rasters_.spriteRaster(*svg, rasterWidth, rasterHeight, sprite.memo);
     if (!raster || !raster->texture) return;
     const bool flipX = sprite.flipX != place.mirrored;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool exact = raster->width == rasterSide(width) && raster->height == rasterSide(height);
+    const bool exact = raster->width == rasterWidth && raster->height == rasterHeight;
     const float drawnWidth = exact ? static_cast<float>(raster->width) : width;
     const float drawnHeight = exact ? static_cast<float>(raster->height) : height;
     if (!turned && flip == 0) {
@@ -516,7 +356,7 @@ void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {
     if (pixelSize < 1) return;
     const float alignX = horizontalFraction(text.alignment);
     const float alignY = verticalFraction(text.alignment);
-    std::shared_ptr<RasterEntry> raster = textRaster(text.text, pixelSize, text.bold, 0, alignX, text.memo);
+    std::shared_ptr<RasterEntry> raster = rasters_.textRaster(text.text, pixelSize, text.bold, 0, alignX, text.memo);
     if (!raster || !raster->texture) return;
     const float stretch = static_cast<float>(pixelSize) / static_cast<float>(raster->pixelSize);
     const float width = static_cast<float>(raster->width) * stretch * (place.scaleX / std::max(place.scaleY, 1e-6f));
@@ -554,12 +394,12 @@ void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::s
         return;
     }
     if (image->sprite.empty()) {
-        if (planning_) return;
+        if (rasters_.planning()) return;
         fill(color, SDL_Rect{left, top, width, height});
         ++stats_.images;
         return;
     }
-    const SvgSource* svg = findSvg(contentDir, image->sprite.name, image->memo);
+    const SvgSource* svg = rasters_.findSvg(contentDir, image->sprite.name, image->memo);
     if (!svg) return;
     if (image->preserveAspect) {
         const float aspect = svg->naturalSize().x / svg->naturalSize().y;
@@ -574,7 +414,8 @@ void FrameRenderer::drawImage(const UiNode& node, UIImage& picture, const std::s
         }
     }
     std::shared_ptr<RasterEntry> raster =
-        spriteRaster(*svg, std::min(width, LARGEST_RASTER), std::min(height, LARGEST_RASTER), image->memo);
+        rasters_.spriteRaster(*svg, std::min(width, RasterStore::LARGEST_RASTER),
+                              std::min(height, RasterStore::LARGEST_RASTER), image->memo);
     if (!raster || !raster->texture) return;
     tinted(raster, color, SDL_Rect{left, top, width, height});
     ++stats_.images;
@@ -590,7 +431,8 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
     const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.width()))) : 0;
     const float alignX = horizontalFraction(text.alignment);
     const float alignY = verticalFraction(text.alignment);
-    std::shared_ptr<RasterEntry> raster = textRaster(text.text, pixelSize, text.bold, wrapWidth, alignX, text.memo);
+    std::shared_ptr<RasterEntry> raster =
+        rasters_.textRaster(text.text, pixelSize, text.bold, wrapWidth, alignX, text.memo);
     if (!raster) return;
     const float stretch = static_cast<float>(pixelSize) / static_cast<float>(raster->pixelSize);
     const float width = static_cast<float>(raster->width) * stretch;
@@ -604,7 +446,7 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
         ++stats_.uiTexts;
     }
     if (!caret) return;
-    TTF_Font* font = fonts_.font(raster->pixelSize, text.bold);
+    TTF_Font* font = rasters_.font(raster->pixelSize, text.bold);
     if (!font) return;
     int caretX = 0;
     int caretY = 0;

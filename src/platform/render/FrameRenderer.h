@@ -6,30 +6,27 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/FontLibrary.h"
 #include "platform/render/RasterCache.h"
+#include "platform/render/RasterStore.h"
 
 struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_FPoint;
 
 struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace zeplara {
 
 class Engine;
-class SvgSource;
 class UiEventSystem;
 class UIImage;
 class UIText;
-struct RenderMemo;
 struct UiNode;
 
 // Draws the engine's scene with an SDL renderer: the camera's background, the world's sprites
 // and texts back to front by z (smaller z in front, ties in tree order), then every canvas in
-// tree order. Sprites are rasterised from their SVG at the pixel size they are drawn at and
-// texts rendered when they change; both are cached, so a steady frame rasterises nothing.
+// tree order. Its RasterStore makes and caches the rasters: sprites at the pixel size they are
+// drawn at and texts when they change, so a steady frame rasterises nothing.
 class FrameRenderer final {
 public:
     // What the last frame did.
@@ -77,41 +74,20 @@ private:
     void drawWorldText(const WorldItem& item, const View& view);
     void drawImage(const UiNode& node, UIImage& image, const std::string& contentDir);
     void drawUiText(const UiNode& node, UIText& text);
-    const SvgSource* findSvg(const std::string& contentDir, const std::string& name, RenderMemo& memo);
-    std::shared_ptr<RasterEntry> spriteRaster(const SvgSource& svg, int width, int height, RenderMemo& memo);
-    std::shared_ptr<RasterEntry> textRaster(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                            float alignX, RenderMemo& memo);
-    std::shared_ptr<RasterEntry> rasterise(const SvgSource& svg, std::string key, int width, int height);
-    std::shared_ptr<RasterEntry> adopt(SDL_Surface* surface, const SvgSource& svg, std::string key);
 
     bool offScreen(float left, float top, float width, float height) const;
 
     SDL_Renderer* renderer_;
     const UiEventSystem* ui_ = nullptr;
-    FontLibrary fonts_;
-    RasterCache sprites_;
-    RasterCache texts_;
+    RasterStore rasters_;
     Stats stats_;
-    uint64_t frame_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    // A sprite raster the planning pass found missing.
-    struct Wanted {
-        const SvgSource* svg;
-        int width;
-        int height;
-        std::string key;
-    };
-    // Set during the planning pass of a frame that is likely to need many new rasters (a
-    // scene's first): draws only record what is missing, which is then made on all cores.
-    std::vector<Wanted>* planning_ = nullptr;
-    void rasteriseTogether(std::vector<Wanted>& jobs);
     int lastSceneIndex_ = -2;
     std::string lastSceneName_;
     const UIText* caretText_ = nullptr;
     size_t caretOffset_ = 0;
     Color caretColor_;
-    bool reportedRasterFailure_ = false;
     // This frame's drawing and the last one sent to the renderer; they hold their rasters, so a
     // raster seen last frame cannot be freed and its address taken by another meanwhile.
     std::vector<Command> commands_;
