@@ -124,6 +124,38 @@ TEST_F(WorldRender, TheWholePlayfieldStaysInViewWhateverTheWindowsShape) {
     }
 }
 
+TEST_F(WorldRender, ABackdropThatCoversTheViewFillsTheBandsOfAnyWindowShape) {
+    // A blue backdrop exactly the playfield's size at the camera's centre: the bands outside the
+    // playfield show the camera's black, unless the backdrop covers the view.
+    struct Case {
+        bool coverView;
+        Rgb band;
+    };
+    for (const Case c : {Case{false, testing::BLACK}, Case{true, testing::BLUE}}) {
+        auto engine = load({camera(), spriteObject("Backdrop", "blue", {10, 5, 10},
+                                                   {{"size", {4.0 * 16.0 / 9.0, 4.0}}, {"coverView", c.coverView}})});
+        struct Shape {
+            int width, height;
+            int bandX, bandY;  // a pixel outside the playfield
+        };
+        for (const Shape shape : {Shape{500, 700, 250, 20}, Shape{500, 700, 250, 680}, Shape{1280, 400, 20, 200},
+                                  Shape{1280, 400, 1260, 200}}) {
+            OffscreenTarget screen;
+            std::string error;
+            ASSERT_TRUE(screen.open(shape.width, shape.height, error)) << error;
+            FrameRenderer drawer(screen.renderer());
+            drawer.draw(*engine, shape.width, shape.height);
+            const Picture picture(screen.readPixels(error));
+            ASSERT_TRUE(picture.valid()) << error;
+            const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
+                                      std::to_string(shape.bandX) + "," + std::to_string(shape.bandY);
+            EXPECT_TRUE(picture.at(shape.bandX, shape.bandY).near(c.band))
+                << where << (c.coverView ? " covered" : " plain") << ": " << picture.at(shape.bandX, shape.bandY);
+            EXPECT_TRUE(picture.at(shape.width / 2, shape.height / 2).near(testing::BLUE)) << where;
+        }
+    }
+}
+
 TEST_F(WorldRender, ObjectTransformsTurnScaleAndMirrorTheSprite) {
     const Rgb red = testing::RED, blue = testing::BLUE, black = testing::BLACK;
     json mirroredParent = {{"name", "Parent"},

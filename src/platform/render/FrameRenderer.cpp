@@ -311,12 +311,20 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
     }
     const Affine& matrix = item.object->worldMatrix();
     const Placement place = placementOf(matrix);
-    const float width = size.x * place.scaleX * view.pixelsPerUnit;
-    const float height = size.y * place.scaleY * view.pixelsPerUnit;
+    float width = size.x * place.scaleX * view.pixelsPerUnit;
+    float height = size.y * place.scaleY * view.pixelsPerUnit;
     if (width < 0.5f || height < 0.5f) return;
     const Vec3 at = matrix.translation();
     const float centreX = view.screen.x * 0.5f + (at.x - view.eye.x) * view.pixelsPerUnit;
     const float centreY = view.screen.y * 0.5f - (at.y - view.eye.y) * view.pixelsPerUnit;
+    if (sprite.coverView) {
+        // Grown until it reaches every screen edge from where its centre is.
+        const float halfWidth = std::max(centreX, view.screen.x - centreX);
+        const float halfHeight = std::max(centreY, view.screen.y - centreY);
+        const float grow = std::max({1.0f, 2.0f * halfWidth / width, 2.0f * halfHeight / height});
+        width *= grow;
+        height *= grow;
+    }
     const bool turned = place.degrees != 0.0f;
     // A turned sprite may reach as far as its half diagonal in any direction.
     const float reach = turned ? std::sqrt(width * width + height * height) * 0.5f : 0.0f;

@@ -10,7 +10,7 @@ ZEPLARA_REGISTER_COMPONENT(SpriteRenderer)
 void SpriteRenderer::describe(Fields& fields) {
     fields.addAsset("sprite", "sprite", sprite);
     fields.add("color", color).add("size", size).add("pixelsPerUnit", pixelsPerUnit);
-    fields.add("flipX", flipX).add("flipY", flipY);
+    fields.add("flipX", flipX).add("flipY", flipY).add("coverView", coverView);
 }
 
 Vec2 SpriteRenderer::worldSize() const {

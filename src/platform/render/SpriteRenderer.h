@@ -21,6 +21,9 @@ public:
     float pixelsPerUnit = 100.0f;
     bool flipX = false;
     bool flipY = false;
+    // A backdrop: drawn at least as large as the screen, scaled up evenly about its centre, so
+    // the bands a tall or narrow window shows around the playfield show the backdrop too.
+    bool coverView = false;
 
     void describe(Fields& fields) override;
 
