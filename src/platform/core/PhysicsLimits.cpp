@@ -10,12 +10,13 @@
 namespace zeplara {
 namespace {
 
-template <class T>
-bool acceptValue(const GameObject& object, const char* what, T value, FieldRange range, const std::string& shown) {
+// Called every step for forces and poses: the value is put into words only when it is refused.
+template <class T, class Shown>
+bool acceptValue(const GameObject& object, const char* what, T value, FieldRange range, Shown shown) {
     if (inRange(value, range)) return true;
     std::ostringstream limits;
     limits << range.min << " to " << range.max;
-    refusePhysicsValue(object, what, shown + " must be finite, from " + limits.str() + "; keeping the old value");
+    refusePhysicsValue(object, what, shown() + " must be finite, from " + limits.str() + "; keeping the old value");
     return false;
 }
 
@@ -34,16 +35,18 @@ void refusePhysicsValue(const GameObject& object, const char* what, const std::s
 }
 
 bool acceptPhysicsValue(const GameObject& object, const char* what, float value, FieldRange range) {
-    return acceptValue(object, what, value, range, shownNumber(value));
+    return acceptValue(object, what, value, range, [&] { return shownNumber(value); });
 }
 
 bool acceptPhysicsValue(const GameObject& object, const char* what, Vec2 value, FieldRange range) {
-    return acceptValue(object, what, value, range, "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + "]");
+    return acceptValue(object, what, value, range,
+                       [&] { return "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + "]"; });
 }
 
 bool acceptPhysicsValue(const GameObject& object, const char* what, Vec3 value, FieldRange range) {
-    return acceptValue(object, what, value, range,
-                       "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + ", " + shownNumber(value.z) + "]");
+    return acceptValue(object, what, value, range, [&] {
+        return "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + ", " + shownNumber(value.z) + "]";
+    });
 }
 
 }  // namespace zeplara
