@@ -12,6 +12,11 @@
 #include "state/GameSaveController.h"
 
 namespace zeplara {
+namespace {
+
+constexpr const char* STORE_SCHEME = "market";
+
+}  // namespace
 
 GameServices::GameServices(const std::filesystem::path& dataFolder, const std::string& contentDir, bool headless)
     : settings(Settings::load(dataFolder / Settings::FILE_NAME)) {
@@ -19,6 +24,8 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, const std::s
     analytics = std::make_unique<Analytics>(dataFolder, settings.analyticsEndpoint());
     if (headless) platform = std::make_unique<RecordingPlatformServices>(settings.applicationId(), dataFolder);
     else platform = std::make_unique<DesktopPlatformServices>(settings.applicationId(), dataFolder);
+    // The phone store's own scheme is the only one beside http(s) that the store link may use.
+    platform->configureStorePage(settings.storeLink(), STORE_SCHEME);
     feedback = std::make_unique<FeedbackClient>(*store, settings.feedbackUri());
     audio = AudioSystem::create(contentDir, headless);
 }

@@ -1,11 +1,12 @@
 // The headless run's summary of play: money, the level's score, the enemies still in the level,
-// the clock's scale, lives and open panels, and the current player, so scripts and tests can
-// follow a run.
+// the clock's scale, lives and open panels, the current player, the player's lasting state and
+// the buttons that can be pressed, so scripts and tests can follow and drive a run.
 
 #include <cmath>
 
 #include "actors/EnemyController.h"
 #include "app/GameplaySummary.h"
+#include "app/MenuSummary.h"
 #include "level/CanvasController.h"
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Body.h"
@@ -78,6 +79,10 @@ double summaryNumber(float value) {
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
-void addGameplaySummary(Engine& engine, nlohmann::json& out) { addPlaySummary(engine, out); }
+void addGameplaySummary(Engine& engine, nlohmann::json& out) {
+    addPlaySummary(engine, out);
+    out["state"] = stateSummary();
+    out["buttons"] = buttonsSummary(engine);
+}
 
 }  // namespace zeplara

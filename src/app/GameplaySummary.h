@@ -11,7 +11,8 @@ class Engine;
 double summaryNumber(float value);
 
 // Adds what the game's own components say to a run's summary: money, the level's score, the
-// enemies left, the clock's scale, lives and open panels, and the current player.
+// enemies left, the clock's scale, lives and open panels, the current player, the player's
+// lasting "state" and the "buttons" that can be pressed now.
 void addGameplaySummary(Engine& engine, nlohmann::json& out);
 
 }  // namespace zeplara

@@ -19,6 +19,38 @@ bool PlatformServices::openUrl(const std::string& url) {
     return launchUrl(url);
 }
 
+namespace {
+
+// "scheme://rest" with a non-empty rest and nothing a launcher could misread: no blanks or
+// control characters.
+bool isStoreAddress(const std::string& url, const std::string& scheme) {
+    if (scheme.empty()) return false;
+    const std::string prefix = scheme + "://";
+    if (url.size() <= prefix.size() || url.compare(0, prefix.size(), prefix) != 0) return false;
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PlatformServices::configureStorePage(std::string link, std::string storeScheme) {
+    storeLink_ = std::move(link);
+    storeScheme_ = std::move(storeScheme);
+}
+
+bool PlatformServices::openStorePage() {
+    if (isWebAddress(storeLink_)) return openUrl(storeLink_);
+    if (!isStoreAddress(storeLink_, storeScheme_)) {
+        Log::warning("open store page: refused a link that is neither http(s) nor of the store's scheme (" +
+                     std::to_string(storeLink_.size()) + " characters)");
+        return false;
+    }
+    lastOpenedUrl_ = storeLink_;
+    return launchUrl(storeLink_);
+}
+
 void PlatformServices::share(const std::string& text, const std::string& title, const std::string& imagePath) {
     lastShare_ = ShareRequest{text, title, imagePath};
     deliverShare(*lastShare_);

@@ -27,6 +27,13 @@ public:
     // Opens an http:// or https:// address in the browser; anything else is refused with a log
     // warning. Returns false when refused or when the platform could not open it.
     bool openUrl(const std::string& url);
+    // Where the game's store page is, and the one scheme besides http(s) that the phone's store
+    // answers to ("market" for "market://details?id=..."); both come from the deployment.
+    void configureStorePage(std::string link, std::string storeScheme);
+    // Opens the configured store page when it is an http(s) address or an address of the
+    // configured store scheme; anything else is refused with a log warning. False when refused.
+    bool openStorePage();
+    const std::string& storeLink() const { return storeLink_; }
     // Offers the text, the title and one image file to share; failures are logged, not returned.
     void share(const std::string& text, const std::string& title, const std::string& imagePath);
     // The application identifier, e.g. "com.zeplara.game".
@@ -52,6 +59,8 @@ protected:
 private:
     std::string applicationId_;
     std::filesystem::path dataFolder_;
+    std::string storeLink_;
+    std::string storeScheme_;
     bool quitRequested_ = false;
     std::optional<std::string> lastOpenedUrl_;
     std::optional<ShareRequest> lastShare_;

@@ -1,0 +1,60 @@
+#include "menus/BackButton.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/render/UIButton.h"
+#include "platform/render/UiEventSystem.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(BackButton)
+
+namespace {
+
+// The frame whose key press was already handled: the first marked button to see it acts for all,
+// and the ones after it must not act again on the screen that press just changed.
+const Engine* handledEngine = nullptr;
+uint64_t handledFrame = 0;
+
+}  // namespace
+
+void BackButton::describe(Fields& fields) { fields.add("priority", priority); }
+
+bool BackButton::pressable() const {
+    if (!isActiveAndEnabled()) return false;
+    const UIButton* button = gameObject().getComponent<UIButton>();
+    return button && button->isActiveAndEnabled() && button->interactable;
+}
+
+BackButton* BackButton::current(const Engine& engine) {
+    BackButton* best = nullptr;
+    for (GameObject* object : engine.allObjects()) {
+        if (object->destroyed() || object->isTemplate()) continue;
+        for (BackButton* marked : object->getComponents<BackButton>()) {
+            // Ties go to the later one in the tree, which is drawn on top.
+            if (marked->pressable() && (!best || marked->priority >= best->priority)) best = marked;
+        }
+    }
+    return best;
+}
+
+bool BackButton::pressBack(Engine& engine) {
+    BackButton* target = current(engine);
+    if (!target) return false;
+    std::string error;
+    return UiEventSystem::click(target->gameObject(), error);
+}
+
+void BackButton::onFrame() {
+    Engine& e = engine();
+    if (!e.input().pressedThisFrame(Key::Escape)) return;
+    if (handledEngine == &e && handledFrame == e.time().frameCount()) return;
+    handledEngine = &e;
+    handledFrame = e.time().frameCount();
+    pressBack(e);
+}
+
+}  // namespace zeplara
