@@ -30,6 +30,15 @@ void setShown(const ObjectRef& object, bool shown) {
     if (GameObject* o = object.get()) o->setActive(shown);
 }
 
+GameObject* descendant(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (const auto& child : root->children()) {
+        if (child->name() == name) return child.get();
+        if (GameObject* found = descendant(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
 UIText* labelOf(const ObjectRef& button) {
     GameObject* object = button.get();
     return object ? textOf(object->child(0)) : nullptr;

@@ -22,6 +22,8 @@ UIButton* buttonOf(GameObject* object);
 std::string spriteOf(const ObjectRef& templateObject);
 void setText(GameObject* object, const std::string& text);
 void setShown(const ObjectRef& object, bool shown);
+// The first object named `name` anywhere under `root`, or null.
+GameObject* descendant(GameObject* root, const std::string& name);
 // The label of a button: the UI text of its first child.
 UIText* labelOf(const ObjectRef& button);
 // The receiver's UI image takes the giver's sprite.

@@ -95,8 +95,7 @@ void UpgradesController::onStart() {
 AudioController* UpgradesController::sounds() const { return gameObject().getComponent<AudioController>(); }
 
 GameObject* UpgradesController::popupPart(const char* name) const {
-    GameObject* object = popup.get();
-    return object ? object->find(name) : nullptr;
+    return menu::descendant(popup.get(), name);
 }
 
 void UpgradesController::showCash() { menu::setText(cashAmount.get(), "$" + std::to_string(GameStatus::getMoneyAmount())); }
