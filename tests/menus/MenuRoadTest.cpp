@@ -1,6 +1,7 @@
 #include "MenuFixture.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
+#include "platform/services/PlatformServices.h"
 #include "state/Globals.h"
 
 namespace zeplara::testing {
@@ -85,6 +86,24 @@ TEST_F(MenuRoad, TheCheatsResetFromTheSettingsMakesTheNextStartAFirstRun) {
     EXPECT_FALSE(GameStatus::GetCompletedLevel(1));
     click("Canvas/PlayButton");
     EXPECT_EQ(engine().activeSceneName(), "Tutorial") << "a first run plays the tutorial first";
+}
+
+TEST_F(MenuRoad, TheTitlesSettingsAndPrivacyButtonsWorkBesideItsOthers) {
+    deploymentSettings(R"({"privacyUrl": "https://example.com/privacy"})");
+    start("TitleScene");
+    click("Canvas/PrivacyButton");
+    const auto* platform = engine().service<PlatformServices>();
+    ASSERT_TRUE(platform->lastOpenedUrl());
+    EXPECT_EQ(*platform->lastOpenedUrl(), "https://example.com/privacy");
+    click("Canvas/SettingsButton");
+    ASSERT_EQ(engine().activeSceneName(), "Settings");
+    click("Canvas/PrivacyButton");
+    click("Canvas/BackButton");
+    EXPECT_EQ(engine().activeSceneName(), "TitleScene");
+    click("Canvas/ShareButton");
+    EXPECT_TRUE(shown("Canvas/CopiedNote"));
+    click("Canvas/PlayButton");
+    EXPECT_EQ(engine().activeSceneName(), "Tutorial");
 }
 
 }  // namespace
