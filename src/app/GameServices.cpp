@@ -19,7 +19,7 @@ constexpr const char* STORE_SCHEME = "market";
 }  // namespace
 
 GameServices::GameServices(const std::filesystem::path& dataFolder, const std::string& contentDir, bool headless)
-    : settings(Settings::load(dataFolder / Settings::FILE_NAME)) {
+    : settings(DeploymentSettings::load(dataFolder / DeploymentSettings::FILE_NAME)) {
     store = std::make_unique<KeyValueStore>(dataFolder / "save.db");
     analytics = std::make_unique<Analytics>(dataFolder, settings.analyticsEndpoint());
     if (headless) platform = std::make_unique<RecordingPlatformServices>(settings.applicationId(), dataFolder);
@@ -38,7 +38,7 @@ GameServices::~GameServices() {
 }
 
 void GameServices::install(Engine& engine) {
-    engine.setService<Settings>(&settings);
+    engine.setService<DeploymentSettings>(&settings);
     engine.setService<KeyValueStore>(store.get());
     engine.setService<Analytics>(analytics.get());
     engine.setService<PlatformServices>(platform.get());

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/Settings.h"
+#include "platform/services/DeploymentSettings.h"
 
 namespace zeplara {
 
@@ -39,7 +39,7 @@ public:
 
     // The run's own data folder when it was given none; first, so it goes after everything in it.
     std::unique_ptr<TemporaryDataFolder> scratchFolder;
-    Settings settings;
+    DeploymentSettings settings;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<PlatformServices> platform;

@@ -7,7 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
-#include "platform/services/Settings.h"
+#include "platform/services/DeploymentSettings.h"
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
@@ -145,7 +145,7 @@ void GameController::ShareButtonClick() {
     LogAnalyticsEvent("ShareButtonClick");
     PlatformServices* platform = service<PlatformServices>();
     if (!platform) return;
-    const Settings* settings = service<Settings>();
+    const DeploymentSettings* settings = service<DeploymentSettings>();
     const std::string link = settings ? settings->storeLink() : std::string();
     const std::string image = platform->dataFolder().string() + "/" + SHARE_LOGO_RELATIVE_PATH;
     ensureShareLogo(platform->dataFolder(), runningEngine()->contentDir() + "/sprites/ZeplaraLogo.svg");
@@ -154,7 +154,7 @@ void GameController::ShareButtonClick() {
 
 void GameController::OpenPrivacyPolicy() {
     PlatformServices* platform = service<PlatformServices>();
-    const Settings* settings = service<Settings>();
+    const DeploymentSettings* settings = service<DeploymentSettings>();
     if (!platform || !settings || settings->privacyUrl().empty()) return;
     platform->openUrl(settings->privacyUrl());
 }

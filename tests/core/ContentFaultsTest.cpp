@@ -13,7 +13,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/Time.h"
-#include "platform/services/Settings.h"
+#include "platform/services/DeploymentSettings.h"
 
 namespace zeplara {
 namespace {
@@ -298,10 +298,10 @@ class SettingsFile : public ::testing::Test {
 protected:
     TestContent folder;
     std::filesystem::path file() const { return std::filesystem::path(folder.dir()) / "settings.json"; }
-    Settings load(const std::string& text) {
+    DeploymentSettings load(const std::string& text) {
         folder.write("settings.json", text);
         Log::takeCaptured();
-        return Settings::load(file(), [](const std::string&) { return std::optional<std::string>(); });
+        return DeploymentSettings::load(file(), [](const std::string&) { return std::optional<std::string>(); });
     }
 };
 
@@ -313,9 +313,9 @@ TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsAndALogNamingIt) {
         R"({"feedbackUri": "mongodb://secret@host/)" + std::string("\xC3"),
     };
     for (const std::string& text : cases) {
-        const Settings settings = load(text);
+        const DeploymentSettings settings = load(text);
         const std::string log = Log::takeCaptured();
-        EXPECT_EQ(settings.applicationId(), Settings::DEFAULT_APPLICATION_ID) << text.substr(0, 80);
+        EXPECT_EQ(settings.applicationId(), DeploymentSettings::DEFAULT_APPLICATION_ID) << text.substr(0, 80);
         EXPECT_FALSE(settings.cheats().enabled);
         EXPECT_NE(log.find("settings.json"), std::string::npos) << log;
         EXPECT_NE(log.find("using defaults"), std::string::npos) << log;

@@ -1,4 +1,4 @@
-#include "platform/services/Settings.h"
+#include "platform/services/DeploymentSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,7 +111,7 @@ struct StringSetting {
     const char* fileKey;
     const char* envName;
     Check check;
-    std::string Settings::*field;
+    std::string DeploymentSettings::*field;
 };
 
 std::optional<nlohmann::json> readFile(const std::filesystem::path& file) {
@@ -154,7 +154,7 @@ bool CheatsCondition::holds(int presses, float sound, float music) const {
            std::fabs(music - musicVolume) <= VOLUME_TOLERANCE;
 }
 
-Settings::Environment Settings::processEnvironment() {
+DeploymentSettings::Environment DeploymentSettings::processEnvironment() {
     return [](const std::string& name) -> std::optional<std::string> {
         const char* value = std::getenv(name.c_str());
         if (value == nullptr) return std::nullopt;
@@ -162,17 +162,17 @@ Settings::Environment Settings::processEnvironment() {
     };
 }
 
-Settings::Settings() : applicationId_(DEFAULT_APPLICATION_ID) {}
+DeploymentSettings::DeploymentSettings() : applicationId_(DEFAULT_APPLICATION_ID) {}
 
-Settings Settings::load(const std::filesystem::path& file, const Environment& environment) {
-    Settings settings;
+DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, const Environment& environment) {
+    DeploymentSettings settings;
     const StringSetting strings[] = {
-        {"storeLink", ENV_STORE_LINK, &isWebAddressValue, &Settings::storeLink_},
-        {"privacyUrl", ENV_PRIVACY_URL, &isOptionalWebAddress, &Settings::privacyUrl_},
-        {"applicationId", ENV_APP_ID, &isApplicationId, &Settings::applicationId_},
+        {"storeLink", ENV_STORE_LINK, &isWebAddressValue, &DeploymentSettings::storeLink_},
+        {"privacyUrl", ENV_PRIVACY_URL, &isOptionalWebAddress, &DeploymentSettings::privacyUrl_},
+        {"applicationId", ENV_APP_ID, &isApplicationId, &DeploymentSettings::applicationId_},
         {"analyticsEndpoint", ENV_ANALYTICS_ENDPOINT, &isOptionalWebAddress,
-         &Settings::analyticsEndpoint_},
-        {"feedbackUri", ENV_FEEDBACK_URI, &isOptionalFeedbackUri, &Settings::feedbackUri_},
+         &DeploymentSettings::analyticsEndpoint_},
+        {"feedbackUri", ENV_FEEDBACK_URI, &isOptionalFeedbackUri, &DeploymentSettings::feedbackUri_},
     };
     const auto take = [&](const StringSetting& setting, const std::string& value,
                           const std::string& origin) {

@@ -1,4 +1,4 @@
-#include "platform/services/Settings.h"
+#include "platform/services/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 const std::string SECRET_URI = "mongodb://zeplara:S3cretPassw0rd@db.example.invalid:27017/orvantdb";
 
-class SettingsTest : public ::testing::Test {
+class DeploymentSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setStderrEnabled(false);
@@ -22,11 +22,11 @@ protected:
     }
     void TearDown() override { Log::setStderrEnabled(true); }
 
-    std::filesystem::path file() const { return dir.path() / Settings::FILE_NAME; }
+    std::filesystem::path file() const { return dir.path() / DeploymentSettings::FILE_NAME; }
     void writeSettings(const std::string& text) const { std::ofstream(file()) << text; }
 
-    Settings load() const {
-        return Settings::load(file(), [this](const std::string& name) -> std::optional<std::string> {
+    DeploymentSettings load() const {
+        return DeploymentSettings::load(file(), [this](const std::string& name) -> std::optional<std::string> {
             const auto it = environment.find(name);
             if (it == environment.end()) return std::nullopt;
             return it->second;
@@ -37,8 +37,8 @@ protected:
     std::map<std::string, std::string> environment;
 };
 
-TEST_F(SettingsTest, DefaultsAreSafeWithNoFileAndNoEnvironment) {
-    const Settings settings = load();
+TEST_F(DeploymentSettingsTest, DefaultsAreSafeWithNoFileAndNoEnvironment) {
+    const DeploymentSettings settings = load();
     EXPECT_EQ(settings.applicationId(), "com.zeplara.game");
     EXPECT_EQ(settings.storeLink(), "https://play.google.com/store/apps/details?id=com.zeplara.game");
     EXPECT_EQ(settings.privacyUrl(), "");
@@ -49,7 +49,7 @@ TEST_F(SettingsTest, DefaultsAreSafeWithNoFileAndNoEnvironment) {
     EXPECT_EQ(Log::takeCaptured(), "");
 }
 
-TEST_F(SettingsTest, TheFileSetsValuesAndTheEnvironmentOverridesThem) {
+TEST_F(DeploymentSettingsTest, TheFileSetsValuesAndTheEnvironmentOverridesThem) {
     writeSettings(R"({
         "storeLink": "https://example.com/store/zeplara",
         "privacyUrl": "https://example.com/privacy",
@@ -58,7 +58,7 @@ TEST_F(SettingsTest, TheFileSetsValuesAndTheEnvironmentOverridesThem) {
         "feedbackUri": ")" + SECRET_URI + R"(",
         "cheats": {"pressCount": 7, "soundVolume": 0.0, "musicVolume": 1.0}
     })");
-    Settings fromFile = load();
+    DeploymentSettings fromFile = load();
     EXPECT_EQ(fromFile.storeLink(), "https://example.com/store/zeplara");
     EXPECT_EQ(fromFile.privacyUrl(), "https://example.com/privacy");
     EXPECT_EQ(fromFile.applicationId(), "com.example.zeplara");
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, TheFileSetsValuesAndTheEnvironmentOverridesThem) {
                    {"ZEPLARA_ANALYTICS_ENDPOINT", ""},  // Set but empty: turns the path off.
                    {"ZEPLARA_FEEDBACK_URI", "mongodb://127.0.0.1:1/"},
                    {"ZEPLARA_CHEATS", "off"}};
-    Settings overridden = load();
+    DeploymentSettings overridden = load();
     EXPECT_EQ(overridden.storeLink(), "https://example.org/s");
     EXPECT_EQ(overridden.privacyUrl(), "https://example.org/p");
     EXPECT_EQ(overridden.applicationId(), "org.example.other");
@@ -82,12 +82,12 @@ TEST_F(SettingsTest, TheFileSetsValuesAndTheEnvironmentOverridesThem) {
     EXPECT_EQ(Log::takeCaptured(), "");
 }
 
-TEST_F(SettingsTest, TheStorePageFollowsTheIdentifierUnlessALinkIsGiven) {
+TEST_F(DeploymentSettingsTest, TheStorePageFollowsTheIdentifierUnlessALinkIsGiven) {
     environment = {{"ZEPLARA_APP_ID", "org.example.balloons"}};
     EXPECT_EQ(load().storeLink(), "https://play.google.com/store/apps/details?id=org.example.balloons");
 }
 
-TEST_F(SettingsTest, AMalformedFileIsReportedWithoutTheSecretAndDefaultsAreUsed) {
+TEST_F(DeploymentSettingsTest, AMalformedFileIsReportedWithoutTheSecretAndDefaultsAreUsed) {
     const std::string MALFORMED[] = {
         R"({"feedbackUri": ")" + SECRET_URI,                         // cut short inside the secret
         R"({"feedbackUri": ")" + SECRET_URI + R"(" "storeLink": "y"})",  // missing comma after it
@@ -97,7 +97,7 @@ TEST_F(SettingsTest, AMalformedFileIsReportedWithoutTheSecretAndDefaultsAreUsed)
     for (const std::string& content : MALFORMED) {
         SCOPED_TRACE(content);
         writeSettings(content);
-        const Settings settings = load();
+        const DeploymentSettings settings = load();
         EXPECT_EQ(settings.feedbackUri(), "");
         EXPECT_EQ(settings.applicationId(), "com.zeplara.game");
         const std::string log = Log::takeCaptured();
@@ -107,12 +107,12 @@ TEST_F(SettingsTest, AMalformedFileIsReportedWithoutTheSecretAndDefaultsAreUsed)
     }
 }
 
-TEST_F(SettingsTest, BadValuesFallBackToTheirDefaultsAndNameOnlyTheirSource) {
+TEST_F(DeploymentSettingsTest, BadValuesFallBackToTheirDefaultsAndNameOnlyTheirSource) {
     writeSettings(R"json({"storeLink": 42, "privacyUrl": "javascript:alert(1)", "applicationId": "not an id",
                       "feedbackUri": "S3cretPassw0rd@db.example.invalid", "colour": "red"})json");
     environment = {{"ZEPLARA_ANALYTICS_ENDPOINT", "file:///etc/passwd"},
                    {"ZEPLARA_FEEDBACK_URI", "http://S3cretPassw0rd@db.example.invalid/"}};
-    const Settings settings = load();
+    const DeploymentSettings settings = load();
     EXPECT_EQ(settings.storeLink(), "https://play.google.com/store/apps/details?id=com.zeplara.game");
     EXPECT_EQ(settings.privacyUrl(), "");
     EXPECT_EQ(settings.applicationId(), "com.zeplara.game");
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, BadValuesFallBackToTheirDefaultsAndNameOnlyTheirSource) {
     EXPECT_EQ(log.find("S3cretPassw0rd"), std::string::npos) << log;
 }
 
-TEST_F(SettingsTest, CheatsConditionsParseOrStayOff) {
+TEST_F(DeploymentSettingsTest, CheatsConditionsParseOrStayOff) {
     struct Case {
         const char* text;
         bool enabled;
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, CheatsConditionsParseOrStayOff) {
     }
 }
 
-TEST_F(SettingsTest, TheCheatsConditionNeedsThePressesAndBothVolumes) {
+TEST_F(DeploymentSettingsTest, TheCheatsConditionNeedsThePressesAndBothVolumes) {
     const CheatsCondition cheats{true, 7, 0.0f, 1.0f};
     EXPECT_FALSE(cheats.holds(6, 0.0f, 1.0f));
     EXPECT_TRUE(cheats.holds(7, 0.0f, 1.0f));

@@ -25,7 +25,7 @@ struct CheatsCondition {
 // The file is one JSON object with any of "storeLink", "privacyUrl", "applicationId",
 // "analyticsEndpoint", "feedbackUri" (strings) and "cheats" ({"pressCount", "soundVolume",
 // "musicVolume"}, or "off").
-class Settings final {
+class DeploymentSettings final {
 public:
     // Looks an environment variable up; nothing when it is not set.
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
@@ -48,11 +48,11 @@ public:
 
     // Reads `file` (a missing file is fine), then applies the environment. A malformed file or
     // value is reported in the log (never with the secret in it) and its defaults are used.
-    static Settings load(const std::filesystem::path& file,
+    static DeploymentSettings load(const std::filesystem::path& file,
                          const Environment& environment = processEnvironment());
 
     // All defaults.
-    Settings();
+    DeploymentSettings();
 
     // The game's store page, shared with friends (defaults to the Play Store page of the id).
     const std::string& storeLink() const { return storeLink_; }

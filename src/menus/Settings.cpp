@@ -1,0 +1,166 @@
+#include "menus/Settings.h"
+
+#include "menus/MenuWidgets.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
+#include "platform/render/UISlider.h"
+#include "platform/render/UIText.h"
+#include "sound/AudioController.h"
+#include "sound/Music.h"
+#include "state/GameController.h"
+#include "state/GameSaveController.h"
+#include "state/GameStatus.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Settings)
+ZEPLARA_ACTION(Settings, GameSpeedClick)
+ZEPLARA_ACTION(Settings, GameDifficultyClick)
+ZEPLARA_ACTION(Settings, VolumeButtonClick)
+ZEPLARA_ACTION(Settings, MusicVolumeButtonClick)
+ZEPLARA_ACTION(Settings, GiveUsFeedbackClick)
+ZEPLARA_ACTION(Settings, ResetClick)
+ZEPLARA_ACTION(Settings, AddMoneyClick)
+
+void Settings::describe(Fields& fields) {
+    fields.add("gameSpeedButton", gameSpeedButton)
+        .add("gameDifficultyButton", gameDifficultyButton)
+        .add("volumeSlider", volumeSlider)
+        .add("volumeMusicSlider", volumeMusicSlider)
+        .add("volumeButton", volumeButton)
+        .add("volumeMusicButton", volumeMusicButton)
+        .add("settingsVolumeOn", settingsVolumeOn)
+        .add("settingsVolumeOff", settingsVolumeOff);
+}
+
+UISlider* Settings::slider(const ObjectRef& object) const {
+    GameObject* o = object.get();
+    return o ? o->getComponent<UISlider>() : nullptr;
+}
+
+void Settings::onCreate() {
+    Handle<Settings> self = handle<Settings>();
+    if (UISlider* sound = slider(volumeSlider)) {
+        sound->addOnValueChanged([self](float) {
+            if (Settings* settings = self.get()) settings->SliderValueChanged();
+        });
+    }
+    if (UISlider* music = slider(volumeMusicSlider)) {
+        music->addOnValueChanged([self](float) {
+            if (Settings* settings = self.get()) settings->MusicSliderValueChanged();
+        });
+    }
+}
+
+void Settings::onStart() {
+    gameSpeed = 0;
+    for (size_t i = 0; i < gameSpeedMap.size(); ++i) {
+        if (gameSpeedMap[i] == GameStatus::getGameSpeed()) {
+            gameSpeed = static_cast<int>(i);
+            break;
+        }
+    }
+    showState();
+}
+
+void Settings::showState() {
+    gameDifficulty = GameStatus::getGameDifficulty();
+    setLabel(gameSpeedButton, gameSpeeds[static_cast<size_t>(gameSpeed)]);
+    // A stored difficulty beyond the two labels reads as the hardest one rather than past the table.
+    setLabel(gameDifficultyButton, difficultyLevels[gameDifficulty >= 1 ? 1 : 0]);
+    // Showing the stored volumes is not a change: nothing is saved for it.
+    if (UISlider* sound = slider(volumeSlider)) sound->setValueWithoutNotify(GameStatus::getGameVolume());
+    if (UISlider* music = slider(volumeMusicSlider)) music->setValueWithoutNotify(GameStatus::getGameMusicVolume());
+    showMutePicture(volumeButton, GameStatus::getGameVolume());
+    showMutePicture(volumeMusicButton, GameStatus::getGameMusicVolume());
+}
+
+void Settings::setLabel(const ObjectRef& button, const std::string& text) {
+    if (UIText* label = menu::labelOf(button)) label->setText(text);
+}
+
+void Settings::ChangeImage(GameObject* reciewer, const ObjectRef& giver) { menu::ChangeImage(reciewer, giver); }
+
+void Settings::showMutePicture(const ObjectRef& button, float volume) {
+    ChangeImage(button.get(), volume <= 0.0f ? settingsVolumeOff : settingsVolumeOn);
+}
+
+void Settings::setMusicVolume(float volume) {
+    GameStatus::setGameMusicVolume(volume);
+    if (Music* music = Music::Instance()) {
+        if (AudioSourceComponent* source = music->source()) source->setVolume(volume);
+    }
+}
+
+void Settings::GameSpeedClick() {
+    gameSpeed = gameSpeed >= 2 ? 0 : gameSpeed + 1;
+    setLabel(gameSpeedButton, gameSpeeds[static_cast<size_t>(gameSpeed)]);
+    GameStatus::setGameSpeed(gameSpeedMap[static_cast<size_t>(gameSpeed)]);
+    GameSaveController::SaveGame();
+}
+
+void Settings::GameDifficultyClick() {
+    gameDifficulty = gameDifficulty >= 1 ? 0 : 1;
+    setLabel(gameDifficultyButton, difficultyLevels[static_cast<size_t>(gameDifficulty)]);
+    GameStatus::setGameDifficulty(gameDifficulty);
+    GameSaveController::SaveGame();
+}
+
+void Settings::SliderValueChanged() {
+    const UISlider* sound = slider(volumeSlider);
+    if (!sound) return;
+    GameStatus::setGameVolume(sound->value);
+    // The screen's own clicks follow the new loudness at once.
+    if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = sound->value;
+    showMutePicture(volumeButton, sound->value);
+    GameSaveController::SaveGame();
+}
+
+void Settings::MusicSliderValueChanged() {
+    const UISlider* music = slider(volumeMusicSlider);
+    if (!music) return;
+    setMusicVolume(music->value);
+    showMutePicture(volumeMusicButton, music->value);
+    GameSaveController::SaveGame();
+}
+
+void Settings::VolumeButtonClick() {
+    const float volume = GameStatus::getGameVolume() <= 0.0f ? UNMUTED_VOLUME : 0.0f;
+    GameStatus::setGameVolume(volume);
+    if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = volume;
+    showMutePicture(volumeButton, volume);
+    if (UISlider* sound = slider(volumeSlider)) sound->setValueWithoutNotify(volume);
+    GameSaveController::SaveGame();
+}
+
+void Settings::MusicVolumeButtonClick() {
+    const float volume = GameStatus::getGameMusicVolume() <= 0.0f ? UNMUTED_VOLUME : 0.0f;
+    GameStatus::setGameMusicVolume(volume);
+    showMutePicture(volumeMusicButton, volume);
+    if (UISlider* music = slider(volumeMusicSlider)) music->setValueWithoutNotify(volume);
+    setMusicVolume(volume);
+    GameSaveController::SaveGame();
+}
+
+void Settings::GiveUsFeedbackClick() {
+    GameStatus::SetGiveUsFeedbackClick(true);
+    GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+}
+
+void Settings::ResetClick() {
+    GameSaveController::InitFirstGameState();
+    // The state in memory becomes the first-run state too, so a later change on this screen
+    // saves it rather than the old values over the reset.
+    GameSaveController::LoadGame();
+    setMusicVolume(GameStatus::getGameMusicVolume());
+    if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = GameStatus::getGameVolume();
+    onStart();
+}
+
+void Settings::AddMoneyClick() {
+    GameStatus::addMoneyAmount(ADDED_MONEY);
+    GameSaveController::SaveGame();
+}
+
+}  // namespace zeplara
