@@ -40,7 +40,8 @@ void Chestnut::hit(GameObject& other) {
     const Vec3 at = other.position();
     engine().instantiate(balloonExplosion, at);
     if (AudioController* player = sound()) player->playBalloonExplosion();
-    if (Body* own = gameObject().getComponent<Body>()) Function::AddExplosionForce(*own, BOUNCE_FORCE, at, BOUNCE_RADIUS);
+    if (Body* own = gameObject().getComponent<Body>())
+        Function::AddExplosionForce(*own, BOUNCE_FORCE, at, BOUNCE_RADIUS);
 }
 
 void Chestnut::popEnemyBalloon(GameObject& enemyBalloon) {

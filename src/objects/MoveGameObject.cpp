@@ -17,8 +17,10 @@ void MoveGameObject::onStep() {
     if (--timeCounter >= 0) return;
     if (periodicMovement && timeCounter % TURN_PERIOD == 0) movementSpeed = -movementSpeed;
     Vec3 at = gameObject().localPosition();
-    if (movement == Movement::vertical) at.y += movementSpeed;
-    else at.x += movementSpeed;
+    if (movement == Movement::vertical)
+        at.y += movementSpeed;
+    else
+        at.x += movementSpeed;
     gameObject().setLocalPosition(at);
 }
 

@@ -28,7 +28,8 @@ void Rocket::describe(Fields& fields) {
 AudioController* Rocket::sound() const { return PlayerReach::soundOf(engine(), gameController); }
 
 void Rocket::SetDirection(bool rightDirection) {
-    if (auto* thrust = gameObject().getComponent<ConstantForce>()) thrust->force = {rightDirection ? force : -force, 0.0f};
+    if (auto* thrust = gameObject().getComponent<ConstantForce>())
+        thrust->force = {rightDirection ? force : -force, 0.0f};
     // The art faces left.
     gameObject().setLocalEulerAngles({0.0f, rightDirection ? 180.0f : 0.0f, 0.0f});
 }

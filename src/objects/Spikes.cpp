@@ -39,8 +39,8 @@ void Spikes::onTriggerEnter(const Contact& contact) {
     if (!other->compareTag(Tag::PlayerBalloon)) return;
     engine().instantiate(balloonExplosion, other->position());
     if (Body* player = CharacterRig::bodyOf(other->parent())) {
-        Function::AddExplosionForce(*player, static_cast<float>(Globals::playerExplosionRecoil), gameObject().position(),
-                                    RECOIL_RADIUS);
+        Function::AddExplosionForce(*player, static_cast<float>(Globals::playerExplosionRecoil),
+                                    gameObject().position(), RECOIL_RADIUS);
     }
     if (auto* sound = gameObject().getComponent<AudioController>()) sound->playBalloonExplosion();
     engine().destroy(*other);

@@ -27,8 +27,10 @@ void StarController::onStep() {
         const double phase = std::fmod(timeCounter, static_cast<double>(SWING_PERIOD));
         const float shift = phase > SWING_PERIOD / 2 - 1 ? SWING_STEP : -SWING_STEP;
         Vec3 at = gameObject().localPosition();
-        if (movement == Movement::vertical) at.y += shift;
-        else at.x += shift;
+        if (movement == Movement::vertical)
+            at.y += shift;
+        else
+            at.x += shift;
         gameObject().setLocalPosition(at);
     }
     if (timeCounter > maxTimeCounter) timeCounter = 0.0;

@@ -54,16 +54,19 @@ TEST_P(SpikesTouch, TheBodyLosesBothBalloonsUnpushedASingleBalloonIsLostAloneAnd
     steps(12);
     recorded().clearPlays();
     const std::string by = c.touchedBy;
-    GameObject* toucher = by == "body" ? &player.gameObject() : by == "left" ? player.balloonLeft.get()
-                                                                              : player.balloonRight.get();
+    GameObject* toucher = by == "body"   ? &player.gameObject()
+                          : by == "left" ? player.balloonLeft.get()
+                                         : player.balloonRight.get();
     ASSERT_NE(toucher, nullptr);
     spikes.getComponent<Spikes>()->onTriggerEnter(touching(*toucher));
     steps(1);
     EXPECT_EQ(player.balloonCount(), c.balloonsLeft);
     EXPECT_EQ(played("ballonExplosion"), c.burstSounds);
     EXPECT_EQ(bursts(), c.burstSounds) << "one pop effect per balloon";
-    if (c.thrownBack) EXPECT_GT(vx(player), 0.5f);
-    else EXPECT_NEAR(vx(player), 0.0f, 0.05f);
+    if (c.thrownBack)
+        EXPECT_GT(vx(player), 0.5f);
+    else
+        EXPECT_NEAR(vx(player), 0.0f, 0.05f);
     EXPECT_EQ(played("gameOver"), c.balloonsLeft == 0 ? 1 : 0);
 }
 
@@ -100,8 +103,9 @@ TEST_P(StarTouch, AWhiteStarTakesBothBalloonsSilentlyWhateverTouchesIt) {
     PlayerController& player = flyingPlayer();
     GameObject& star = spawn("WhiteStar", {1.0f, 1.0f, 0.0f});
     const std::string by = GetParam().touchedBy;
-    GameObject* toucher = by == "body" ? &player.gameObject() : by == "left" ? player.balloonLeft.get()
-                                                                              : player.balloonRight.get();
+    GameObject* toucher = by == "body"   ? &player.gameObject()
+                          : by == "left" ? player.balloonLeft.get()
+                                         : player.balloonRight.get();
     star.getComponent<StarController>()->onTriggerEnter(touching(*toucher));
     steps(1);
     EXPECT_EQ(player.balloonCount(), 0);
@@ -156,19 +160,20 @@ TEST_P(StarDrift, AStarSwingsHalfAUnitToAndFroOverAHundredSteps) {
     EXPECT_NEAR(star.position().y, c.shift.y, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, StarDrift,
-    ::testing::Values(DriftCase{"VerticalFirstHalfDown", "vertical", 49, {0.0f, -0.49f}},
-                      DriftCase{"VerticalTurnsUpOnItsFiftiethStep", "vertical", 50, {0.0f, -0.48f}},
-                      DriftCase{"VerticalBackAfterAHundred", "vertical", 100, {0.0f, 0.0f}},
-                      DriftCase{"HorizontalFirstHalfLeft", "horizontal", 49, {-0.49f, 0.0f}},
-                      DriftCase{"HorizontalBackAfterAHundred", "horizontal", 100, {0.0f, 0.0f}},
-                      DriftCase{"NoneStands", "none", 73, {0.0f, 0.0f}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, StarDrift,
+                         ::testing::Values(DriftCase{"VerticalFirstHalfDown", "vertical", 49, {0.0f, -0.49f}},
+                                           DriftCase{
+                                               "VerticalTurnsUpOnItsFiftiethStep", "vertical", 50, {0.0f, -0.48f}},
+                                           DriftCase{"VerticalBackAfterAHundred", "vertical", 100, {0.0f, 0.0f}},
+                                           DriftCase{"HorizontalFirstHalfLeft", "horizontal", 49, {-0.49f, 0.0f}},
+                                           DriftCase{"HorizontalBackAfterAHundred", "horizontal", 100, {0.0f, 0.0f}},
+                                           DriftCase{"NoneStands", "none", 73, {0.0f, 0.0f}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Hazards, StarsStartTwinklingTwoToNineteenStepsInOutOfStepWithEachOther) {
     std::vector<GameObject*> stars;
-    for (int i = 0; i < 12; ++i) stars.push_back(&spawn("WhiteStar", {-3.0f + 0.5f * static_cast<float>(i), 1.0f, 0.0f}));
+    for (int i = 0; i < 12; ++i)
+        stars.push_back(&spawn("WhiteStar", {-3.0f + 0.5f * static_cast<float>(i), 1.0f, 0.0f}));
     std::vector<int> startedOn(stars.size(), 0);
     for (int step = 1; step <= 25; ++step) {
         steps(1);

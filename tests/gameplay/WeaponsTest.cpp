@@ -87,8 +87,8 @@ protected:
 struct PowerCase {
     const char* name;
     std::vector<int> upgrades;
-    int held;             // steps the control is held
-    bool reset;           // let go by the pause's reset rather than a release
+    int held;    // steps the control is held
+    bool reset;  // let go by the pause's reset rather than a release
     int chestnuts;
     int hornets;
     bool coolDownStarted;
@@ -102,8 +102,10 @@ TEST_P(PowerControl, ATapUnderFifteenStepsThrowsAChestnutAHoldIntoTheFifteenthRe
     ASSERT_TRUE(player.canPlayerShoot);
     player.powerButtonDown();
     steps(c.held);
-    if (c.reset) player.ResetButtonsStates();
-    else player.powerButtonUp();
+    if (c.reset)
+        player.ResetButtonsStates();
+    else
+        player.powerButtonUp();
     steps(1);
     EXPECT_EQ(alive<Chestnut>(), c.chestnuts);
     EXPECT_EQ(alive<Rocket>(), c.hornets);
@@ -164,8 +166,10 @@ TEST_P(SharedLock, EitherShotLocksBothWeaponsForTheCoolDownWithTheButtonDimmed) 
     // The other weapon, tried throughout the lock: nothing fires.
     while (!player.canPlayerShoot && lockedSteps < 2 * SHOOTING_READY_TIME) {
         EXPECT_FLOAT_EQ(iconAlpha(), 0.5f);
-        if (GetParam().hornetFirst) tap();
-        else player.powerButtonDown();
+        if (GetParam().hornetFirst)
+            tap();
+        else
+            player.powerButtonDown();
         steps(1);
         if (!GetParam().hornetFirst) player.powerButtonUp();
         ++lockedSteps;
@@ -173,8 +177,10 @@ TEST_P(SharedLock, EitherShotLocksBothWeaponsForTheCoolDownWithTheButtonDimmed) 
     EXPECT_EQ(lockedSteps, SHOOTING_READY_TIME);
     EXPECT_EQ(played("chestnutThrow") + played("rocketLaunch"), 0);
     EXPECT_FLOAT_EQ(iconAlpha(), 0.9f);
-    if (GetParam().hornetFirst) tap();
-    else hold();
+    if (GetParam().hornetFirst)
+        tap();
+    else
+        hold();
     EXPECT_EQ(played("chestnutThrow") + played("rocketLaunch"), 1) << "ready again";
 }
 
@@ -275,14 +281,14 @@ TEST_P(ChestnutHit, WhatTheChestnutDoesToWhatItHits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, ChestnutHit,
-    ::testing::Values(NutCase{"EnemyBalloonPopsAndPaysFifty", "enemyBalloon", Value::EnemyBalloon, false, 0, 1},
-                      NutCase{"OwnBalloonIsLost", "playerBalloon", 0, false, 0, 1},
-                      NutCase{"WaterMarksItAndSounds", "water", 0, false, 1, 0},
-                      NutCase{"GroundAboveTheDepthSounds", "groundHigh", 0, false, 1, 0},
-                      NutCase{"AnythingBelowTheDepthEndsIt", "groundLow", 0, true, 0, 0}),
-    [](const ::testing::TestParamInfo<NutCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, ChestnutHit,
+                         ::testing::Values(NutCase{"EnemyBalloonPopsAndPaysFifty", "enemyBalloon", Value::EnemyBalloon,
+                                                   false, 0, 1},
+                                           NutCase{"OwnBalloonIsLost", "playerBalloon", 0, false, 0, 1},
+                                           NutCase{"WaterMarksItAndSounds", "water", 0, false, 1, 0},
+                                           NutCase{"GroundAboveTheDepthSounds", "groundHigh", 0, false, 1, 0},
+                                           NutCase{"AnythingBelowTheDepthEndsIt", "groundLow", 0, true, 0, 0}),
+                         [](const ::testing::TestParamInfo<NutCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Weapons, AChestnutInTheWaterSlowsByATenthEachStep) {
     armedPlayer({8});
@@ -432,7 +438,9 @@ INSTANTIATE_TEST_SUITE_P(Upgrades, PowerButtonShown,
                          ::testing::Values(ButtonCase{"Neither", {}, false}, ButtonCase{"ChestnutOnly", {8}, true},
                                            ButtonCase{"HornetOnly", {9}, true}, ButtonCase{"Both", {8, 9}, true},
                                            ButtonCase{"OtherUpgradesOnly", {0, 2, 4, 7}, false}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ButtonCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct LabCase {
     const char* name;
@@ -486,11 +494,15 @@ TEST_P(ThrowInTheLab, AChestnutThrownAtTheTargetPopsItsBalloon) {
     auto* target = engine().findObject("Target")->getComponent<EnemyController>();
     ASSERT_TRUE(target->balloon->activeInTree());
     auto* button = hud().buttonPower->getComponent<UIButton>();
-    if (GetParam().spaceKey) engine().input().keyDown(Key::Space);
-    else button->firePress();
+    if (GetParam().spaceKey)
+        engine().input().keyDown(Key::Space);
+    else
+        button->firePress();
     frames(2);
-    if (GetParam().spaceKey) engine().input().keyUp(Key::Space);
-    else button->fireRelease();
+    if (GetParam().spaceKey)
+        engine().input().keyUp(Key::Space);
+    else
+        button->fireRelease();
     frames(1);
     nlohmann::json summary;
     addGameplaySummary(engine(), summary);
@@ -503,7 +515,9 @@ TEST_P(ThrowInTheLab, AChestnutThrownAtTheTargetPopsItsBalloon) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, ThrowInTheLab,
                          ::testing::Values(ThrowCase{"HudButton", false}, ThrowCase{"SpaceKey", true}),
-                         [](const ::testing::TestParamInfo<ThrowCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ThrowCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace zeplara
