@@ -9,6 +9,8 @@
 #include "app/MenuSummary.h"
 #include "level/CanvasController.h"
 #include "level/GameOverPlayerDead.h"
+#include "objects/Chestnut.h"
+#include "objects/Rocket.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerController.h"
@@ -46,6 +48,20 @@ void addLevelHud(const Engine& engine, nlohmann::json& out) {
     }
 }
 
+// The player's thrown chestnuts and hornets still flying, and the power button: shown (a weapon
+// is bought) and ready (no cool-down running).
+void addWeapons(const Engine& engine, const PlayerController* player, nlohmann::json& out) {
+    int projectiles = 0;
+    bool buttonShown = false;
+    for (GameObject* object : engine.allObjects()) {
+        if (object->destroyed()) continue;
+        if (object->getComponent<Chestnut>() || object->getComponent<Rocket>()) ++projectiles;
+        if (const auto* hud = object->getComponent<CanvasController>()) buttonShown = isOpen(hud->buttonPower);
+    }
+    out["projectiles"] = projectiles;
+    out["powerButton"] = {{"shown", buttonShown}, {"ready", buttonShown && player && player->canPlayerShoot}};
+}
+
 void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["money"] = GameStatus::getMoneyAmount();
     out["levelScore"] = GameStatus::getLevelScore();
@@ -57,6 +73,7 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["timeScale"] = summaryNumber(engine.time().timeScale());
     addLevelHud(engine, out);
     const PlayerController* player = currentPlayer(engine);
+    addWeapons(engine, player, out);
     if (!player) {
         out["player"] = nullptr;
         return;

@@ -6,6 +6,8 @@
 
 #include "characters/BalloonCarrier.h"
 #include "characters/LevelReward.h"
+#include "objects/Chestnut.h"
+#include "objects/Rocket.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/DistanceJoint.h"
@@ -162,6 +164,10 @@ Animator* PlayerController::animator() const {
 bool PlayerController::facingRight() const { return gameObject().localEulerAngles().y != 180.0f; }
 
 void PlayerController::turn(bool toRight) { gameObject().setLocalEulerAngles({0.0f, toRight ? 0.0f : 180.0f, 0.0f}); }
+
+GameObject* PlayerController::leftBalloon() const { return CharacterRig::live(balloonLeft); }
+
+GameObject* PlayerController::rightBalloon() const { return CharacterRig::live(balloonRight); }
 
 int PlayerController::balloonCount() const {
     return (CharacterRig::live(balloonLeft) ? 1 : 0) + (CharacterRig::live(balloonRight) ? 1 : 0);
@@ -561,6 +567,10 @@ void PlayerController::ShootBullet() {
     const Vec3 at = gameObject().position();
     const Vec3 offset = facingRight() ? BULLET_OFFSET : -BULLET_OFFSET;
     if (GameObject* thrown = engine().instantiate(chestnut, at + offset)) {
+        if (auto* nut = thrown->getComponent<Chestnut>()) {
+            nut->SetGameController(gameController);
+            nut->SetCollectedMoney(collectedMoney);
+        }
         if (AudioController* sound = audio()) sound->playChestnutThrow();
         if (Body* thrownBody = thrown->getComponent<Body>()) {
             Function::AddExplosionForce(*thrownBody, BULLET_PUSH, at - Vec3{0.0f, BULLET_PUSH_BELOW, 0.0f},
@@ -573,7 +583,14 @@ void PlayerController::ShootBullet() {
 void PlayerController::ShootRocket() {
     if (!canPlayerShoot || !rocketUnlocked) return;
     const Vec3 at = gameObject().position();
-    if (engine().instantiate(rocket, at + (facingRight() ? ROCKET_OFFSET_RIGHT : ROCKET_OFFSET_LEFT))) {
+    const Vec3 offset = facingRight() ? ROCKET_OFFSET_RIGHT : ROCKET_OFFSET_LEFT;
+    if (GameObject* launched = engine().instantiate(rocket, at + offset)) {
+        if (auto* hornet = launched->getComponent<Rocket>()) {
+            hornet->SetDirection(facingRight());
+            hornet->SetGameController(gameController);
+            hornet->SetCollectedMoney(collectedMoney);
+            hornet->SetBalloonExplosion(balloonExplosion);
+        }
         if (AudioController* sound = audio()) sound->playRocketLaunch();
     }
     startCoolDown();

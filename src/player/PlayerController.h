@@ -1,5 +1,6 @@
 #pragma once
 
+#include "characters/BalloonHolder.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Registry.h"
@@ -15,7 +16,7 @@ class DistanceJoint;
 // The player's character: flies under one or two balloons with the held left, right and up
 // controls (on-screen buttons or the arrow keys), runs on the ground, pops enemy balloons, and
 // dies when its last balloon is gone.
-class PlayerController final : public Component {
+class PlayerController final : public Component, public BalloonHolder {
     ZEPLARA_COMPONENT(PlayerController)
 public:
     ObjectRef balloonRight;
@@ -79,6 +80,8 @@ public:
     // The balloons still tied to the character: 0, 1 or 2.
     int balloonCount() const;
     bool facingRight() const;
+    GameObject* leftBalloon() const override;
+    GameObject* rightBalloon() const override;
 
 private:
     void CheckUpgrades();

@@ -19,6 +19,8 @@ struct State {
     LiveArray<bool> completedLevelsAnimation = std::make_shared<std::vector<bool>>(Globals::numberOfLevels, false);
     // The bought upgrades while the tutorial shows them as cleared; empty otherwise.
     std::vector<bool> upgradesHiddenForTutorial;
+    // The upgrades a lab scene lends for its own run, which the player never bought; empty otherwise.
+    std::vector<bool> upgradesLent;
     int moneyAmount = 0;
     float gameSpeed = 1.0f;
     int gameDifficulty = 0;
@@ -116,10 +118,34 @@ LiveArray<bool> GameStatus::getUnlockedUpgrades() { return state().unlockedUpgra
 void GameStatus::setUnlockedUpgrades(LiveArray<bool> upgrades) {
     // New flags from outside (a load) are the truth; nothing hidden may come back over them.
     state().upgradesHiddenForTutorial.clear();
+    state().upgradesLent.clear();
     state().unlockedUpgrades = std::move(upgrades);
 }
 bool GameStatus::getUnlockedUpgrade(int index) { return boolAt(state().unlockedUpgrades, index); }
-void GameStatus::setUnlockedUpgrade(int index, bool unlocked) { setBoolAt(state().unlockedUpgrades, index, unlocked); }
+void GameStatus::setUnlockedUpgrade(int index, bool unlocked) {
+    setBoolAt(state().unlockedUpgrades, index, unlocked);
+    // Bought (or taken back) for real: it is no longer a loan.
+    std::vector<bool>& lent = state().upgradesLent;
+    if (index >= 0 && static_cast<size_t>(index) < lent.size()) lent[index] = false;
+}
+
+void GameStatus::LendUpgrades(const std::vector<int>& indexes) {
+    std::vector<bool>& live = *state().unlockedUpgrades;
+    std::vector<bool>& lent = state().upgradesLent;
+    lent.resize(live.size(), false);
+    for (int index : indexes) {
+        if (index < 0 || static_cast<size_t>(index) >= live.size() || live[index]) continue;
+        live[index] = true;
+        lent[index] = true;
+    }
+}
+
+void GameStatus::ReturnLentUpgrades() {
+    std::vector<bool>& live = *state().unlockedUpgrades;
+    std::vector<bool>& lent = state().upgradesLent;
+    for (size_t i = 0; i < live.size() && i < lent.size(); ++i) live[i] = live[i] && !lent[i];
+    lent.clear();
+}
 
 int GameStatus::getNumberOfUnlockedUpgrades() {
     int count = 0;
@@ -145,6 +171,8 @@ void GameStatus::RestoreUpgradesHiddenForTutorial() {
 
 std::vector<bool> GameStatus::ownedUpgrades() {
     std::vector<bool> owned = *state().unlockedUpgrades;
+    const std::vector<bool>& lent = state().upgradesLent;
+    for (size_t i = 0; i < owned.size() && i < lent.size(); ++i) owned[i] = owned[i] && !lent[i];
     const std::vector<bool>& hidden = state().upgradesHiddenForTutorial;
     for (size_t i = 0; i < owned.size() && i < hidden.size(); ++i) owned[i] = owned[i] || hidden[i];
     return owned;

@@ -68,7 +68,11 @@ public:
     // wait aside, and come back at the next scene (or load) so no save can store the cleared flags.
     static void HideUpgradesForTutorial();
     static void RestoreUpgradesHiddenForTutorial();
-    // The flags as the player owns them: the hidden ones while the tutorial runs.
+    // A lab scene lends upgrades for its own run: they read as owned, but no save stores them
+    // and they go back when the scene does.
+    static void LendUpgrades(const std::vector<int>& indexes);
+    static void ReturnLentUpgrades();
+    // The flags as the player owns them: the hidden ones while the tutorial runs, not the lent ones.
     static std::vector<bool> ownedUpgrades();
     static LiveArray<bool> getShownHints();
     static void setShownHints(LiveArray<bool> hints);
