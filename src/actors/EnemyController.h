@@ -1,6 +1,7 @@
 #pragma once
 
 #include "characters/BalloonCarrier.h"
+#include "characters/PricedCharacter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -13,7 +14,7 @@ class Body;
 // routine that presses simulated buttons; falls when its balloons are popped, blows up new ones
 // after a while on the ground or in the water, and is eliminated by the player's touch while it
 // has none.
-class EnemyController final : public Component, public BalloonCarrier {
+class EnemyController final : public Component, public BalloonCarrier, public PricedCharacter {
     ZEPLARA_COMPONENT(EnemyController)
 public:
     enum class EnemyType { normal = 0, medium = 1, hard = 2 };
@@ -69,6 +70,7 @@ public:
     void moveUp();
 
     bool AreAllBallonsDestroyed() const override;
+    int moneyValue() const override { return itemMoneyValue; }
     void InstantiateExplosion();
     void WaterBounce();
     void CheckBlowBallonsConditions();
