@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
