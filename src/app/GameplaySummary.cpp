@@ -11,6 +11,9 @@
 #include "level/GameOverPlayerDead.h"
 #include "objects/Chestnut.h"
 #include "objects/Rocket.h"
+#include "objects/BubbleController.h"
+#include "objects/CrateController.h"
+#include "objects/WaterLiineController.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "player/PlayerController.h"
@@ -62,6 +65,22 @@ void addWeapons(const Engine& engine, const PlayerController* player, nlohmann::
     out["powerButton"] = {{"shown", buttonShown}, {"ready", buttonShown && player && player->canPlayerShoot}};
 }
 
+// The crates and bubbles in play and the height of the water line (null without water).
+void addLevelObjects(const Engine& engine, nlohmann::json& out) {
+    int crates = 0;
+    int bubbles = 0;
+    const WaterLiineController* water = nullptr;
+    for (GameObject* object : engine.allObjects()) {
+        if (object->destroyed() || object->isTemplate()) continue;
+        crates += object->getComponent<CrateController>() ? 1 : 0;
+        bubbles += object->getComponent<BubbleController>() ? 1 : 0;
+        if (!water) water = object->getComponent<WaterLiineController>();
+    }
+    out["crates"] = crates;
+    out["bubbles"] = bubbles;
+    out["waterLine"] = water ? nlohmann::json(summaryNumber(water->height())) : nlohmann::json(nullptr);
+}
+
 void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["money"] = GameStatus::getMoneyAmount();
     out["levelScore"] = GameStatus::getLevelScore();
@@ -72,6 +91,7 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
     out["enemiesLeft"] = enemies;
     out["timeScale"] = summaryNumber(engine.time().timeScale());
     addLevelHud(engine, out);
+    addLevelObjects(engine, out);
     const PlayerController* player = currentPlayer(engine);
     addWeapons(engine, player, out);
     if (!player) {
