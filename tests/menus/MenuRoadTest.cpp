@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "menus/Upgrades.h"
 #include "menus/SelectLevelController.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/services/RecordingPlatformServices.h"
@@ -37,6 +38,35 @@ TEST_F(MenuRoad, EscapeClosesAPopupBeforeLeavingTheScreen) {
     EXPECT_TRUE(shown("Canvas/Slot0"));
     pressEscape();
     EXPECT_EQ(engine().activeSceneName(), "TitleScene");
+}
+
+// Every screen's back arrow answers Escape; in the shop an open popup closes first.
+TEST_F(MenuRoad, EscapeLeavesTheShopAndTheSettingsTheWayTheirBackArrowsDo) {
+    seedPlayer(0);
+    open("SelectLevel");
+    frames(1);
+    std::string error;
+    ASSERT_TRUE(clickScripted(engine(), "Canvas/SettingsButton", error)) << error;
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "Settings");
+    pressEscape();
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel") << "back where the settings were opened";
+
+    open("Upgrades");
+    frames(1);
+    UpgradesController* shop = nullptr;
+    for (GameObject* object : engine().allObjects()) {
+        if (auto* found = object->getComponent<UpgradesController>()) shop = found;
+    }
+    ASSERT_NE(shop, nullptr);
+    shop->UpgradeClick(0);
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/Popup"));
+    pressEscape();
+    EXPECT_FALSE(shown("Canvas/Popup"));
+    EXPECT_EQ(engine().activeSceneName(), "Upgrades");
+    pressEscape();
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
 }
 
 // On the title Escape asks nothing and changes nothing: no scene change, no quit, no save.
