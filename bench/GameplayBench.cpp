@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "BenchRegistry.h"
 #include "actors/BalloonController.h"
 #include "actors/EnemyController.h"
+#include "objects/BubbleController.h"
+#include "objects/MoveGameObject.h"
+#include "objects/StarController.h"
+#include "objects/WaterLiineController.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
@@ -26,6 +31,13 @@ constexpr int WARM_UP = 150;
 constexpr int STEPS = 1500;
 constexpr int STRESS_BALLOONS = 100;
 constexpr int STRESS_ENEMIES = 10;
+// The busy arena of level objects: how many of each.
+constexpr int ARENA_CRATES = 20;
+constexpr int ARENA_BUBBLES = 20;
+constexpr int ARENA_SPIKES = 10;
+constexpr int ARENA_STARS = 10;
+constexpr int ARENA_MOVERS = 5;
+constexpr int ARENA_ENEMIES = 5;
 
 // A bare Box2D world holding copies of every body, fixture and string of the engine's world, and
 // the per-step inputs the game gives them: the constant forces as they stand, and the steady
@@ -34,9 +46,17 @@ struct BareWorld {
     std::unique_ptr<b2World> world;
     std::vector<std::pair<b2Body*, b2Vec2>> forces;
     std::vector<b2Body*> rising;
+    // Bodies the game places itself every step (bubbles, movers, drifting stars, the water line):
+    // the bare copy takes the same place and speed, from the engine's body.
+    std::vector<std::pair<const b2Body*, b2Body*>> driven;
     void step() {
         for (auto& [body, force] : forces) body->ApplyForceToCenter(force, true);
         for (b2Body* body : rising) body->SetLinearVelocity(b2Vec2(0.0f, 0.6f));
+        for (auto& [from, to] : driven) {
+            to->SetTransform(from->GetPosition(), from->GetAngle());
+            to->SetLinearVelocity(from->GetLinearVelocity());
+            to->SetAwake(from->IsAwake());
+        }
         world->Step(0.02f, 8, 3);
     }
 };
@@ -82,6 +102,11 @@ BareWorld copyWorld(b2World& source) {
         }
         if (auto* balloon = body->gameObject().getComponent<BalloonController>(); balloon && !balloon->staticBalloon) {
             bare.rising.push_back(to);
+        }
+        const GameObject& owner = body->gameObject();
+        if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
+            owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
+            bare.driven.push_back({from, to});
         }
     }
     for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
@@ -156,6 +181,47 @@ std::unique_ptr<Engine> stressArena() {
     return engine;
 }
 
+// A closed arena full of level objects: crates stacked to fall, bubbles, a rising water line,
+// spikes along the floor, white stars, moving platforms and a few enemies among them.
+std::unique_ptr<Engine> objectsArena() {
+    GameStatus::resetForTests();
+    GameStatus::setGameDifficulty(1);
+    auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
+    Engine::setCurrent(engine.get());
+    engine->loadContent();
+    auto block = [&](const char* name, const std::string& tag, const char* layer, Vec2 at, Vec2 size) {
+        GameObject& object = engine->createObject(name);
+        object.setTag(tag);
+        object.setLayer(engine->layerIndex(layer));
+        object.setLocalPosition({at.x, at.y, 0});
+        object.addComponent<BoxCollider>().setSize(size);
+    };
+    block("Floor", Tag::Ground, "Ground", {0, -2.5f}, {12, 1});
+    block("Lid", Tag::Untagged, "Default", {0, 3.25f}, {12, 0.5f});
+    block("WallLeft", Tag::Barrier, "Default", {-5.75f, 0}, {0.5f, 7});
+    block("WallRight", Tag::Barrier, "Default", {5.75f, 0}, {0.5f, 7});
+    auto place = [&](const char* name, int count, auto at) {
+        const ObjectTemplate* made = engine->findTemplate(name);
+        for (int i = 0; i < count; ++i) engine->instantiate(made, at(static_cast<float>(i)));
+    };
+    place("RisingWater", 1, [](float) { return Vec3{0, -9.0f, 0}; });
+    place("Crate", ARENA_CRATES, [](float i) { return Vec3{-4.5f + 0.9f * std::fmod(i, 10.0f), 1.0f + 0.6f * std::floor(i / 10.0f), 0}; });
+    place("Bubble", ARENA_BUBBLES, [](float i) { return Vec3{-4.6f + 0.45f * i, 0.2f, 0}; });
+    place("Spikes", ARENA_SPIKES, [](float i) { return Vec3{-4.5f + 1.0f * i, -1.85f, 0}; });
+    place("WhiteStar", ARENA_STARS, [](float i) { return Vec3{-4.5f + 1.0f * i, 2.5f, 0}; });
+    place("MovingPlatform", ARENA_MOVERS, [](float i) { return Vec3{-4.0f + 2.0f * i, -0.6f, 0}; });
+    const char* kinds[] = {"EnemyNormal", "EnemyMedium", "EnemyHard"};
+    for (int i = 0; i < ARENA_ENEMIES; ++i) {
+        engine->instantiate(engine->findTemplate(kinds[i % 3]), {-4.0f + 2.0f * static_cast<float>(i), -1.5f, 0});
+    }
+    return engine;
+}
+
+double objectsRatio() {
+    auto engine = objectsArena();
+    return compare("objects_step", *engine);
+}
+
 double levelOneRatio() {
     auto engine = levelOne();
     return compare("level1_step", *engine);
@@ -168,6 +234,7 @@ double stressRatio() {
 
 const RatioReport levelOneReport("level1_step", levelOneRatio);
 const RatioReport stressReport("stress_step", stressRatio);
+const RatioReport objectsReport("objects_step", objectsRatio);
 
 void BM_Level1Step(benchmark::State& state) {
     auto engine = levelOne();
@@ -180,6 +247,12 @@ void BM_StressStep(benchmark::State& state) {
     for (auto _ : state) engine->runStep();
 }
 BENCHMARK(BM_StressStep);
+
+void BM_ObjectsStep(benchmark::State& state) {
+    auto engine = objectsArena();
+    for (auto _ : state) engine->runStep();
+}
+BENCHMARK(BM_ObjectsStep);
 
 }  // namespace
 }  // namespace zeplara::bench

@@ -202,7 +202,11 @@ void Collider::refreshShape() {
             } else {
                 setPolygon(*static_cast<b2PolygonShape*>(shape), g.points, g.radius);
             }
-            fixtures_[i]->SetFilterData(filter);
+            // Refiltering wakes every contact of the fixture: only when the layer really changed.
+            const b2Filter& old = fixtures_[i]->GetFilterData();
+            if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) {
+                fixtures_[i]->SetFilterData(filter);
+            }
         }
         geometry_ = std::move(geometry);
         body->SetTransform(body->GetPosition(), body->GetAngle());
