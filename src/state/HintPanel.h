@@ -16,6 +16,8 @@ public:
     virtual void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) = 0;
     // Undoes it.
     virtual void CloseHintForPlayer() = 0;
+    // True while the panel is open.
+    virtual bool IsHintForPlayerShown() const = 0;
 };
 
 }  // namespace zeplara
