@@ -105,6 +105,11 @@ void CanvasController::onStart() {
     moneyAtAttemptStart_ = GameStatus::getMoneyAmount();
     if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_));
     SetButtonsPositionAndSize();
+    // The HUD carries the optional displays hidden; a scene shows the ones it references.
+    for (GameObject* shown = balloonsColected.get(); shown && shown != &gameObject(); shown = shown->parent()) {
+        shown->setActive(true);
+    }
+    setShown(tutorialProgress, true);
 }
 
 void CanvasController::dropAttemptEarnings() {

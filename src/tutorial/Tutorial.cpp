@@ -68,7 +68,7 @@ void Tutorial::hideControls() {
 }
 
 bool Tutorial::demonstration() const {
-    return enemyHintsTimeCounter >= 1 || secondAnimationTimeCounter < DEMONSTRATION_STEPS;
+    return secondAnimationTimeCounter < DEMONSTRATION_STEPS;
 }
 
 void Tutorial::onStart() {

@@ -72,7 +72,7 @@ public:
     void GoToKillEnemyByPlayerPart();
 
     // The part running (1-3, the wait before part 1 counting as part 1), and whether the game is
-    // flying the player itself now (the enemy hints and the demonstration).
+    // flying the player itself now.
     int part() const { return part_; }
     bool demonstration() const;
 
