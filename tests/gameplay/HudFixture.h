@@ -29,6 +29,9 @@ protected:
 
     // Loads `scene`; nothing has started yet, so fields can still be set as a scene would.
     void open(const std::string& scene);
+    // For tests of other parts of a level: every tip counts as seen and the tutorial's lesson is
+    // switched off, so that neither pauses the game on its own. Call after open().
+    void withoutTipsOrLesson();
     // Frames of one physics step each; while the game is frozen a frame runs no step.
     void frames(int count);
     // Runs frames until `done` holds, at most `limit`; returns the frames run.

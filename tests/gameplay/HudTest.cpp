@@ -23,6 +23,7 @@ class HudInLevel : public HudFixture {
 protected:
     void start(const std::string& scene = "Level_1") {
         open(scene);
+        withoutTipsOrLesson();
         frames(1);
     }
     std::string text(const ObjectRef& object) { return object->getComponent<UIText>()->text; }
@@ -207,6 +208,7 @@ class HudLifeBlink : public HudInLevel, public ::testing::WithParamInterface<Bli
 TEST_P(HudLifeBlink, TheFirstOfThreeLivesLostBlinksItsIcon) {
     const BlinkCase& c = GetParam();
     open(c.scene);
+    withoutTipsOrLesson();
     lives().playerLives = 3;
     frames(1);
     GameObject& row = *hud().lives;
