@@ -79,7 +79,7 @@ pics[13]=card(embed('chicken_white_flap1',170,190,170, flip=True), embed('balloo
 pics[14]=card(ground(), embed('chicken_white_sleep' ,170,200,160, flip=True), embed('pilot_run1',20,170,150), sparkle(190,250,30,'#FFF6A8'), sparkle(330,190,16))
 pics[15]=card(embed('bonus_star',30,30,170), embed('bonus_star',200,80,150), embed('bonus_star',110,200,160))
 pics[16]=card(ground(), embed('pilot_hover',90,40,220), sparkle(320,80,24,'#FFF6A8'), sparkle(70,90,18,'#FFF6A8'))
-pics[17]=card(ground(), embed('balloon_enemy_green',140,20,120), embed('chicken_white_flap1',100,140,200, flip=True))
+pics[17]=card(ground(), embed('balloon_enemy_pink',140,20,120), embed('chicken_white_flap1',100,140,200, flip=True))
 pics[18]=card(embed('bonus_star',130,20,150), embed('hud_arrow_left',20,230,110), embed('hud_arrow_up',140,190,110), embed('hud_arrow_right',260,230,110))
 for n,t in pics.items(): open(S+'hint_%d.svg'%n,'w').write(t)
 # The icon shown while the game plays the demonstration itself.
