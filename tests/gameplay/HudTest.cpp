@@ -371,6 +371,24 @@ TEST_F(HudInLevel, AHintFreezesWithItsTextAndPictureUntilClosed) {
     for (const ObjectRef& control : controls()) EXPECT_TRUE(shown(control)) << control->name();
 }
 
+// The HUD's balloon counter stays away unless the level references it, as levels won by popping
+// balloons do; then it counts them.
+TEST_F(HudInLevel, TheBalloonCounterShowsOnlyInALevelThatReferencesIt) {
+    for (bool counted : {false, true}) {
+        open("Level_3");
+        withoutTipsOrLesson();
+        if (counted) hud().balloonsColected = hudObject("BalloonCounter/Count").handle();
+        frames(1);
+        EXPECT_EQ(hudObject("BalloonCounter").activeInTree(), counted);
+        GameStatus::AddBalloonsCollected();
+        GameStatus::AddBalloonsCollected();
+        frames(1);
+        if (counted) {
+            EXPECT_EQ(text(hud().balloonsColected), "2");
+        }
+    }
+}
+
 // ---- on-screen controls ----
 
 struct LayoutRow {

@@ -285,6 +285,28 @@ TEST_F(TutorialScene, PartThreeStartsWhenTheDemonstrationsEnemyIsAlreadyGone) {
     EXPECT_EQ(tip(), 16);
 }
 
+// A player lost during the demonstration comes back and is the one flown from then on.
+TEST_F(TutorialScene, TheDemonstrationFliesTheRespawnedPlayer) {
+    toDemonstration();
+    GameObject* first = lives().player.get();
+    killPlayer();
+    ASSERT_TRUE(stepUntil([&] { return lives().player.get() != first && lives().player.get(); }, 100));
+    ASSERT_TRUE(stepUntil([&] { return lesson().secondAnimationTimeCounter >= 100; }, 300));
+    ASSERT_TRUE(lesson().demonstration());
+    EXPECT_TRUE(player().right) << "the new player is flown right from the hundredth step";
+}
+
+// Leaving in the middle of the demonstration (the game-over panel's quit) must not leave the
+// keyboard dead in the next scene.
+TEST_F(TutorialScene, LeavingDuringTheDemonstrationGivesTheKeysBack) {
+    toDemonstration();
+    ASSERT_TRUE(Tutorial::isVideoTutorialPlayedNow);
+    hud().QuitButtonClick();
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "SelectLevel");
+    EXPECT_FALSE(Tutorial::isVideoTutorialPlayedNow);
+}
+
 // The lesson's end: the part-3 enemy eliminated, the end panel, its next button to the level
 // select. Nothing of it is stored, though the tutorial paid and was completed.
 TEST_F(TutorialScene, EliminatingTheEnemyEndsTheTutorialAndLeavesTheStoreAsItWas) {
