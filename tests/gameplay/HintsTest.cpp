@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,37 @@ TEST(HintTable, EveryHintIsNumberedByItsPlaceAndOnlyTheAskedForOnesLackAStep) {
             EXPECT_TRUE(table[i].displayAgain) << "hint " << i << " is the tutorial's, shown every time";
         }
     }
+}
+
+// Every shipped scene that gives tips lists real tip numbers, one picture each, and the tutorial's
+// list has the entries its lesson asks for.
+TEST(HintLists, EveryShippedListNamesRealTipsWithAPictureEach) {
+    int scenesWithTips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEPLARA_CONTENT_DIR) + "/scenes")) {
+        std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& object) {
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                if (component["type"] != "HintsController") continue;
+                ++scenesWithTips;
+                const auto& list = component["hintsToPlay"];
+                const auto& pictures = component["gameObjectsWithImages"];
+                EXPECT_EQ(list.size(), pictures.size()) << entry.path();
+                for (const auto& number : list) {
+                    EXPECT_GE(number.get<int>(), 0) << entry.path();
+                    EXPECT_LT(number.get<int>(), Globals::numberOfHints) << entry.path();
+                    EXPECT_TRUE(std::filesystem::exists(std::string(ZEPLARA_CONTENT_DIR) + "/sprites/hint_" +
+                                                        std::to_string(number.get<int>()) + ".svg"));
+                }
+                if (entry.path().stem() == "Tutorial") {
+                    EXPECT_GE(list.size(), 7u) << "positions 2 to 6 are asked for";
+                }
+            }
+            for (const auto& child : object.value("children", nlohmann::json::array())) visit(child);
+        };
+        std::ifstream in(entry.path());
+        const nlohmann::json scene = nlohmann::json::parse(in);
+        for (const auto& object : scene["objects"]) visit(object);
+    }
+    EXPECT_GE(scenesWithTips, 2) << "Level_1 and the tutorial";
 }
 
 // Each timed hint with no extra condition, listed alone: it opens at its own step, not one before.
