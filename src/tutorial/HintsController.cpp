@@ -15,7 +15,9 @@ namespace zeplara {
 ZEPLARA_REGISTER_COMPONENT(HintsController)
 
 void HintsController::describe(Fields& fields) {
-    fields.add("timeCounter", timeCounter).add("hintsToPlay", hintsToPlay).add("gameObjectsWithImages", gameObjectsWithImages);
+    fields.add("timeCounter", timeCounter)
+        .add("hintsToPlay", hintsToPlay)
+        .add("gameObjectsWithImages", gameObjectsWithImages);
 }
 
 void HintsController::onStart() { hints = hintTable(); }
@@ -29,10 +31,14 @@ void HintsController::onStep() {
 
 bool HintsController::conditionMet(const Hint& hint) const {
     switch (hint.additionalCondition) {
-        case additionalConditions::playerHasMoney: return GameStatus::getMoneyAmount() >= 1;
-        case additionalConditions::playerHasNr9Upgrade: return GameStatus::getUnlockedUpgrade(UpgradeIndex::ChestnutsShooting);
-        case additionalConditions::playerHasNr10Upgrade: return GameStatus::getUnlockedUpgrade(UpgradeIndex::SpecialWeapon);
-        case additionalConditions::none: break;
+        case additionalConditions::playerHasMoney:
+            return GameStatus::getMoneyAmount() >= 1;
+        case additionalConditions::playerHasNr9Upgrade:
+            return GameStatus::getUnlockedUpgrade(UpgradeIndex::ChestnutsShooting);
+        case additionalConditions::playerHasNr10Upgrade:
+            return GameStatus::getUnlockedUpgrade(UpgradeIndex::SpecialWeapon);
+        case additionalConditions::none:
+            break;
     }
     return true;
 }
@@ -45,8 +51,9 @@ void HintsController::ShowHintByIndex(int index, bool playNow) {
     const Hint& hint = hints[static_cast<size_t>(number)];
     if ((!playNow && hint.timeShow != timeCounter) || GameStatus::getShownHint(number)) return;
     if (!conditionMet(hint)) return;
-    GameObject* picture =
-        static_cast<size_t>(index) < gameObjectsWithImages.size() ? gameObjectsWithImages[static_cast<size_t>(index)].get() : nullptr;
+    GameObject* picture = static_cast<size_t>(index) < gameObjectsWithImages.size()
+                              ? gameObjectsWithImages[static_cast<size_t>(index)].get()
+                              : nullptr;
     ShowHint(number, picture);
 }
 

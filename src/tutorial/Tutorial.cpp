@@ -67,9 +67,7 @@ void Tutorial::hideControls() {
     if (CanvasController* hud = canvas()) hud->setButtonsActive(false);
 }
 
-bool Tutorial::demonstration() const {
-    return secondAnimationTimeCounter < DEMONSTRATION_STEPS;
-}
+bool Tutorial::demonstration() const { return secondAnimationTimeCounter < DEMONSTRATION_STEPS; }
 
 void Tutorial::onStart() {
     UpdateTutoriaProgressText(1);
@@ -96,8 +94,7 @@ void Tutorial::ResetPlayerPosition(Vec3 offset) {
     PlayerController* figure = currentPlayer();
     if (!figure) return;
     const Vec3 at = figure->gameObject().position();
-    figure->gameObject().setPosition(
-        {PLAYER_HOME.x + offset.x, PLAYER_HOME.y + offset.y, at.z + offset.z});
+    figure->gameObject().setPosition({PLAYER_HOME.x + offset.x, PLAYER_HOME.y + offset.y, at.z + offset.z});
     figure->isOnTheGround = true;
 }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "HudFixture.h"
 #include "platform/core/Input.h"
-#include "platform/render/UIButton.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "state/GameSaveController.h"
@@ -41,7 +41,8 @@ protected:
     // Runs until the hint panel opens or `limit` steps have run; returns the steps run by then.
     long long stepsUntilShown(long long limit) {
         const long long from = steps();
-        for (int frame = 0; frame < limit + 5 && !shown(hud().hintForPlayer) && steps() - from < limit; ++frame) frames(1);
+        for (int frame = 0; frame < limit + 5 && !shown(hud().hintForPlayer) && steps() - from < limit; ++frame)
+            frames(1);
         return shown(hud().hintForPlayer) ? steps() - from : -1;
     }
     std::string shownText() { return hud().hintForPlayerDescription->getComponent<UIText>()->text; }
@@ -112,7 +113,9 @@ TEST_P(HintAtItsStep, ShowsAtItsStepAndNotOneStepBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimedHints, HintAtItsStep, ::testing::Values(0, 1, 2, 4, 5, 6, 7, 8, 12),
-                         [](const ::testing::TestParamInfo<int>& param) { return "Hint" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Hint" + std::to_string(param.param);
+                         });
 
 struct VisitCase {
     int number;
@@ -235,7 +238,9 @@ protected:
         open("Level_1");
         frames(20);
     }
-    std::vector<ObjectRef> controls() { return {hud().buttonLeft, hud().buttonRight, hud().buttonUp, hud().buttonMenu}; }
+    std::vector<ObjectRef> controls() {
+        return {hud().buttonLeft, hud().buttonRight, hud().buttonUp, hud().buttonMenu};
+    }
     void openTip() { controller().getComponent<HintsController>()->ShowHint(0, nullptr); }
 };
 
@@ -319,7 +324,8 @@ protected:
         for (long long frame = 0; frame < frames; ++frame) {
             EXPECT_TRUE(runner.advance()) << runner.error();
             const nlohmann::json summary = runner.summary();
-            if (!summary["hint"].is_null() && summary["hint"] != last) seen.push_back({summary["steps"], summary["hint"]});
+            if (!summary["hint"].is_null() && summary["hint"] != last)
+                seen.push_back({summary["steps"], summary["hint"]});
             last = summary["hint"];
         }
         return seen;

@@ -62,7 +62,9 @@ protected:
         const auto all = events();
         return static_cast<int>(std::count(all.begin(), all.end(), event));
     }
-    std::vector<ObjectRef> controls() { return {hud().buttonLeft, hud().buttonRight, hud().buttonUp, hud().buttonMenu}; }
+    std::vector<ObjectRef> controls() {
+        return {hud().buttonLeft, hud().buttonRight, hud().buttonUp, hud().buttonMenu};
+    }
     bool controlsShown() {
         const auto all = controls();
         return std::all_of(all.begin(), all.end(), [this](const ObjectRef& c) { return shown(c); });
@@ -143,7 +145,9 @@ TEST_P(TutorialStars, PartTwoBeginsTwoHundredStepsAfterTheThirdStarAndNotBefore)
 INSTANTIATE_TEST_SUITE_P(Caught, TutorialStars,
                          ::testing::Values(StarsCase{"Two", 2, 0, false}, StarsCase{"Three", 3, 0, true},
                                            StarsCase{"Five", 5, 0, true}, StarsCase{"AFourthLater", 3, 120, true}),
-                         [](const ::testing::TestParamInfo<StarsCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<StarsCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(TutorialScene, PartTwoIntroducesTheEnemyAndKeepsTheControlsAwayThroughItsTips) {
     toPartTwo();
@@ -208,8 +212,10 @@ TEST_F(TutorialScene, TheDemonstrationPressesUpThenRightThenLeftWithTheSkipButto
         step();
         record();
     }
-    const std::vector<std::pair<int, Held>> expected{
-        {1, {true, false, false}}, {100, {false, true, false}}, {200, {false, false, true}}, {300, {false, false, false}}};
+    const std::vector<std::pair<int, Held>> expected{{1, {true, false, false}},
+                                                     {100, {false, true, false}},
+                                                     {200, {false, false, true}},
+                                                     {300, {false, false, false}}};
     ASSERT_EQ(changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(changes[i].first, expected[i].first) << "change " << i;
@@ -263,7 +269,9 @@ TEST_P(TutorialSkip, SkippingGoesToPartThreeAtOnceWithNothingHeldAndNoMoreScript
 }
 
 INSTANTIATE_TEST_SUITE_P(During, TutorialSkip, ::testing::Values(101, 150, 250),
-                         [](const ::testing::TestParamInfo<int>& param) { return "Step" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Step" + std::to_string(param.param);
+                         });
 
 // Without a tip to open at part 3 nothing releases the control the demonstration holds but the
 // lesson itself.
@@ -315,8 +323,8 @@ TEST_F(TutorialScene, EliminatingTheEnemyEndsTheTutorialAndLeavesTheStoreAsItWas
     GameSaveController::SaveGame();
     frames(1);
     GameSaveController::SaveGame();  // with the tutorial counted as played, which its start writes
-    std::vector<std::string> keys{"moneyAmount", "gameSpeed", "gameDifficulty", "gameVolume", "gameMusicVolume",
-                                  "tutorialWasPlayed"};
+    std::vector<std::string> keys{"moneyAmount", "gameSpeed",       "gameDifficulty",
+                                  "gameVolume",  "gameMusicVolume", "tutorialWasPlayed"};
     for (const char* array : {"unlockedLevels", "completedLevels", "completedLevelsAnimation", "starsPerLevel"}) {
         for (int i = 0; i < Globals::numberOfLevels; ++i) keys.push_back(array + std::to_string(i));
     }
