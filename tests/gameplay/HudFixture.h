@@ -20,7 +20,7 @@ namespace zeplara::testing {
 
 // A shipped scene run headless, one physics step per frame, with a data folder of its own (a
 // real save store and analytics file). A scene without a level controller of its own (the
-// tutorial, the levels still to be laid out) gets the shipped one and a player, wired as Level_1
+// levels still to be laid out) gets the shipped one and a player, wired as Level_1
 // wires them.
 class HudFixture : public ::testing::Test {
 protected:
