@@ -1,6 +1,7 @@
 // The headless run's summary of play: money, the level's score, the enemies still in the level,
-// the clock's scale, lives and open panels, the current player, the player's lasting state and
-// the buttons that can be pressed, so scripts and tests can follow and drive a run.
+// the clock's scale, lives and open panels, the hint shown and the tutorial's part, the current
+// player, the player's lasting state and the buttons that can be pressed, so scripts and tests can
+// follow and drive a run.
 
 #include <cmath>
 
@@ -18,6 +19,8 @@
 #include "platform/core/Engine.h"
 #include "player/PlayerController.h"
 #include "state/GameStatus.h"
+#include "tutorial/HintsController.h"
+#include "tutorial/Tutorial.h"
 
 namespace zeplara {
 namespace {
@@ -81,7 +84,22 @@ void addLevelObjects(const Engine& engine, nlohmann::json& out) {
     out["waterLine"] = water ? nlohmann::json(summaryNumber(water->height())) : nlohmann::json(nullptr);
 }
 
+// The hint open on the screen now, on every screen that plays hints, and the tutorial's part.
+void addHintsAndTutorial(const Engine& engine, nlohmann::json& out) {
+    for (GameObject* object : engine.allObjects()) {
+        if (object->destroyed()) continue;
+        if (const auto* hints = object->getComponent<HintsController>()) {
+            const int number = hints->shownHintNumber();
+            if (number >= 0 || !out.contains("hint")) out["hint"] = number >= 0 ? nlohmann::json(number) : nlohmann::json();
+        }
+        if (const auto* tutorial = object->getComponent<Tutorial>()) {
+            out["tutorial"] = {{"part", tutorial->part()}, {"demonstration", tutorial->demonstration()}};
+        }
+    }
+}
+
 void addPlaySummary(Engine& engine, nlohmann::json& out) {
+    addHintsAndTutorial(engine, out);
     out["money"] = GameStatus::getMoneyAmount();
     out["levelScore"] = GameStatus::getLevelScore();
     int enemies = 0;

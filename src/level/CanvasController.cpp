@@ -94,7 +94,8 @@ void CanvasController::describe(Fields& fields) {
         .add("endGamePanelCounter", endGamePanelCounter)
         .add("gameOverPanelCounter", gameOverPanelCounter)
         .add("livesBlinkCounter", livesBlinkCounter)
-        .add("liveTooSwitchOff", liveTooSwitchOff);
+        .add("liveTooSwitchOff", liveTooSwitchOff)
+        .add("controlsKeptHidden", controlsKeptHidden);
 }
 
 void CanvasController::onStart() {
@@ -104,6 +105,11 @@ void CanvasController::onStart() {
     moneyAtAttemptStart_ = GameStatus::getMoneyAmount();
     if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_));
     SetButtonsPositionAndSize();
+    // The HUD carries the optional displays hidden; a scene shows the ones it references.
+    for (GameObject* shown = balloonsColected.get(); shown && shown != &gameObject(); shown = shown->parent()) {
+        shown->setActive(true);
+    }
+    setShown(tutorialProgress, true);
 }
 
 void CanvasController::dropAttemptEarnings() {
@@ -311,11 +317,23 @@ void CanvasController::ShowHintForPlayer(const std::string& textDescription, Gam
 }
 
 void CanvasController::CloseHintForPlayer() {
-    setPlayerAudio(true);
     setShown(hintForPlayer, false);
-    setButtonsActive(true);
+    // A hint that opened over another panel (in the step a level ended) closes to that panel:
+    // the game stays frozen under it and its buttons alone are offered.
+    if (otherPanelOpen()) return;
+    setPlayerAudio(true);
+    if (!controlsKeptHidden) setButtonsActive(true);
     setShown(tutorialProgress, true);
     unfreeze();
+}
+
+bool CanvasController::IsHintForPlayerShown() const { return hintForPlayer && hintForPlayer->activeInTree(); }
+
+bool CanvasController::otherPanelOpen() const {
+    for (const ObjectRef* panel : {&menuPanel, &endGamePanel, &gameOverPanel}) {
+        if (*panel && (*panel)->activeInTree()) return true;
+    }
+    return false;
 }
 
 void CanvasController::setButtonsActive(bool isActive) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "state/HintPanel.h"
 #include "state/LevelListener.h"
 
 namespace zeplara {
@@ -16,7 +17,7 @@ class UIText;
 // of a lost life, the pause menu, the hint panel, the end-of-level and game-over panels, and the
 // count-up of the level's earnings while the game is frozen. It also shows and hides the
 // control buttons around every pause.
-class CanvasController final : public Component, public LevelListener {
+class CanvasController final : public Component, public LevelListener, public HintPanel {
     ZEPLARA_COMPONENT(CanvasController)
 public:
     ObjectRef score;
@@ -44,6 +45,10 @@ public:
     int gameOverPanelCounter = 0;
     int livesBlinkCounter = 0;
     int liveTooSwitchOff = 0;
+    // Set by the tutorial while it flies the player itself: a closed hint then leaves the
+    // controls hidden instead of handing them back for the moment before the tutorial hides
+    // them again.
+    bool controlsKeptHidden = false;
 
     static constexpr int MONEY_FLASH_STEPS = 50;
     // How much of the font size the money text loses per step at the flash's end, in percent.
@@ -82,8 +87,9 @@ public:
     void QuitButtonClick();
     void GoToNextLevel();
     // Opens the hint panel with `textDescription` and the picture of `gameobjectWithImage`.
-    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage);
-    void CloseHintForPlayer();
+    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) override;
+    void CloseHintForPlayer() override;
+    bool IsHintForPlayerShown() const override;
     void setButtonsActive(bool isActive);
     void InicjalizeLivesOnCanvas(int playerLives);
     // Puts the four control buttons and their icons where every level has them.
@@ -102,6 +108,8 @@ private:
     void freeze();
     void unfreeze();
     void dropAttemptEarnings();
+    // The pause menu, the end-of-level or the game-over panel is open.
+    bool otherPanelOpen() const;
     int moneyAtAttemptStart_ = 0;
 };
 

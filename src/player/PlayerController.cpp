@@ -17,7 +17,7 @@
 #include "platform/render/UIImage.h"
 #include "characters/CharacterRig.h"
 #include "sound/AudioController.h"
-#include "state/Tutorial.h"
+#include "state/TutorialFlag.h"
 #include "state/Function.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -245,7 +245,7 @@ void PlayerController::EnableAudioSources(bool enable) {
 }
 
 void PlayerController::onFrame() {
-    if (isPlayerDead || Tutorial::isVideoTutorialPlayedNow) return;
+    if (isPlayerDead || TutorialFlag::isVideoTutorialPlayedNow) return;
     const Input& keys = engine().input();
     // A key already down when this player first reads the keys (held through a respawn) counts
     // as pressed now: the player must not wait for a second press.

@@ -7,6 +7,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/base/Log.h"
+#include "state/Globals.h"
+#include "tutorial/Tutorial.h"
 
 namespace zeplara::testing {
 
@@ -43,6 +45,13 @@ void HudFixture::open(const std::string& scene) {
     figure->getComponent<PlayerController>()->gameController = made->handle();
     figure->getComponent<PlayerController>()->powerButton = made->find("HUD/ButtonPower")->handle();
     made->getComponent<GameOverPlayerDead>()->player = figure->handle();
+}
+
+void HudFixture::withoutTipsOrLesson() {
+    for (int hint = 0; hint < Globals::numberOfHints; ++hint) GameStatus::setShownHint(hint, true);
+    for (GameObject* object : engine().roots()) {
+        if (auto* lesson = object->getComponent<Tutorial>()) lesson->setEnabled(false);
+    }
 }
 
 void HudFixture::frames(int count) {

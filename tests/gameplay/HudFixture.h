@@ -20,7 +20,7 @@ namespace zeplara::testing {
 
 // A shipped scene run headless, one physics step per frame, with a data folder of its own (a
 // real save store and analytics file). A scene without a level controller of its own (the
-// tutorial, the levels still to be laid out) gets the shipped one and a player, wired as Level_1
+// levels still to be laid out) gets the shipped one and a player, wired as Level_1
 // wires them.
 class HudFixture : public ::testing::Test {
 protected:
@@ -29,6 +29,9 @@ protected:
 
     // Loads `scene`; nothing has started yet, so fields can still be set as a scene would.
     void open(const std::string& scene);
+    // For tests of other parts of a level: every tip counts as seen and the tutorial's lesson is
+    // switched off, so that neither pauses the game on its own. Call after open().
+    void withoutTipsOrLesson();
     // Frames of one physics step each; while the game is frozen a frame runs no step.
     void frames(int count);
     // Runs frames until `done` holds, at most `limit`; returns the frames run.

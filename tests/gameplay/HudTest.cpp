@@ -23,6 +23,7 @@ class HudInLevel : public HudFixture {
 protected:
     void start(const std::string& scene = "Level_1") {
         open(scene);
+        withoutTipsOrLesson();
         frames(1);
     }
     std::string text(const ObjectRef& object) { return object->getComponent<UIText>()->text; }
@@ -207,6 +208,7 @@ class HudLifeBlink : public HudInLevel, public ::testing::WithParamInterface<Bli
 TEST_P(HudLifeBlink, TheFirstOfThreeLivesLostBlinksItsIcon) {
     const BlinkCase& c = GetParam();
     open(c.scene);
+    withoutTipsOrLesson();
     lives().playerLives = 3;
     frames(1);
     GameObject& row = *hud().lives;
@@ -367,6 +369,24 @@ TEST_F(HudInLevel, AHintFreezesWithItsTextAndPictureUntilClosed) {
     EXPECT_FALSE(shown(hud().hintForPlayer));
     EXPECT_EQ(engine().time().timeScale(), GameStatus::getGameSpeed());
     for (const ObjectRef& control : controls()) EXPECT_TRUE(shown(control)) << control->name();
+}
+
+// The HUD's balloon counter stays away unless the level references it, as levels won by popping
+// balloons do; then it counts them.
+TEST_F(HudInLevel, TheBalloonCounterShowsOnlyInALevelThatReferencesIt) {
+    for (bool counted : {false, true}) {
+        open("Level_3");
+        withoutTipsOrLesson();
+        if (counted) hud().balloonsColected = hudObject("BalloonCounter/Count").handle();
+        frames(1);
+        EXPECT_EQ(hudObject("BalloonCounter").activeInTree(), counted);
+        GameStatus::AddBalloonsCollected();
+        GameStatus::AddBalloonsCollected();
+        frames(1);
+        if (counted) {
+            EXPECT_EQ(text(hud().balloonsColected), "2");
+        }
+    }
 }
 
 // ---- on-screen controls ----

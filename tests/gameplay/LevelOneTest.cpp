@@ -96,8 +96,12 @@ TEST_F(LevelOne, TheHeadlessProgramsSummaryShowsTheSameRunAndTheCurrentPlayer) {
 }
 
 TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
-    HeadlessRunner runner(options(3000));
+    // Nothing pressed but the tips' OK, so the level plays on past them.
+    const std::filesystem::path script = writeScript(
+        "tips.txt", "201 click LevelController/HUD/HintPanel/OkButton\n251 click LevelController/HUD/HintPanel/OkButton\n");
+    HeadlessRunner runner(options(3000, script.string()));
     ASSERT_TRUE(runner.run()) << runner.error();
+    EXPECT_EQ(runner.summary()["steps"], 2999) << "no tip held the game";
     const nlohmann::json summary = runner.summary();
     for (const auto& object : summary["objects"]) {
         const std::string path = object["path"];
@@ -130,6 +134,9 @@ TEST_P(LevelOneCorner, ARisingPilotSlidesRoundThePlatformsCorner) {
         "corner.txt", "1 press right\n" + std::to_string(upAt) + " release right\n" + std::to_string(upAt) + " press up\n");
     HeadlessRunner runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
+    // The climb, not the level's tips (which would pause it at steps 200 and 250).
+    GameStatus::setShownHint(0, true);
+    GameStatus::setShownHint(1, true);
     GameObject* platform = runner.engine().findObject("PlatformLeft");
     ASSERT_NE(platform, nullptr);
     const Vec2 size = platform->getComponent<BoxCollider>()->size;

@@ -28,6 +28,7 @@ protected:
     // Level_1 with nobody but the player: no chickens, no balloons, and not the chickens' rule.
     void openQuietLevel() {
         open("Level_1");
+        withoutTipsOrLesson();
         for (const char* name : {"ChickenWhite", "ChickenBrown", "ChickenBlack", "BalloonGenerator"}) {
             engine().destroy(*engine().findObject(name));
         }

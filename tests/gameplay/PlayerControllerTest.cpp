@@ -6,7 +6,7 @@
 #include "platform/core/DistanceJoint.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
-#include "state/Tutorial.h"
+#include "state/TutorialFlag.h"
 
 namespace zeplara {
 namespace {
@@ -271,13 +271,13 @@ TEST_F(Player, KeysDoNothingAfterDeathButButtonsStillSetTheFlags) {
 TEST_F(Player, KeysDoNothingWhileTheTutorialDemonstrationRunsButButtonsStillDo) {
     PlayerController& player = spawnPlayer({0, 0, 0}, true);
     frame();
-    Tutorial::isVideoTutorialPlayedNow = true;
+    TutorialFlag::isVideoTutorialPlayedNow = true;
     engine->input().keyDown(Key::Right);
     frame();
     EXPECT_FALSE(player.right);
     player.rightButtonDown();
     EXPECT_TRUE(player.right);
-    Tutorial::isVideoTutorialPlayedNow = false;
+    TutorialFlag::isVideoTutorialPlayedNow = false;
     engine->input().keyUp(Key::Right);
     frame();
     EXPECT_FALSE(player.right);

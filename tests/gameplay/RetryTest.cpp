@@ -16,6 +16,7 @@ protected:
 
     void startWithMoney() {
         open("Level_1");
+        withoutTipsOrLesson();
         GameStatus::setMoneyAmount(MONEY_BEFORE);
         frames(1);
     }

@@ -417,6 +417,7 @@ class PowerButtonShown : public HudFixture, public ::testing::WithParamInterface
 TEST_P(PowerButtonShown, ThePowerButtonIsHiddenWithoutEitherWeaponAndStartsDimmed) {
     const ButtonCase& c = GetParam();
     open("Level_1");
+    withoutTipsOrLesson();
     for (int i = 0; i < Globals::numberOfUpgrades; ++i) GameStatus::setUnlockedUpgrade(i, false);
     for (int upgrade : c.upgrades) GameStatus::setUnlockedUpgrade(upgrade, true);
     frames(2);

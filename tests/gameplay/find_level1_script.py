@@ -5,12 +5,21 @@ import json, subprocess, sys, shutil, tempfile
 BIN = sys.argv[1] if len(sys.argv) > 1 else "build/zeplara"
 ACTIONS = [(), ("up",), ("right",), ("left",), ("up", "right"), ("up", "left")]
 SEG = 10
+# The level's tips open at steps 200 and 250; the script closes each on the next frame, which lets
+# go of every held control, so the next decision presses its keys afresh.
+TIPS_CLOSED_AT = (201, 251)
+OK = "LevelController/HUD/HintPanel/OkButton"
 
 def script_for(plan):
     lines = []
     held = set()
     for i, action in enumerate(plan):
         step = i * SEG + 5
+        for closed in TIPS_CLOSED_AT:
+            if step - SEG < closed <= step:
+                lines.append(f"{closed} click {OK}")
+                for k in sorted(held): lines.append(f"{closed} release {k}")
+                held = set()
         want = set(action)
         for k in sorted(held - want): lines.append(f"{step} release {k}")
         for k in sorted(want - held): lines.append(f"{step} press {k}")

@@ -137,10 +137,8 @@ TEST_F(MenuRoad, AFirstRunGoesFromTheTitleThroughTheTutorialToTheLevels) {
     frames(1);
     ASSERT_EQ(engine().activeSceneName(), "Tutorial");
     EXPECT_TRUE(summary()["state"].is_object());
+    // Out of the lesson the way a player can at any moment: its pause menu's Levels button.
     frames(1);
-    clickText("Skip");
-    frames(1);
-    ASSERT_EQ(engine().activeSceneName(), "Level_1");
     pressEscape();
     clickText("Levels");
     frames(1);

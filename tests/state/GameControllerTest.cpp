@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
 #include "state/GameController.h"
@@ -46,8 +49,13 @@ protected:
         for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance());
     }
     Engine& engine() { return runner->engine(); }
+    // The scene's own controller: the menus keep it on their scene controller, the levels and
+    // the tutorial on their level controller.
     GameController& controller() {
-        return *engine().findObject("SceneController")->getComponent<GameController>();
+        for (GameObject* object : engine().roots()) {
+            if (auto* found = object->getComponent<GameController>()) return *found;
+        }
+        throw std::runtime_error("no GameController in " + engine().activeSceneName());
     }
     // The plain analytics path: one JSON line per event.
     std::vector<std::string> events() {
@@ -71,7 +79,8 @@ TEST_F(SceneFlow, FirstPlayOpensTheTutorialAndLaterPlaysTheLevelSelect) {
     EXPECT_EQ(events(), std::vector<std::string>{"GameLoaded"});
     act([](GameController& c) { c.PlayButton(); });
     EXPECT_EQ(engine().activeSceneName(), "Tutorial");
-    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick"}));
+    // The tutorial announces its first part as it starts.
+    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick", "TutorialStartPart_1"}));
     EXPECT_TRUE(GameStatus::GetTutorialWasPlayed());
     EXPECT_EQ(engine().service<KeyValueStore>()->getInt("tutorialWasPlayed"), 1);
 
@@ -95,7 +104,13 @@ TEST_F(SceneFlow, RestartSendsTheLevelNumberAndReloadsTheScene) {
         GameController::restartLevel();
         frames(2);
         EXPECT_EQ(engine().activeSceneName(), c.scene);
-        EXPECT_EQ(events().back(), c.event);
+        // The restarted scene may announce itself after it (the tutorial its first part).
+        const auto all = events();
+        const auto restart = std::find_if(all.rbegin(), all.rend(), [](const std::string& name) {
+            return name.rfind("RestartLevel_", 0) == 0;
+        });
+        ASSERT_NE(restart, all.rend()) << c.scene;
+        EXPECT_EQ(*restart, c.event);
     }
 }
 
@@ -149,11 +164,12 @@ TEST_F(SceneFlow, DeletePrefsMakesTheNextLoadAFirstRun) {
     EXPECT_TRUE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
 }
 
-TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheFirstLevel) {
+TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheLevelSelect) {
     runner.reset();
     const auto script = data / "clicks.txt";
     std::filesystem::create_directories(data);
-    std::ofstream(script) << "2 click Canvas/PlayButton\n6 click Canvas/SkipButton\n";
+    std::ofstream(script) << "2 click Canvas/PlayButton\n6 click LevelController/HUD/ButtonMenu\n"
+                             "7 click LevelController/HUD/MenuPanel/QuitButton\n";
     RunOptions options;
     options.contentDir = ZEPLARA_CONTENT_DIR;
     options.dataDir = data.string();
@@ -162,8 +178,9 @@ TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheFirstLeve
     options.inputFile = script.string();
     runner = std::make_unique<HeadlessRunner>(options);
     ASSERT_TRUE(runner->run()) << runner->error();
-    EXPECT_EQ(engine().activeSceneName(), "Level_1");
-    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick", "SkipWholeTutorial"}));
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+    EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick", "TutorialStartPart_1",
+                                                  "GoToSelectLevelScene"}));
 }
 
 TEST_F(SceneFlow, QuitIsAskedOfThePlatform) {

@@ -1,7 +1,0 @@
-#include "state/Tutorial.h"
-
-namespace zeplara {
-
-bool Tutorial::isVideoTutorialPlayedNow = false;
-
-}  // namespace zeplara

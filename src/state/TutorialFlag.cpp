@@ -1,0 +1,7 @@
+#include "state/TutorialFlag.h"
+
+namespace zeplara {
+
+bool TutorialFlag::isVideoTutorialPlayedNow = false;
+
+}  // namespace zeplara
