@@ -386,6 +386,11 @@ void SelectLevelController::CloseHintForPlayer() {
     engine().time().setTimeScale(GameStatus::getGameSpeed());
 }
 
+bool SelectLevelController::IsHintForPlayerShown() const {
+    const GameObject* panel = hintForPlayer.get();
+    return panel && panel->activeInTree();
+}
+
 void SelectLevelController::CheckBadgesToAnimate() {
     const LiveArray<bool> played = GameStatus::GetCompletedLevelsAnimation();
     if (!played) return;

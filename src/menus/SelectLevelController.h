@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "state/Globals.h"
+#include "state/HintPanel.h"
 
 namespace zeplara {
 
@@ -14,7 +15,7 @@ class AudioController;
 // The level-select screen: fifteen levels on five pages of three slots, the level popup that buys
 // a level or goes on to the shop with it, the screen's hint panel, the completion badge that pops
 // in once per level and the rate-our-game and send-opinion popups.
-class SelectLevelController final : public Component {
+class SelectLevelController final : public Component, public HintPanel {
     ZEPLARA_COMPONENT(SelectLevelController)
 public:
     static const std::string levelSlotPositionKey;
@@ -65,8 +66,9 @@ public:
     void LevelSlotGoBack();
     void UnlockPlayButtonClick();
     void TutorialButtonClick();
-    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage);
-    void CloseHintForPlayer();
+    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) override;
+    void CloseHintForPlayer() override;
+    bool IsHintForPlayerShown() const override;
     void UpdateMoneyAmounut(int toSubstract);
 
     void ShowRateOurGame1();

@@ -209,6 +209,15 @@ void UpgradesController::ShowHintForPlayer(const std::string& textDescription, c
     engine().time().setTimeScale(0.0f);
 }
 
+void UpgradesController::ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) {
+    ShowHintForPlayer(textDescription, gameobjectWithImage ? gameobjectWithImage->handle() : ObjectRef());
+}
+
+bool UpgradesController::IsHintForPlayerShown() const {
+    const GameObject* panel = hintForPlayer.get();
+    return panel && panel->activeInTree();
+}
+
 void UpgradesController::CloseHintForPlayer() {
     if (AudioController* audio = sounds()) audio->playButtonClicked();
     menu::setShown(hintForPlayer, false);

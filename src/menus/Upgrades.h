@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "state/Globals.h"
+#include "state/HintPanel.h"
 
 namespace zeplara {
 
@@ -36,7 +37,7 @@ public:
 
 // The upgrade shop: ten slots opened two at a time, the popup that buys one, and the play
 // button that starts the level chosen on the level-select screen.
-class UpgradesController final : public Component {
+class UpgradesController final : public Component, public HintPanel {
     ZEPLARA_COMPONENT(UpgradesController)
 public:
     static constexpr const char* UPGRADE_BOUGHT_TEXT = "Bought";
@@ -66,7 +67,9 @@ public:
     void HidePopup();
     void PlayButtonClicked();
     void ShowHintForPlayer(const std::string& textDescription, const ObjectRef& gameobjectWithImage);
-    void CloseHintForPlayer();
+    void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) override;
+    void CloseHintForPlayer() override;
+    bool IsHintForPlayerShown() const override;
 
     bool UnlockedUpgradesCondition(int index) const;
     void DisplayUpgradesSlot(bool isUnlocked, int index);

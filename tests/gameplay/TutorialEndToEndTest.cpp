@@ -84,7 +84,8 @@ TEST_F(TutorialEndToEnd, AFirstPlayTeachesTheTutorialThroughAndLaterStartsShowNo
     // First start: Play leads into the tutorial, which the script plays to the level select.
     const GameStart first = start("TitleScene", 2100, PLAY_THROUGH);
     EXPECT_EQ(first.scenes, (std::vector<std::string>{"TitleScene", "Tutorial", "SelectLevel"}));
-    EXPECT_EQ(first.tips, (std::vector<int>{18, 17, 13, 14, 16}));
+    // The lesson's tips, then the level select's first tip as the run ends there.
+    EXPECT_EQ(first.tips, (std::vector<int>{18, 17, 13, 14, 16, 2}));
     EXPECT_EQ(first.parts, (std::set<int>{1, 2, 3}));
     EXPECT_TRUE(first.demonstration) << "the game flew the player itself";
     // Three stars of 200, the demonstration's pop of 50, the player's own pop and elimination.

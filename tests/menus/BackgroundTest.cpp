@@ -31,6 +31,12 @@ protected:
 
 // Three pictures: each held for 200 steps, then 50 steps of fade into the next, the last into the first.
 TEST_F(MenuBackdrop, ThePicturesTakeTurnsAndTheLastFadesIntoTheFirst) {
+    // The shop's tip, seen before, would freeze the cycle while it is open.
+    seed([](KeyValueStore& s) {
+        s.setInt("moneyAmount", 0);
+        s.setFloat("gameSpeed", 1.0f);
+        s.setInt("shownHints4", 1);
+    });
     start("Upgrades");
     EXPECT_FLOAT_EQ(alpha(1), 1.0f);
     EXPECT_FLOAT_EQ(alpha(2), 0.0f);

@@ -54,6 +54,8 @@ protected:
             kv.setInt("tutorialWasPlayed", 1);
             kv.setFloat("gameSpeed", 1.0f);
             kv.setInt("gameDifficulty", 1);
+            // A returning player has seen the screens' own tips, which would pause them.
+            for (int hint : {2, 3, 4}) kv.setInt("shownHints" + std::to_string(hint), 1);
         });
     }
 

@@ -69,6 +69,46 @@ TEST_F(MenuRoad, EscapeLeavesTheShopAndTheSettingsTheWayTheirBackArrowsDo) {
     EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
 }
 
+// The level select's tips (2, then 3 once there is money) and the shop's (4) show once each, freeze
+// the screen, close by the button the summary lists, and never return on a later visit.
+TEST_F(MenuRoad, TheLevelSelectAndTheShopGiveTheirTipsOnce) {
+    seed([](KeyValueStore& kv) {
+        kv.setInt("moneyAmount", 300);
+        kv.setInt("unlockedLevels0", 1);
+        kv.setInt("tutorialWasPlayed", 1);
+        kv.setFloat("gameSpeed", 1.0f);
+    });
+    struct Visit {
+        const char* scene;
+        std::vector<int> tips;
+    };
+    for (const Visit& visit : {Visit{"SelectLevel", {2, 3}}, Visit{"Upgrades", {4}}, Visit{"SelectLevel", {}}}) {
+        SCOPED_TRACE(visit.scene);
+        open(visit.scene);
+        std::vector<int> seen;
+        for (int frame = 0; frame < 320; ++frame) {
+            frames(1);
+            const nlohmann::json now = summary();
+            if (!now["hint"].is_number()) continue;
+            seen.push_back(now["hint"]);
+            EXPECT_EQ(now["timeScale"], 0.0) << "the tip freezes the screen";
+            bool closeListed = false;
+            for (const auto& button : now["buttons"]) {
+                const std::string path = button["path"];
+                if (path.find("Hint") == std::string::npos) continue;
+                closeListed = true;
+                std::string error;
+                ASSERT_TRUE(clickScripted(engine(), path, error)) << error;
+            }
+            ASSERT_TRUE(closeListed) << now["buttons"].dump();
+            frames(1);
+            EXPECT_TRUE(summary()["hint"].is_null());
+            EXPECT_EQ(summary()["timeScale"], 1.0);
+        }
+        EXPECT_EQ(seen, visit.tips);
+    }
+}
+
 // On the title Escape asks nothing and changes nothing: no scene change, no quit, no save.
 TEST_F(MenuRoad, EscapeOnTheTitleDoesNothing) {
     seedPlayer(700);
