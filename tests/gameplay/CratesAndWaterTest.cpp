@@ -189,15 +189,15 @@ TEST_F(CratesAndWater, ADroppedCrateBurstsThePlayersBalloonAndIsBlownAwayStrongl
     }
 }
 
-struct EnemyKind {
+struct CrateTarget {
     const char* templateName;
     int doubled;
 };
 
-class CrateOnEnemies : public CratesAndWater, public ::testing::WithParamInterface<EnemyKind> {};
+class CrateOnEnemies : public CratesAndWater, public ::testing::WithParamInterface<CrateTarget> {};
 
 TEST_P(CrateOnEnemies, ACrateEliminatesTheWholeEnemyWithItsBalloonsForTwiceItsValueOnce) {
-    const EnemyKind kind = GetParam();
+    const CrateTarget kind = GetParam();
     EnemyController& enemy = spawnEnemy(kind.templateName, {1.0f, FLOOR_TOP + 0.12f, 0.0f});
     CrateController& crate = floatingCrate({0.0f, 1.0f, 0.0f});
     steps(1);
@@ -214,9 +214,9 @@ TEST_P(CrateOnEnemies, ACrateEliminatesTheWholeEnemyWithItsBalloonsForTwiceItsVa
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CrateOnEnemies,
-                         ::testing::Values(EnemyKind{"EnemyNormal", 200}, EnemyKind{"EnemyMedium", 600},
-                                           EnemyKind{"EnemyHard", 1000}),
-                         [](const ::testing::TestParamInfo<EnemyKind>& param) { return param.param.templateName; });
+                         ::testing::Values(CrateTarget{"EnemyNormal", 200}, CrateTarget{"EnemyMedium", 600},
+                                           CrateTarget{"EnemyHard", 1000}),
+                         [](const ::testing::TestParamInfo<CrateTarget>& param) { return param.param.templateName; });
 
 TEST_F(CratesAndWater, AFastCratePassingThroughAnEnemyEliminatesItButASlowOneDoesNot) {
     struct Pass {
