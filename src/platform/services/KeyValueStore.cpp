@@ -13,6 +13,9 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/BrowserStorage.h"
+#endif
 
 namespace zeplara {
 namespace {
@@ -427,6 +430,10 @@ bool KeyValueStore::flush() {
     }
     dirtyKeys_.clear();
     pendingDeleteAll_ = false;
+#ifdef __EMSCRIPTEN__
+    // Committed to the page's memory only: IndexedDB gets it now, so a reload keeps it.
+    persistBrowserFiles();
+#endif
     return true;
 }
 
