@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+# Debian's emscripten runs its JavaScript tools with the machine's Node, which must find
+# Debian's own Node modules (acorn); without them even CMake's compiler checks fail.
+export NODE_PATH=/usr/share/nodejs
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -13,7 +16,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q "install ok installed"; }
 missing=()
-for pkg in emscripten nodejs dpkg-dev cmake make tcl python3 fonts-dejavu-core; do
+for pkg in emscripten nodejs dpkg-dev cmake make tcl python3 fonts-dejavu-core nlohmann-json3-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 updated=0
@@ -32,7 +35,7 @@ if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
   updated=0
 fi
 SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
-versions() { apt-get source --print-uris -qq "${SOURCES[@]}" 2> /dev/null | grep -o "[^/ ']*\.dsc" | sort; }
+versions() { apt-get source --print-uris -qq "${SOURCES[@]}" 2> /dev/null | awk '$2 ~ /\.dsc$/ {print $2}' | sort; }
 dscs=$(versions)
 if [ "$(echo "$dscs" | grep -c dsc)" -ne ${#SOURCES[@]} ] && [ "$updated" -eq 0 ]; then
   $SUDO apt-get update -q
@@ -64,9 +67,6 @@ if [ ! -f "$cache/done" ]; then
   echo "Libraries built in $(($(date +%s) - started)) s"
 fi
 
-# Debian's emscripten runs its JavaScript tools with the machine's Node, which must find
-# Debian's own Node modules (acorn).
-export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc 2> /dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 started=$(date +%s)

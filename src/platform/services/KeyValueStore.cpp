@@ -112,7 +112,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     openInMemory();
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+#ifdef __EMSCRIPTEN__
+    forgetCommit(this);
+#endif
+    close();
+}
 
 KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& file, bool& fresh,
                                                  bool& needsWriter, std::string& whyUnreadable) {
@@ -365,6 +370,11 @@ std::string KeyValueStore::getString(const std::string& key) const {
 void KeyValueStore::setValue(const std::string& key, Value value) {
     values_[key] = std::move(value);
     dirtyKeys_.insert(key);
+#ifdef __EMSCRIPTEN__
+    // A tab is closed without the game's exit, which commits on the desktop: here the writes of
+    // a frame are committed right after it.
+    commitSoon(this, [this] { flush(); });
+#endif
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
@@ -383,6 +393,9 @@ void KeyValueStore::deleteAll() {
     values_.clear();
     dirtyKeys_.clear();
     pendingDeleteAll_ = true;
+#ifdef __EMSCRIPTEN__
+    commitSoon(this, [this] { flush(); });
+#endif
 }
 
 bool KeyValueStore::flush() {
