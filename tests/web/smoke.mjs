@@ -116,6 +116,12 @@ try {
   await tap(page, PLAY);
   result = await summary(page);
   check(result && result.scene === "SelectLevel", `after a reload Play remembers the tutorial (scene ${result && result.scene})`);
+  // Held upright, the phone is asked to turn; sideways the note is gone.
+  const turnNote = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  const sideways = await turnNote();
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  const upright = await turnNote();
+  check(!sideways && upright, `a phone held upright is asked to turn (sideways ${sideways}, upright ${upright})`);
   await phone.close();
 
   // Level_1 by touch: right and up held together with two thumbs, against a run left alone.
