@@ -343,11 +343,10 @@ void browserFrame(void* data) {
 void GameWindow::runLoop(std::function<bool()> keepGoing, std::function<void()> ended) {
 #ifdef __EMSCRIPTEN__
     // The browser paces the frames to the display itself; the page would freeze in a loop here.
-    // The loop's state lives on beyond this call, as does the caller's stack: the call is left
-    // by an exception the browser's runtime catches, without unwinding.
+    // This call is left by an exception that the browser's runtime catches: no destructor runs,
+    // but the callers' stack is reused, so what the frames use must live elsewhere.
     static BrowserLoop loop;
     loop = {this, std::move(keepGoing), std::move(ended)};
-    vsync_ = true;
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
 #else
     while (runFrame()) {
