@@ -154,9 +154,10 @@ try {
     await benchPage.close();
     return figure;
   };
-  // The quickest of three of each, as the native figure is the quickest of its runs.
+  // The quickest of five of each, as the native figure is the quickest of its five runs.
   const quickest = async (steps) => {
-    const runs = [await timed(steps), await timed(steps), await timed(steps)];
+    const runs = [];
+    for (let i = 0; i < 5; i++) runs.push(await timed(steps));
     return runs.reduce((best, run) => (run.code !== 0 ? run : best.code !== 0 || run.ms < best.ms ? run : best));
   };
   const one = await quickest(1);
