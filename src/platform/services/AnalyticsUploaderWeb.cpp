@@ -15,13 +15,18 @@ EM_JS(int, zeplaraPostAnalytics, (const char* endpoint, const char* body, int ca
     if (Module.zeplaraAnalyticsInFlight >= capacity) return 0;
     Module.zeplaraAnalyticsInFlight++;
     const done = () => { Module.zeplaraAnalyticsInFlight--; };
-    fetch(url, {method: "POST", headers: {"Content-Type": "application/json"}, body: UTF8ToString(body),
-                keepalive: true})
-        .then((response) => {
-            if (!response.ok) console.warn("analytics: the collector answered " + response.status);
-        })
-        .catch(() => console.warn("analytics: a post did not reach the collector"))
-        .finally(done);
+    try {
+        fetch(url, {method: "POST", headers: {"Content-Type": "application/json"}, body: UTF8ToString(body),
+                    keepalive: true})
+            .then((response) => {
+                if (!response.ok) console.warn("analytics: the collector answered " + response.status);
+            })
+            .catch(() => console.warn("analytics: a post did not reach the collector"))
+            .finally(done);
+    } catch (error) {
+        done();
+        console.warn("analytics: the browser refused the post");
+    }
     return 1;
 });
 

@@ -36,10 +36,16 @@ EM_JS(char*, zeplaraFeedbackEndpoint, (), {
 // Posts one opinion; the answer comes back through zeplaraFeedbackAnswered. A 409 says the
 // endpoint has it already (an earlier answer was lost): delivered all the same.
 EM_JS(void, zeplaraPostOpinion, (const char* endpoint, const char* body, int round, int index), {
-    fetch(UTF8ToString(endpoint), {method: "POST", headers: {"Content-Type": "application/json"},
-                                   body: UTF8ToString(body)})
-        .then((response) => Module["_zeplaraFeedbackAnswered"](round, index, response.ok || response.status === 409 ? 1 : 0))
-        .catch(() => Module["_zeplaraFeedbackAnswered"](round, index, 0));
+    // Answers come in a task of their own, never inside the call that posts.
+    const answer = (delivered) => setTimeout(() => Module["_zeplaraFeedbackAnswered"](round, index, delivered), 0);
+    try {
+        fetch(UTF8ToString(endpoint), {method: "POST", headers: {"Content-Type": "application/json"},
+                                       body: UTF8ToString(body)})
+            .then((response) => answer(response.ok || response.status === 409 ? 1 : 0))
+            .catch(() => answer(0));
+    } catch (error) {
+        answer(0);
+    }
 });
 
 // Replaces bytes that are not UTF-8 with U+FFFD, as the desktop sender does.
