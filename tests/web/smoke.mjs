@@ -98,6 +98,10 @@ try {
   let page = await open(phone, "?steps=420");
   await sleep(1500);
   await page.screenshot({ path: path.join(shotDir, "title.png") });
+  const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  const wanted = [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor];
+  check(canvas[0] === wanted[0] && canvas[1] === wanted[1],
+    `the canvas fills the screen at the device's pixel ratio (${canvas.join("x")}, wanted ${wanted.join("x")})`);
   await tap(page, PLAY);
   await sleep(2000);
   await page.screenshot({ path: path.join(shotDir, "tutorial.png") });
