@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the normal build, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -30,4 +30,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-
   > build-sanitize.configure.log 2>&1 || { cat build-sanitize.configure.log; exit 1; }
 cmake --build build-sanitize -j"$(nproc 2>/dev/null || echo 2)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+
+echo "== browser build in headless Chromium =="
+# Its libraries are built once per machine (minutes) and cached outside the clone.
+./scripts/test-web.sh
 echo "All tests passed."

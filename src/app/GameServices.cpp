@@ -5,7 +5,11 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/BrowserPlatformServices.h"
+#else
 #include "platform/services/DesktopPlatformServices.h"
+#endif
 #include "platform/services/FeedbackClient.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/RecordingPlatformServices.h"
@@ -23,7 +27,11 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, const std::s
     store = std::make_unique<KeyValueStore>(dataFolder / "save.db");
     analytics = std::make_unique<Analytics>(dataFolder, settings.analyticsEndpoint());
     if (headless) platform = std::make_unique<RecordingPlatformServices>(settings.applicationId(), dataFolder);
+#ifdef __EMSCRIPTEN__
+    else platform = std::make_unique<BrowserPlatformServices>(settings.applicationId(), dataFolder);
+#else
     else platform = std::make_unique<DesktopPlatformServices>(settings.applicationId(), dataFolder);
+#endif
     // The phone store's own scheme is the only one beside http(s) that the store link may use.
     platform->configureStorePage(settings.storeLink(), STORE_SCHEME);
     feedback = std::make_unique<FeedbackClient>(*store, settings.feedbackUri());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/GameServices.h"
 #include "platform/audio/AudioSystem.h"
@@ -24,14 +25,53 @@ bool writeSummary(const std::string& text, const std::string& file) {
     return static_cast<bool>(out);
 }
 
+// Everything a windowed run uses, kept off the stack: in the browser the frames run after
+// playInWindow has been left (its stack is gone then), and the run lives as long as the page.
+// In the order of the original locals: the scene goes first, then its services, the window last.
+struct WindowedRun {
+    RunOptions options;
+    GameWindow window;
+    std::unique_ptr<GameServices> services;
+    std::unique_ptr<Engine> engine;
+    ScriptedInput script;
+    std::string error;
+    int code = 0;
+};
+
+// After the last frame: what went wrong, and the summary where asked.
+void finishRun(WindowedRun& run) {
+    GameWindow& window = run.window;
+    const std::string& error = run.error;
+    if (!error.empty()) {
+        std::cerr << "zeplara: " << error << "\n";
+        run.code = 1;
+    }
+    if (!window.error().empty()) {
+        std::cerr << "zeplara: " << window.error() << "\n";
+        run.code = 1;
+    }
+    const std::string summary =
+        runSummary(run.engine.get(), run.options, window.gameFrames(), error.empty() ? window.error() : error)
+            .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        "\n";
+    window.detach();
+    if (!writeSummary(summary, run.options.summaryFile)) {
+        std::cerr << "zeplara: cannot write '" << run.options.summaryFile << "'\n";
+        run.code = 1;
+    }
+}
+
 }  // namespace
 
 int playInWindow(const RunOptions& requested, long long frames, bool reportFirstFrame) {
-    RunOptions options = requested;
+    const auto state = std::make_unique<WindowedRun>();
+    WindowedRun* run = state.get();
+    RunOptions& options = run->options;
+    options = requested;
     options.windowed = true;
     // The window first: without a display the player hears so at once, before any loading.
-    GameWindow window;
-    std::string error;
+    GameWindow& window = run->window;
+    std::string& error = run->error;
     GameWindow::Options shape;
     shape.width = options.windowWidth;
     shape.height = options.windowHeight;
@@ -39,35 +79,33 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }
-    // Declared before the engine: the scene goes first, then the services it may still use.
-    std::unique_ptr<GameServices> services;
-    Engine engine(options.contentDir);
+    run->engine = std::make_unique<Engine>(options.contentDir);
+    Engine& engine = *run->engine;
     Engine::setCurrent(&engine);
     engine.random().setSeed(options.seed);
     if (!engine.loadContent()) {
         std::cerr << "zeplara: " << engine.lastError() << "\n";
         return 1;
     }
-    ScriptedInput script;
-    if (!options.inputFile.empty() && !script.load(options.inputFile, error)) {
+    if (!options.inputFile.empty() && !run->script.load(options.inputFile, error)) {
         std::cerr << "zeplara: " << error << "\n";
         return 1;
     }
-    services = GameServices::startRun(engine, options);
+    run->services = GameServices::startRun(engine, options);
     window.attach(engine);
     // A phone game goes quiet while another app is in front.
-    AudioSystem* audio = services->audio.get();
+    AudioSystem* audio = run->services->audio.get();
     window.setMuteHook([audio](bool muted) {
         if (audio) audio->setMuted(muted);
     });
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.
     window.setGameFrameLimit(options.steps);
-    window.setGameFrameHook([&](long long gameFrames) { return script.applyDue(engine, gameFrames, error); });
+    window.setGameFrameHook([run](long long gameFrames) { return run->script.applyDue(*run->engine, gameFrames, run->error); });
     window.setFrameLimit(frames);
     // X may end the process on the spot once its connection breaks: the save goes out first.
-    window.setDisplayLostHook([&engine] {
-        if (KeyValueStore* store = engine.service<KeyValueStore>()) store->flush();
+    window.setDisplayLostHook([run] {
+        if (KeyValueStore* store = run->engine->service<KeyValueStore>()) store->flush();
     });
     window.setScreenshotFile(options.screenshotFile);
     if (reportFirstFrame) {
@@ -80,35 +118,16 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     const std::string& scene = options.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine.loadSceneNow(std::stoi(scene)) : engine.loadSceneNow(scene);
-    int code = 0;
     if (!loaded) {
         std::cerr << "zeplara: " << engine.lastError() << "\n";
-        code = 1;
+        run->code = 1;
+        finishRun(*run);
     } else {
         // The game's quit button asks the platform; the loop ends after that frame.
         const PlatformServices* platform = engine.service<PlatformServices>();
-        while (window.runFrame()) {
-            if (platform && platform->quitRequested()) break;
-        }
-        if (!error.empty()) {
-            std::cerr << "zeplara: " << error << "\n";
-            code = 1;
-        }
-        if (!window.error().empty()) {
-            std::cerr << "zeplara: " << window.error() << "\n";
-            code = 1;
-        }
+        window.runLoop([platform] { return !(platform && platform->quitRequested()); }, [run] { finishRun(*run); });
     }
-    const std::string summary =
-        runSummary(&engine, options, window.gameFrames(), error.empty() ? window.error() : error)
-            .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-        "\n";
-    window.detach();
-    if (!writeSummary(summary, options.summaryFile)) {
-        std::cerr << "zeplara: cannot write '" << options.summaryFile << "'\n";
-        code = 1;
-    }
-    return code;
+    return run->code;
 }
 
 }  // namespace zeplara

@@ -54,7 +54,7 @@ protected:
         bool operator==(const Geometry&) const = default;
     };
     // Fills one or more geometries; an empty result means no shape (zero size).
-    virtual void buildGeometry(const class Affine& toBody, std::vector<Geometry>& out) const = 0;
+    virtual void buildGeometry(const struct Affine& toBody, std::vector<Geometry>& out) const = 0;
     void shapeChanged() { refreshShape(); }
 
 private:

@@ -22,7 +22,7 @@ std::function<void()>& lostHook() {
     return hook;
 }
 
-void markLost() {
+[[maybe_unused]] void markLost() {
     if (displayGone.exchange(true)) return;
     if (lostHook()) lostHook()();
 }

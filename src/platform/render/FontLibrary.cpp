@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/base/Log.h"
 
@@ -18,6 +20,10 @@ struct FontFiles {
     std::string bold;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser has no font catalogue: the page packs the two faces at these paths.
+FontFiles lookUp() { return {"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}; }
+#else
 std::string match(FcConfig* config, const char* name) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     if (!pattern) return {};
@@ -46,6 +52,7 @@ FontFiles lookUp() {
     FcConfigDestroy(config);
     return files;
 }
+#endif
 
 }  // namespace
 

@@ -53,6 +53,11 @@ public:
     // One frame. False once the window was closed, the display lost, the game-frame or frame
     // limit reached, the game-frame hook refused, or a requested screenshot failed (see error()).
     bool runFrame();
+    // Runs frames until runFrame() or `keepGoing` (asked after each) says stop, then calls
+    // `ended`. In the browser the frames are handed to the page, one per animation frame, and
+    // this never returns: `ended` comes in the page's last frame, and everything the frames or
+    // `ended` use must outlive the caller's stack.
+    void runLoop(std::function<bool()> keepGoing, std::function<void()> ended);
 
     // Quits once the engine has run this many game frames (0: no limit), the count headless
     // runs stop at; the last frame is drawn when they are reached.

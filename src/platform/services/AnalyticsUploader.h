@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -15,7 +17,8 @@ namespace zeplara {
 // Posts JSON bodies to the analytics collector from one background thread, so the game never
 // waits on the network. The queue is bounded; when it is full the oldest body is dropped (the
 // newest events tell most about the session in progress). Delivery is best effort: a failed post
-// is logged and dropped, never retried.
+// is logged and dropped, never retried. In the browser the page's fetch posts them instead, in
+// the background of its own.
 class AnalyticsUploader final {
 public:
     // Bodies waiting beyond this many are dropped, oldest first.
@@ -32,13 +35,21 @@ public:
     AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
 
     // True if an endpoint is set and the worker runs.
+#ifdef __EMSCRIPTEN__
+    bool enabled() const { return !endpoint_.empty(); }
+#else
     bool enabled() const { return worker_.joinable(); }
+#endif
     // Queues one JSON body for posting and returns at once; does nothing when off.
     void post(std::string jsonBody);
     // How many bodies the full queue has dropped so far.
     size_t droppedCount() const { return dropped_.load(); }
 
 private:
+#ifdef __EMSCRIPTEN__
+    std::string endpoint_;
+    std::atomic<size_t> dropped_{0};
+#else
     void run();
     // Posts one body; returns why it failed, or "" when the collector took it.
     std::string send(CURL* easy, const std::string& body);
@@ -56,6 +67,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> dropped_{0};
     std::thread worker_;
+#endif
 };
 
 }  // namespace zeplara

@@ -13,6 +13,9 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/BrowserStorage.h"
+#endif
 
 namespace zeplara {
 namespace {
@@ -109,7 +112,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     openInMemory();
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+#ifdef __EMSCRIPTEN__
+    forgetCommit(this);
+#endif
+    close();
+}
 
 KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& file, bool& fresh,
                                                  bool& needsWriter, std::string& whyUnreadable) {
@@ -362,6 +370,11 @@ std::string KeyValueStore::getString(const std::string& key) const {
 void KeyValueStore::setValue(const std::string& key, Value value) {
     values_[key] = std::move(value);
     dirtyKeys_.insert(key);
+#ifdef __EMSCRIPTEN__
+    // A tab is closed without the game's exit, which commits on the desktop: here the writes of
+    // a frame are committed right after it.
+    commitSoon(this, [this] { flush(); });
+#endif
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
@@ -380,6 +393,9 @@ void KeyValueStore::deleteAll() {
     values_.clear();
     dirtyKeys_.clear();
     pendingDeleteAll_ = true;
+#ifdef __EMSCRIPTEN__
+    commitSoon(this, [this] { flush(); });
+#endif
 }
 
 bool KeyValueStore::flush() {
@@ -427,6 +443,10 @@ bool KeyValueStore::flush() {
     }
     dirtyKeys_.clear();
     pendingDeleteAll_ = false;
+#ifdef __EMSCRIPTEN__
+    // Committed to the page's memory only: IndexedDB gets it now, so a reload keeps it.
+    persistBrowserFiles();
+#endif
     return true;
 }
 

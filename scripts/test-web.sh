@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the browser game and plays it in the machine's headless Chromium by touch (the title,
+# Play to the tutorial, a level, a reload that keeps the save), saving screenshots in
+# build-web/screenshots; then times Level_1 stepped in the page against the native game,
+# printed as "ratio web_step <web/native>".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build-web.sh > build-web.log 2>&1 || { cat build-web.log; exit 1; }
+tail -n 6 build-web.log
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+missing=()
+for pkg in chromium chromium-driver nodejs; do
+  dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# puppeteer-core drives the machine's Chromium: it must not fetch a browser of its own.
+export PUPPETEER_SKIP_DOWNLOAD=1
+if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The native figure of the same run: the quickest of five, start-up taken off as in the page.
+[ -x build/zeplara ] || ./scripts/build.sh
+quickest() {
+  local best=""
+  for _ in 1 2 3 4 5; do
+    local start end
+    start=$(date +%s%N)
+    ./build/zeplara --headless --scene Level_1 --steps "$1" > /dev/null 2>&1
+    end=$(date +%s%N)
+    local took=$((end - start))
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
+  done
+  echo "$best"
+}
+one=$(quickest 1)
+many=$(quickest 3000)
+native=$(awk -v a="$one" -v b="$many" 'BEGIN { v = (b - a) / 2999 / 1e6; if (v <= 0) v = 0.000001; printf "%.6f", v }')
+echo "native_step_ms $native"
+
+node tests/web/smoke.mjs build-web build-web/screenshots "$native"

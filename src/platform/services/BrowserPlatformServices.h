@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/services/PlatformServices.h"
+
+namespace zeplara {
+
+// The browser backend: addresses open in a new tab; sharing goes to the browser's share sheet
+// (with the picture where it takes files), or onto the clipboard where there is no share sheet.
+class BrowserPlatformServices final : public PlatformServices {
+public:
+    using PlatformServices::PlatformServices;
+
+protected:
+    bool launchUrl(const std::string& url) override;
+    void deliverShare(const ShareRequest& request) override;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,34 @@
+// Runs before the game's main: the data folder (saves, settings, log) lives in the page's
+// IndexedDB. It is read back into memory first, and written out after every save.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  const folder = "/data";
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  addRunDependency("zeplara-data");
+  FS.syncfs(true, function (error) {
+    if (error) console.warn("saves: IndexedDB could not be read; starting without the earlier save", error);
+    removeRunDependency("zeplara-data");
+  });
+
+  // One write at a time; a save made meanwhile gets one more write after it.
+  let writing = false;
+  let again = false;
+  Module.zeplaraSavesWritten = 0;
+  Module.zeplaraPersist = function () {
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    FS.syncfs(false, function (error) {
+      writing = false;
+      if (error) console.warn("saves: IndexedDB refused the save", error);
+      else Module.zeplaraSavesWritten++;
+      if (again) {
+        again = false;
+        Module.zeplaraPersist();
+      }
+    });
+  };
+});
