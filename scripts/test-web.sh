@@ -32,7 +32,7 @@ quickest() {
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s%N)
-    ./build/zeplara --headless --scene Level_1 --steps "$1" > /dev/null 2>&1
+    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt > /dev/null 2>&1
     end=$(date +%s%N)
     local took=$((end - start))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
