@@ -16,7 +16,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q "install ok installed"; }
 missing=()
-for pkg in emscripten nodejs dpkg-dev cmake make tcl python3 fonts-dejavu-core nlohmann-json3-dev; do
+for pkg in emscripten nodejs dpkg-dev cmake make tcl python3 python3-fonttools fonts-dejavu-core nlohmann-json3-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 updated=0
@@ -67,10 +67,22 @@ if [ ! -f "$cache/done" ]; then
   echo "Libraries built in $(($(date +%s) - started)) s"
 fi
 
+# The page carries its fonts: only the characters a player can see or type in a European
+# language (Latin, punctuation, arrows, the replacement sign), a tenth of the whole fonts' size.
+fonts="$root/build-web/fonts"
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+  if [ ! -s "$fonts/$face.ttf" ] || [ "/usr/share/fonts/truetype/dejavu/$face.ttf" -nt "$fonts/$face.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$face.ttf" --unicodes="U+0020-024F,U+2000-206F,U+20AC,U+2190-21FF,U+2600-26FF,U+FFFD" \
+      --output-file="$fonts/$face.ttf"
+  fi
+done
+
 jobs=$(nproc 2> /dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 started=$(date +%s)
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZEPLARA_WEB_PREFIX="$cache" \
+  -DZEPLARA_FONT_REGULAR="$fonts/DejaVuSans.ttf" -DZEPLARA_FONT_BOLD="$fonts/DejaVuSans-Bold.ttf" \
   -DZEPLARA_TESTS=OFF -DZEPLARA_BENCH=OFF "$@" > build-web.configure.log 2>&1 ||
   { cat build-web.configure.log; exit 1; }
 cmake --build build-web -j"$jobs" --target zeplara
