@@ -77,6 +77,17 @@ Affine Affine::operator*(const Affine& o) const {
     return out;
 }
 
+Vec3 Affine::composedTranslation(const Affine& parent, Vec3 position) {
+    const float p[3] = {position.x, position.y, position.z};
+    float out[3];
+    for (int row = 0; row < 3; ++row) {
+        float sum = parent.m[row][3];
+        for (int k = 0; k < 3; ++k) sum += parent.m[row][k] * p[k];
+        out[row] = sum;
+    }
+    return {out[0], out[1], out[2]};
+}
+
 Vec3 Affine::transformPoint(Vec3 p) const {
     return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
             m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
@@ -133,6 +144,11 @@ Affine Affine::inverse() const {
 
 Vec3 eulerFromRotation(const float r[3][3]) {
     const float sx = -r[1][2];
+    // A turn about z alone: asin(0) and atan2(0, positive) are exactly zero and tidy to +0,
+    // so only the z angle needs working out.
+    if (r[1][2] == 0.0f && r[0][2] == 0.0f && r[2][2] > 0.0f) {
+        return {0.0f, 0.0f, tidyDegrees(std::atan2(r[1][0], r[1][1]) * RAD_TO_DEG)};
+    }
     float x, y, z;
     if (sx > 0.99999f || sx < -0.99999f) {
         // Gimbal lock: fold z into y.

@@ -159,7 +159,9 @@ void Collider::refreshShape() {
     b2Body* body = targetBody();
     if (!body) return;
     const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
-    std::vector<Geometry> geometry;
+    // Built into a kept list: most steps only compare it with the shape already held.
+    std::vector<Geometry>& geometry = spare_;
+    geometry.clear();
     buildGeometry(toBody, geometry);
     for (const Geometry& g : geometry) {
         if (holdable(g.points, g.radius)) continue;
@@ -208,7 +210,7 @@ void Collider::refreshShape() {
                 fixtures_[i]->SetFilterData(filter);
             }
         }
-        geometry_ = std::move(geometry);
+        geometry_.swap(geometry);
         body->SetTransform(body->GetPosition(), body->GetAngle());
         if (Body* owner = body_.get()) owner->refreshMass();
         return;
@@ -216,7 +218,7 @@ void Collider::refreshShape() {
     dropShape();
     createFixtures(geometry);
     for (b2Fixture* fixture : fixtures_) fixture->SetFilterData(filter);
-    geometry_ = std::move(geometry);
+    geometry_.swap(geometry);
     if (Body* owner = body_.get()) owner->refreshMass();
 }
 

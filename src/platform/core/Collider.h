@@ -66,6 +66,7 @@ private:
     b2Body* ownStatic_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     std::vector<Geometry> geometry_;
+    std::vector<Geometry> spare_;
 };
 
 // A box, its corners optionally rounded inside its size, so that a body pushed against a corner

@@ -153,9 +153,12 @@ void GameObject::setEulerAngles(Vec3 degrees) {
         setLocalEulerAngles(degrees);
         return;
     }
-    const Affine target = Affine::fromTrs(position(), degrees, lossyScale());
+    // Only the world position is needed, not the whole world matrix: the rotation is about to change.
+    const Affine& up = parent_->worldMatrix();
+    const Vec3 at = worldDirty_ ? Affine::composedTranslation(up, localPosition_) : world_.translation();
+    const Affine target = Affine::fromTrs(at, degrees, lossyScale());
     Vec3 position, euler, scale;
-    (parent_->worldMatrix().inverse() * target).decompose(position, euler, scale);
+    (up.inverse() * target).decompose(position, euler, scale);
     setLocalEulerAngles(euler);
 }
 

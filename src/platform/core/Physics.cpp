@@ -111,18 +111,20 @@ void Physics::jointDestroyedByWorld(b2Joint* joint) {
 
 void Physics::syncFromScripts() {
     // Teleports first: a collider's shape is measured against its body's new pose.
-    std::vector<Body*> teleports;
+    std::vector<Body*>& teleports = teleportScratch_;
     teleports.swap(teleports_);
     for (Body* body : teleports) {
         body->teleportQueued = false;
         body->syncFromObject();
     }
-    std::vector<Collider*> dirty;
+    teleports.clear();
+    std::vector<Collider*>& dirty = dirtyScratch_;
     dirty.swap(dirtyColliders_);
     for (Collider* collider : dirty) {
         collider->reshapeQueued = false;
         collider->refreshShape();
     }
+    dirty.clear();
 }
 
 void Physics::step(float seconds) {

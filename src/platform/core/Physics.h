@@ -96,6 +96,9 @@ private:
     std::vector<ConstantForce*> forces_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Body*> teleports_;
+    // Kept between steps so that syncing allocates nothing.
+    std::vector<Collider*> dirtyScratch_;
+    std::vector<Body*> teleportScratch_;
     std::unordered_map<PairKey, int, PairHash> touching_;
     std::vector<QueuedEvent> events_;
     std::set<std::string> refusals_;
