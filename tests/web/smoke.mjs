@@ -30,6 +30,9 @@ const NOT_REALLY = [0.607, 0.764];
 const WRITE_TO_US = [0.392, 0.764];
 const OPINION_FIELD = [0.5, 0.474];
 const SEND = [0.5, 0.772];
+// The level select's settings button, and "Yes!" on its rating popups.
+const LEVELS_SETTINGS = [0.953, 0.091];
+const YES = [0.392, 0.764];
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
 const server = http.createServer((request, response) => {
@@ -190,9 +193,29 @@ try {
   const withSettings = (query, settings) => `${query}${query ? "&" : "?"}settings=${encodeURIComponent(JSON.stringify(settings))}`;
   const posted = (where, text) => received.filter((post) => post.path === where && (!text || post.body.includes(text)));
   const until = async (ok, ms) => {
-    for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) if (ok()) return true;
+    for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) if (await ok()) return true;
     return ok();
   };
+  // A file of the data folder as the page's IndexedDB holds it (what a reload reads back), as text.
+  const inIndexedDb = (page, file) =>
+    page.evaluate((name) => new Promise((resolve) => {
+      const opened = indexedDB.open("/data");
+      opened.onerror = () => resolve("");
+      opened.onsuccess = () => {
+        const db = opened.result;
+        const done = (text) => {
+          db.close();
+          resolve(text);
+        };
+        try {
+          const read = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(name);
+          read.onerror = () => done("");
+          read.onsuccess = () => done(read.result && read.result.contents ? new TextDecoder().decode(read.result.contents) : "");
+        } catch {
+          done("");
+        }
+      };
+    }), file);
   // Settings, "Give us feedback", "Not really", "Write to us", the text typed, Send.
   const sendOpinion = async (page, text) => {
     for (const at of [FEEDBACK_BUTTON, NOT_REALLY, WRITE_TO_US, OPINION_FIELD]) {
@@ -236,7 +259,14 @@ try {
   const opinion = delivered ? JSON.parse(posted("/feedback", "More levels please")[0].body) : null;
   check(opinion && opinion.message === "More levels please" && opinion.platform === "Web",
     `a sent opinion reaches the feedback endpoint (${opinion ? JSON.stringify(opinion) : "nothing came"})`);
-  await page.screenshot({ path: path.join(shotDir, "opinion-sent.png") });
+  // The level select's settings, "Give us feedback" again, "Yes!" and "Yes!": the store page.
+  for (const at of [LEVELS_SETTINGS, FEEDBACK_BUTTON, YES, YES]) {
+    await tap(page, at);
+    await sleep(700);
+  }
+  const store = await page.evaluate(() => window.opened);
+  check(store.length === 1 && store[0][0] === STORE && store[0][1] === "_blank",
+    `rating the game opens the store page in a new tab (${JSON.stringify(store)})`);
   await online.close();
 
   // A phone without a share sheet, and a page that names no feedback endpoint.
@@ -255,9 +285,10 @@ try {
   page.touch = await page.createCDPSession();
   await sleep(1000);
   await sendOpinion(page, "Kept for later");
-  await savesWritten(page);
-  await sleep(1500);
-  check(posted("/feedback", "Kept for later").length === 0, "without a feedback endpoint the opinion is not sent");
+  const stored = await until(async () => (await inIndexedDb(page, "/data/feedback-outbox.db")).includes("Kept for later"), 10000);
+  check(stored, "without a feedback endpoint the opinion is kept in the page's IndexedDB" + (stored ? "" : ": " + page.log.slice(-8).join("; ")));
+  await sleep(500);
+  check(posted("/feedback", "Kept for later").length === 0, "and it is not sent");
   // The outbox survives the reload: the page that names the endpoint sends what waited.
   await page.goto(base + withSettings("", { feedbackEndpoint: FEEDBACK }));
   const kept = await until(() => posted("/feedback", "Kept for later").length > 0, 10000);
