@@ -2,6 +2,14 @@
 // IndexedDB. It is read back into memory first, and written out after every save.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // The page's settings reach the game as the environment that overrides its settings file.
+  const settings = (typeof window !== "undefined" && window.zeplaraSettings) || {};
+  const variables = { storeLink: "ZEPLARA_STORE_LINK", privacyUrl: "ZEPLARA_PRIVACY_URL",
+                      applicationId: "ZEPLARA_APP_ID", analyticsEndpoint: "ZEPLARA_ANALYTICS_ENDPOINT" };
+  for (const key in variables) {
+    if (typeof settings[key] === "string" && settings[key] !== "") ENV[variables[key]] = settings[key];
+  }
+
   const folder = "/data";
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
