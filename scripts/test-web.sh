@@ -27,12 +27,14 @@ fi
 
 # The native figure of the same run: the quickest of five, start-up taken off as in the page.
 [ -x build/zeplara ] || ./scripts/build.sh
+bench_data=$(mktemp -d)
+trap 'rm -rf "$bench_data"' EXIT
 quickest() {
   local best=""
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s%N)
-    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt > /dev/null 2>&1
+    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt --data "$bench_data" > /dev/null 2>&1
     end=$(date +%s%N)
     local took=$((end - start))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi

@@ -68,6 +68,7 @@ TEST(Runner, ScriptedKeysReachTheKeyboardStateOnTheirStep) {
     RunOptions options;
     options.scene = "Bouncy";
     options.contentDir = content.dir();
+    options.dataDir = content.dir() + "/data";
     options.steps = 20;
     content.write("keys.txt", "3 press left\n3 press up\n5 release left\n");
     options.inputFile = content.dir() + "/keys.txt";
@@ -111,6 +112,7 @@ TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {
     writeBouncyScene(content);
     RunOptions options;
     options.contentDir = content.dir();
+    options.dataDir = content.dir() + "/data";
     options.scene = "Nowhere";
     HeadlessRunner unknown(options);
     EXPECT_FALSE(unknown.run());
@@ -123,8 +125,11 @@ TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {
 }
 
 TEST(Runner, EveryShippedSceneLoadsHeadless) {
+    // The title scene opens the save store: it goes into a folder of this test's own.
+    TestContent data;
     RunOptions options;
     options.contentDir = ZEPLARA_CONTENT_DIR;
+    options.dataDir = data.dir() + "/data";
     options.steps = 2;
     Engine probe(ZEPLARA_CONTENT_DIR);
     ASSERT_TRUE(probe.loadContent()) << probe.lastError();
