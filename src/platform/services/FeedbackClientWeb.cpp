@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/services/BrowserStorage.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SqliteStatement.h"
@@ -47,37 +48,6 @@ EM_JS(void, zeplaraPostOpinion, (const char* endpoint, const char* body, int rou
         answer(0);
     }
 });
-
-// Replaces bytes that are not UTF-8 with U+FFFD, as the desktop sender does.
-std::string validUtf8(const std::string& text) {
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        unsigned int min = 0;
-        if (lead < 0x80) length = 1;
-        else if ((lead & 0xE0) == 0xC0) { length = 2; min = 0x80; }
-        else if ((lead & 0xF0) == 0xE0) { length = 3; min = 0x800; }
-        else if ((lead & 0xF8) == 0xF0) { length = 4; min = 0x10000; }
-        bool ok = length > 0 && i + length <= text.size();
-        unsigned int code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        ok = ok && code >= min && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (ok) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 // An id of the database's own shape (24 hex digits: seconds, then randomness), made on entry.
 std::string newObjectId() {
