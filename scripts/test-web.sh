@@ -31,10 +31,14 @@ bench_data=$(mktemp -d)
 trap 'rm -rf "$bench_data"' EXIT
 quickest() {
   local best=""
-  for _ in 1 2 3 4 5; do
+  for run in 1 2 3 4 5; do
     local start end
+    # A first run each time, as in a fresh page: a seen tip would not show, and its script's
+    # click would end the run.
+    local data="$bench_data/$1-$run"
     start=$(date +%s%N)
-    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt --data "$bench_data" > /dev/null 2>&1
+    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt --data "$data" > /dev/null 2>&1 ||
+      { echo "test-web: the native benchmark run failed" >&2; exit 1; }
     end=$(date +%s%N)
     local took=$((end - start))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
