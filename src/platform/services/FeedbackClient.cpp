@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/base/Text.h"
+#include "platform/services/FeedbackOutbox.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SqliteStatement.h"
 
@@ -181,40 +181,10 @@ FeedbackClient::~FeedbackClient() {
     }
 }
 
-std::string FeedbackClient::formatDate(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 void FeedbackClient::sendUserOpinion(const std::string& message) {
-    const std::string date = formatDate(std::time(nullptr));
     {
         std::lock_guard lock(worker_->dbMutex);
-        sqlite3* db = worker_->db.get();
-        if (db == nullptr) {
-            Log::warning("feedback: there is no outbox, so the opinion is dropped");
-            return;
-        }
-        SqliteStatement count(db, "SELECT count(*) FROM feedback_outbox");
-        if (count.step() && count.columnInt(0) >= MAX_OUTBOX_ENTRIES) {
-            std::string error;
-            execSqlite(db, "DELETE FROM feedback_outbox WHERE rowid = (SELECT min(rowid) FROM feedback_outbox)",
-                       error);
-            Log::warning("feedback: the outbox is full; the oldest unsent opinion was dropped");
-        }
-        SqliteStatement insert(db, "INSERT INTO feedback_outbox (id, date, message) VALUES (?1, ?2, ?3)");
-        insert.bind(1, newObjectId());
-        insert.bind(2, date);
-        // The driver refuses a document that is not UTF-8, which would leave it stuck in the outbox.
-        insert.bind(3, validUtf8(message));
-        insert.step();
-        if (insert.failed()) {
-            Log::warning("feedback: the opinion could not be stored (" + insert.error() + ")");
-            return;
-        }
+        if (!storeOpinion(worker_->db.get(), newObjectId(), message)) return;
     }
     retryPending();
 }
@@ -229,9 +199,7 @@ void FeedbackClient::retryPending() {
 
 int FeedbackClient::pendingCount() const {
     std::lock_guard lock(worker_->dbMutex);
-    if (!worker_->db) return 0;
-    SqliteStatement count(worker_->db.get(), "SELECT count(*) FROM feedback_outbox");
-    return count.step() ? static_cast<int>(count.columnInt(0)) : 0;
+    return countPendingOpinions(worker_->db.get());
 }
 
 bool FeedbackClient::waitUntilIdle(std::chrono::milliseconds timeout) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/base/Text.h"
 #include "platform/services/BrowserStorage.h"
+#include "platform/services/FeedbackOutbox.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SqliteStatement.h"
 #include "platform/services/WebAddress.h"
@@ -170,46 +170,15 @@ FeedbackClient::~FeedbackClient() {
     answerHandler() = nullptr;
 }
 
-std::string FeedbackClient::formatDate(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 void FeedbackClient::sendUserOpinion(const std::string& message) {
-    sqlite3* db = worker_->db.get();
-    if (db == nullptr) {
-        Log::warning("feedback: there is no outbox, so the opinion is dropped");
-        return;
-    }
-    SqliteStatement count(db, "SELECT count(*) FROM feedback_outbox");
-    if (count.step() && count.columnInt(0) >= MAX_OUTBOX_ENTRIES) {
-        std::string error;
-        execSqlite(db, "DELETE FROM feedback_outbox WHERE rowid = (SELECT min(rowid) FROM feedback_outbox)", error);
-        Log::warning("feedback: the outbox is full; the oldest unsent opinion was dropped");
-    }
-    SqliteStatement insert(db, "INSERT INTO feedback_outbox (id, date, message) VALUES (?1, ?2, ?3)");
-    insert.bind(1, newObjectId());
-    insert.bind(2, formatDate(std::time(nullptr)));
-    insert.bind(3, validUtf8(message));
-    insert.step();
-    if (insert.failed()) {
-        Log::warning("feedback: the opinion could not be stored (" + insert.error() + ")");
-        return;
-    }
+    if (!storeOpinion(worker_->db.get(), newObjectId(), message)) return;
     persistBrowserFiles();
     retryPending();
 }
 
 void FeedbackClient::retryPending() { worker_->sendRound(); }
 
-int FeedbackClient::pendingCount() const {
-    if (!worker_->db) return 0;
-    SqliteStatement count(worker_->db.get(), "SELECT count(*) FROM feedback_outbox");
-    return count.step() ? static_cast<int>(count.columnInt(0)) : 0;
-}
+int FeedbackClient::pendingCount() const { return countPendingOpinions(worker_->db.get()); }
 
 bool FeedbackClient::waitUntilIdle(std::chrono::milliseconds) {
     // Nothing can wait in the browser: only whether every post was answered is known.
