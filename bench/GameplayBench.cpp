@@ -152,8 +152,9 @@ std::unique_ptr<Engine> levelOne() {
     return engine;
 }
 
-// A closed box crowded with free balloons held under a lid, and enemies flying among them.
-std::unique_ptr<Engine> stressArena() {
+// An engine on the shipped content holding a closed box `width` wide: a ground floor at `floorY`,
+// a lid at `lidY` and barrier walls `wallHeight` high at plus and minus `wallX`.
+std::unique_ptr<Engine> closedBox(float width, float floorY, float lidY, float wallX, float wallHeight) {
     GameStatus::resetForTests();
     GameStatus::setGameDifficulty(1);
     auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
@@ -166,10 +167,16 @@ std::unique_ptr<Engine> stressArena() {
         object.setLocalPosition({at.x, at.y, 0});
         object.addComponent<BoxCollider>().setSize(size);
     };
-    block("Floor", Tag::Ground, "Ground", {0, -2.0f}, {8, 1});
-    block("Lid", Tag::Untagged, "Default", {0, 2.25f}, {8, 0.5f});
-    block("WallLeft", Tag::Barrier, "Default", {-3.65f, 0}, {0.5f, 5});
-    block("WallRight", Tag::Barrier, "Default", {3.65f, 0}, {0.5f, 5});
+    block("Floor", Tag::Ground, "Ground", {0, floorY}, {width, 1});
+    block("Lid", Tag::Untagged, "Default", {0, lidY}, {width, 0.5f});
+    block("WallLeft", Tag::Barrier, "Default", {-wallX, 0}, {0.5f, wallHeight});
+    block("WallRight", Tag::Barrier, "Default", {wallX, 0}, {0.5f, wallHeight});
+    return engine;
+}
+
+// A closed box crowded with free balloons held under a lid, and enemies flying among them.
+std::unique_ptr<Engine> stressArena() {
+    auto engine = closedBox(8, -2.0f, 2.25f, 3.65f, 5);
     const ObjectTemplate* balloon = engine->findTemplate("Balloon");
     for (int i = 0; i < STRESS_BALLOONS; ++i) {
         engine->instantiate(balloon, {-3.0f + 0.3f * static_cast<float>(i % 20), -0.5f + 0.3f * static_cast<float>(i / 20), 0});
@@ -184,22 +191,7 @@ std::unique_ptr<Engine> stressArena() {
 // A closed arena full of level objects: crates stacked to fall, bubbles, a rising water line,
 // spikes along the floor, white stars, moving platforms and a few enemies among them.
 std::unique_ptr<Engine> objectsArena() {
-    GameStatus::resetForTests();
-    GameStatus::setGameDifficulty(1);
-    auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-    Engine::setCurrent(engine.get());
-    engine->loadContent();
-    auto block = [&](const char* name, const std::string& tag, const char* layer, Vec2 at, Vec2 size) {
-        GameObject& object = engine->createObject(name);
-        object.setTag(tag);
-        object.setLayer(engine->layerIndex(layer));
-        object.setLocalPosition({at.x, at.y, 0});
-        object.addComponent<BoxCollider>().setSize(size);
-    };
-    block("Floor", Tag::Ground, "Ground", {0, -2.5f}, {12, 1});
-    block("Lid", Tag::Untagged, "Default", {0, 3.25f}, {12, 0.5f});
-    block("WallLeft", Tag::Barrier, "Default", {-5.75f, 0}, {0.5f, 7});
-    block("WallRight", Tag::Barrier, "Default", {5.75f, 0}, {0.5f, 7});
+    auto engine = closedBox(12, -2.5f, 3.25f, 5.75f, 7);
     auto place = [&](const char* name, int count, auto at) {
         const ObjectTemplate* made = engine->findTemplate(name);
         for (int i = 0; i < count; ++i) engine->instantiate(made, at(static_cast<float>(i)));
