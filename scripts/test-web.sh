@@ -29,25 +29,15 @@ fi
 [ -x build/zeplara ] || ./scripts/build.sh
 bench_data=$(mktemp -d)
 trap 'rm -rf "$bench_data"' EXIT
-quickest() {
-  local best=""
-  for run in 1 2 3 4 5; do
-    local start end
-    # A first run each time, as in a fresh page: a seen tip would not show, and its script's
-    # click would end the run.
-    local data="$bench_data/$1-$run"
-    start=$(date +%s%N)
-    ./build/zeplara --headless --scene Level_1 --steps "$1" --input web/bench-level1.txt --data "$data" > /dev/null 2>&1 ||
-      { echo "test-web: the native benchmark run failed" >&2; exit 1; }
-    end=$(date +%s%N)
-    local took=$((end - start))
-    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-  done
-  echo "$best"
-}
-one=$(quickest 1)
-many=$(quickest 3000)
-native=$(awk -v a="$one" -v b="$many" 'BEGIN { v = (b - a) / 2999 / 1e6; if (v <= 0) v = 0.000001; printf "%.6f", v }')
+# The native figure: the same Level_1 run, the game timing its own frames, the quickest of five.
+native=""
+for run in 1 2 3 4 5; do
+  took=$(./build/zeplara --headless --scene Level_1 --steps 3000 --input web/bench-level1.txt \
+      --data "$bench_data/$run" --report-step-time 2>&1 > /dev/null | sed -n 's/^step-time //p') ||
+    { echo "test-web: the native benchmark run failed" >&2; exit 1; }
+  [ -n "$took" ] || { echo "test-web: the native benchmark run reported no step time" >&2; exit 1; }
+  if [ -z "$native" ] || awk -v a="$took" -v b="$native" 'BEGIN { exit !(a < b) }'; then native=$took; fi
+done
 echo "native_step_ms $native"
 
 node tests/web/smoke.mjs build-web build-web/screenshots "$native"

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -49,7 +51,14 @@ int main(int argc, char** argv) {
 
     if (!command.headless) return zeplara::playInWindow(options, command.frames, command.reportFirstFrame);
     zeplara::HeadlessRunner runner(options);
-    bool ok = runner.run();
+    // Benchmarks compare the frames alone: loading content and the store would drown them.
+    bool ok = runner.start();
+    const auto stepping = std::chrono::steady_clock::now();
+    ok = ok && runner.run();
+    if (ok && command.reportStepTime && options.steps > 0) {
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - stepping;
+        std::fprintf(stderr, "step-time %.6f\n", took.count() / static_cast<double>(options.steps));
+    }
     if (ok && !options.screenshotFile.empty()) {
         // Headless screenshots are taken at the window's size.
         std::string error;

@@ -16,6 +16,7 @@ const char* commandLineUsage() {
            "  --steps N               physics steps to run, then quit (at most 10000000)\n"
            "  --frames N              in a window: quit after N presented frames (at most 10000000)\n"
            "  --report-first-frame    in a window: print 'first-frame <monotonic seconds>' once it is shown\n"
+           "  --report-step-time      headless: print 'step-time <ms per frame>' to stderr, load left out\n"
            "  --seed S                seed of the random source (default 1)\n"
            "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
            "  --summary FILE          write the summary there instead of stdout\n"
@@ -94,6 +95,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.headless = true;
         } else if (arg == "--report-first-frame") {
             out.reportFirstFrame = true;
+        } else if (arg == "--report-step-time") {
+            out.reportStepTime = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--steps" || arg == "--frames") {

@@ -20,6 +20,7 @@ struct CommandLine {
     bool headless = false;
     long long frames = 0;
     bool reportFirstFrame = false;
+    bool reportStepTime = false;
     bool help = false;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/InputScript.h"
 #include "services/ServicesTestSupport.h"
 
@@ -104,7 +106,7 @@ TEST(CommandLineOptions, GoodValuesLandWhereTheRunReadsThem) {
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--scene", "Level_1", "--steps", "10000000", "--frames", "0", "--seed",
                        "18446744073709551615", "--data", "d", "--input", "i", "--summary", "s", "--window",
-                       "500x700"},
+                       "500x700", "--report-step-time"},
                       line, error))
         << error;
     EXPECT_TRUE(line.headless);
@@ -117,6 +119,7 @@ TEST(CommandLineOptions, GoodValuesLandWhereTheRunReadsThem) {
     EXPECT_EQ(line.options.summaryFile, "s");
     EXPECT_EQ(line.options.windowWidth, 500);
     EXPECT_EQ(line.options.windowHeight, 700);
+    EXPECT_TRUE(line.reportStepTime);
     CommandLine none;
     ASSERT_TRUE(parse({}, none, error));
     EXPECT_TRUE(none.options.dataDir.empty());  // left for the caller to choose
@@ -174,6 +177,24 @@ TEST(CommandLineOptions, TheGameStopsWithTheUsageCodeAndSaysWhichOptionIsWrong) 
         EXPECT_NE(outcome.errors.find(std::string("zeplara: ") + c[1]), std::string::npos) << outcome.errors;
     }
     EXPECT_EQ(runGame(dir, data + " --steps 3").code, 0);
+}
+
+// Benchmarks read the frames' time from stderr: the summary on stdout must stay plain JSON.
+TEST(CommandLineOptions, TheStepTimeGoesToStderrAndLeavesTheSummaryWhole) {
+    test::TempDir dir;
+    const auto out = dir.path() / "stdout.txt";
+    const auto errors = dir.path() / "stderr.txt";
+    const std::string command = std::string(ZEPLARA_BINARY) + " --headless --scene Level_1 --steps 40 --report-step-time --data '" +
+                                (dir.path() / "data").string() + "' > '" + out.string() + "' 2> '" + errors.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(errors);
+    const nlohmann::json summary = nlohmann::json::parse(test::readFile(out));
+    EXPECT_EQ(summary["frames"], 40);
+    const std::string said = test::readFile(errors);
+    const size_t at = said.find("step-time ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const double ms = std::strtod(said.c_str() + at + 10, nullptr);
+    EXPECT_GT(ms, 0.0);
+    EXPECT_LT(ms, 1000.0);
 }
 
 }  // namespace

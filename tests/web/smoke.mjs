@@ -313,30 +313,28 @@ try {
   check(start && end && end[1] > start[1] + 0.5, `and up (y ${start && start[1]} left alone, ${end && end[1]} held)`);
   await level.close();
 
-  // Level_1 stepped headless in the page; the start-up is timed alone and taken off.
+  // Level_1 stepped headless in the page, the game timing its own frames; the page runs it once
+  // to warm up (the browser compiles the game's code as it first runs it) and then times it.
   const bench = await browser.createBrowserContext();
-  const timed = async (steps) => {
-    const benchPage = await open(bench, `?bench=${steps}`);
+  const timed = async () => {
+    const benchPage = await open(bench, `?bench=${BENCH_STEPS}`);
     await benchPage.waitForFunction(() => window.zeplaraBench, { timeout: 120000 });
     const figure = await benchPage.evaluate(() => window.zeplaraBench);
-    // The summary it prints says how many game frames really ran.
-    const printed = await benchPage.evaluate(() => window.zeplaraOutput.join("\n"));
-    if (!printed.includes(`"frames": ${steps},`)) figure.code = figure.code || -2;
     await benchPage.close();
+    // Both runs must have played the same game, all the frames asked for.
+    if (figure.code === 0 && !(figure.same && figure.summary.includes(`"frames": ${BENCH_STEPS},`))) figure.code = -2;
+    if (!(figure.stepMs > 0)) figure.code = figure.code || -3;
     return figure;
   };
-  // The quickest of five of each, as the native figure is the quickest of its five runs.
-  const quickest = async (steps) => {
-    const runs = [];
-    for (let i = 0; i < 5; i++) runs.push(await timed(steps));
-    return runs.reduce((best, run) => (run.code !== 0 ? run : best.code !== 0 || run.ms < best.ms ? run : best));
-  };
-  const one = await quickest(1);
-  const many = await quickest(BENCH_STEPS);
-  check(one.code === 0 && many.code === 0, "the headless benchmark runs finish");
-  const webStep = Math.max((many.ms - one.ms) / (BENCH_STEPS - 1), 1e-6);
-  console.log(`web_step_ms ${webStep.toFixed(4)}`);
-  if (nativeStepMs) console.log(`ratio web_step ${(webStep / Number(nativeStepMs)).toFixed(2)}`);
+  // The quickest of five, as the native figure is the quickest of its five runs.
+  const runs = [];
+  for (let i = 0; i < 5; i++) runs.push(await timed());
+  const failed = runs.find((run) => run.code !== 0);
+  check(!failed, `the headless benchmark runs finish and play the same game warm as cold${failed ? ` (code ${failed.code})` : ""}`);
+  const best = runs.reduce((a, b) => (b.stepMs < a.stepMs ? b : a));
+  const firstRun = Math.min(...runs.map((run) => run.warmStepMs));
+  console.log(`web_step_ms ${best.stepMs.toFixed(4)} (the warm-up run, compiling as it goes: ${firstRun.toFixed(4)})`);
+  if (nativeStepMs) console.log(`ratio web_step ${(best.stepMs / Number(nativeStepMs)).toFixed(2)}`);
   await bench.close();
 } finally {
   await browser.close();
