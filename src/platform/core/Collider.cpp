@@ -151,6 +151,23 @@ void Collider::fixtureGone(b2Fixture* fixture) {
     if (fixtures_.empty()) geometry_.clear();
 }
 
+Affine Collider::mapToBody(const b2Body& body) const {
+    const GameObject& self = gameObject();
+    const Affine& world = self.worldMatrix();
+    const Vec3 euler = self.localEulerAngles();
+    // A root object turned about z whose body stands where it stands and turns as it turns (to
+    // within the angle writing back from physics ignores): only its scale is left. Undoing the
+    // body frame in floats would come back a few float steps off, a new shape every step.
+    if (!self.parent() && euler.x == 0.0f && euler.y == 0.0f) {
+        const b2Vec2 p = body.GetPosition();
+        const float turn = std::remainder(euler.z - body.GetAngle() * RAD_TO_DEG, 360.0f);
+        if (p.x == world.m[0][3] && p.y == world.m[1][3] && std::fabs(turn) < 1e-4f) {
+            return Affine::fromTrs({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, self.localScale());
+        }
+    }
+    return bodyFrame(body).inverse() * world;
+}
+
 void Collider::refreshShape() {
     if (!shouldHaveShape()) {
         dropShape();
@@ -158,7 +175,7 @@ void Collider::refreshShape() {
     }
     b2Body* body = targetBody();
     if (!body) return;
-    const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
+    const Affine toBody = mapToBody(*body);
     // Built into a kept list: most steps only compare it with the shape already held.
     std::vector<Geometry>& geometry = spare_;
     geometry.clear();

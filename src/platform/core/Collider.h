@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Affine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -45,7 +46,6 @@ public:
     // Box2D destroyed the fixture with its body; only forget it.
     void fixtureGone(b2Fixture* fixture);
 
-protected:
     // The outline in body-local coordinates, given the map from the collider's object to the body.
     struct Geometry {
         enum class Kind { Circle, Polygon, Edges } kind = Kind::Circle;
@@ -53,13 +53,17 @@ protected:
         float radius = 0.0f;       // of the circle, or the rounding around a polygon (0: square)
         bool operator==(const Geometry&) const = default;
     };
+
+protected:
     // Fills one or more geometries; an empty result means no shape (zero size).
-    virtual void buildGeometry(const struct Affine& toBody, std::vector<Geometry>& out) const = 0;
+    virtual void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
     void shapeChanged() { refreshShape(); }
 
 private:
     bool shouldHaveShape() const;
     b2Body* targetBody();
+    // The map from this collider's object to the body it is part of.
+    Affine mapToBody(const b2Body& body) const;
     void createFixtures(const std::vector<Geometry>& geometry);
 
     Handle<Body> body_;
