@@ -127,7 +127,8 @@ b2Body* Collider::targetBody() {
         x = -x;
         y = -y;
     }
-    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    // Unturned, atan2 would give back y itself (a zero of y's sign): most still colliders.
+    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : (y == 0.0f && x > 0.0f) ? y : std::atan2(y, x);
     const b2Vec2 current = ownStatic_->GetPosition();
     if (current.x != p.x || current.y != p.y || ownStatic_->GetAngle() != angle) {
         ownStatic_->SetTransform(b2Vec2(p.x, p.y), angle);
@@ -291,6 +292,7 @@ void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out
     const Vec2 h = size * 0.5f;
     Geometry g;
     g.kind = Geometry::Kind::Polygon;
+    g.points.reserve(4);
     for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
         g.points.push_back(mapPoint(toBody, offset + corner));
     }
