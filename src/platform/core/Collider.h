@@ -55,8 +55,11 @@ public:
     };
 
 protected:
-    // Fills one or more geometries; an empty result means no shape (zero size).
-    virtual void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
+    // Fills the first pieces of `out` (see piece) and says how many; none means no shape (zero size).
+    virtual size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
+    // Piece `index` of `out`, emptied: it keeps the memory of its points from the last build, as
+    // most builds only make the shape already held again.
+    static Geometry& piece(std::vector<Geometry>& out, size_t index, Geometry::Kind kind);
     void shapeChanged() { refreshShape(); }
 
 private:
@@ -84,7 +87,7 @@ public:
     void setSize(Vec2 newSize);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 class CircleCollider final : public Collider {
@@ -95,7 +98,7 @@ public:
     void setRadius(float newRadius);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 enum class CapsuleDirection { Vertical, Horizontal };
@@ -109,7 +112,7 @@ public:
     void describe(Fields& fields) override;
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 // An open polyline of two-sided edges.
@@ -122,7 +125,7 @@ public:
     void setPoints(std::vector<Vec2> newPoints);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 }  // namespace zeplara
