@@ -77,17 +77,6 @@ Affine Affine::operator*(const Affine& o) const {
     return out;
 }
 
-Vec3 Affine::composedTranslation(const Affine& parent, Vec3 position) {
-    const float p[3] = {position.x, position.y, position.z};
-    float out[3];
-    for (int row = 0; row < 3; ++row) {
-        float sum = parent.m[row][3];
-        for (int k = 0; k < 3; ++k) sum += parent.m[row][k] * p[k];
-        out[row] = sum;
-    }
-    return {out[0], out[1], out[2]};
-}
-
 Vec3 Affine::transformPoint(Vec3 p) const {
     return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
             m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],

@@ -14,8 +14,6 @@ struct Affine {
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;
     Vec3 translation() const { return {m[0][3], m[1][3], m[2][3]}; }
-    // The translation of parent * fromTrs(position, ...), worked out in the product's own order.
-    static Vec3 composedTranslation(const Affine& parent, Vec3 position);
     // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
     Affine inverse() const;
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant

@@ -127,7 +127,8 @@ b2Body* Collider::targetBody() {
         x = -x;
         y = -y;
     }
-    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    // Unturned, atan2 would give back y itself (a zero of y's sign): most still colliders.
+    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : (y == 0.0f && x > 0.0f) ? y : std::atan2(y, x);
     const b2Vec2 current = ownStatic_->GetPosition();
     if (current.x != p.x || current.y != p.y || ownStatic_->GetAngle() != angle) {
         ownStatic_->SetTransform(b2Vec2(p.x, p.y), angle);
@@ -151,6 +152,23 @@ void Collider::fixtureGone(b2Fixture* fixture) {
     if (fixtures_.empty()) geometry_.clear();
 }
 
+Affine Collider::mapToBody(const b2Body& body) const {
+    const GameObject& self = gameObject();
+    const Affine& world = self.worldMatrix();
+    const Vec3 euler = self.localEulerAngles();
+    // A root object turned about z whose body stands where it stands and turns as it turns (to
+    // within the angle writing back from physics ignores): only its scale is left. Undoing the
+    // body frame in floats would come back a few float steps off, a new shape every step.
+    if (!self.parent() && euler.x == 0.0f && euler.y == 0.0f) {
+        const b2Vec2 p = body.GetPosition();
+        const float turn = std::remainder(euler.z - body.GetAngle() * RAD_TO_DEG, 360.0f);
+        if (p.x == world.m[0][3] && p.y == world.m[1][3] && std::fabs(turn) < 1e-4f) {
+            return Affine::fromTrs({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, self.localScale());
+        }
+    }
+    return bodyFrame(body).inverse() * world;
+}
+
 void Collider::refreshShape() {
     if (!shouldHaveShape()) {
         dropShape();
@@ -158,11 +176,10 @@ void Collider::refreshShape() {
     }
     b2Body* body = targetBody();
     if (!body) return;
-    const Affine toBody = bodyFrame(*body).inverse() * gameObject().worldMatrix();
+    const Affine toBody = mapToBody(*body);
     // Built into a kept list: most steps only compare it with the shape already held.
     std::vector<Geometry>& geometry = spare_;
-    geometry.clear();
-    buildGeometry(toBody, geometry);
+    geometry.resize(buildGeometry(toBody, geometry));
     for (const Geometry& g : geometry) {
         if (holdable(g.points, g.radius)) continue;
         // Not a shape the engine can hold: the object goes without one rather than abort.
@@ -222,6 +239,15 @@ void Collider::refreshShape() {
     if (Body* owner = body_.get()) owner->refreshMass();
 }
 
+Collider::Geometry& Collider::piece(std::vector<Geometry>& out, size_t index, Geometry::Kind kind) {
+    if (out.size() <= index) out.resize(index + 1);
+    Geometry& g = out[index];
+    g.kind = kind;
+    g.points.clear();
+    g.radius = 0.0f;
+    return g;
+}
+
 void Collider::createFixtures(const std::vector<Geometry>& geometry) {
     b2Body* body = targetBody();
     // Scripts may have written the fields directly since the last shape.
@@ -270,16 +296,15 @@ void BoxCollider::setSize(Vec2 newSize) {
     shapeChanged();
 }
 
-void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+size_t BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
     const Vec2 h = size * 0.5f;
-    Geometry g;
-    g.kind = Geometry::Kind::Polygon;
+    Geometry& g = piece(out, 0, Geometry::Kind::Polygon);
     for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
         g.points.push_back(mapPoint(toBody, offset + corner));
     }
     const float width = (g.points[1] - g.points[0]).length();
     const float height = (g.points[3] - g.points[0]).length();
-    if (width < MIN_EXTENT || height < MIN_EXTENT) return;
+    if (width < MIN_EXTENT || height < MIN_EXTENT) return 0;
     // The rounded box is a smaller box with a skin as thick as the radius; the core keeps at
     // least the smallest extent, so a radius too big (or not a number) rounds what it can.
     const float most = (std::min(width, height) - MIN_EXTENT) * 0.5f;
@@ -295,7 +320,7 @@ void BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out
                     centre + alongX * cx + alongY * cy, centre - alongX * cx + alongY * cy};
         g.radius = rounding;
     }
-    out.push_back(std::move(g));
+    return 1;
 }
 
 void CircleCollider::describe(Fields& fields) {
@@ -309,14 +334,13 @@ void CircleCollider::setRadius(float newRadius) {
     shapeChanged();
 }
 
-void CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+size_t CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
     const float scaled = radius * std::max(columnLength(toBody, 0), columnLength(toBody, 1));
-    if (scaled < MIN_EXTENT * 0.5f) return;
-    Geometry g;
-    g.kind = Geometry::Kind::Circle;
+    if (scaled < MIN_EXTENT * 0.5f) return 0;
+    Geometry& g = piece(out, 0, Geometry::Kind::Circle);
     g.points.push_back(mapPoint(toBody, offset));
     g.radius = scaled;
-    out.push_back(std::move(g));
+    return 1;
 }
 
 void CapsuleCollider::describe(Fields& fields) {
@@ -324,33 +348,31 @@ void CapsuleCollider::describe(Fields& fields) {
     fields.add("size", size).range(PhysicsLimits::SIZE).addEnum("direction", direction, {{"vertical", 0}, {"horizontal", 1}});
 }
 
-void CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+size_t CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
     const bool vertical = direction == CapsuleDirection::Vertical;
     const float across = vertical ? size.x : size.y;
     const float along = vertical ? size.y : size.x;
     const float radiusScale = columnLength(toBody, vertical ? 0 : 1);
     const float radius = across * 0.5f * radiusScale;
-    if (radius < MIN_EXTENT * 0.5f) return;
+    if (radius < MIN_EXTENT * 0.5f) return 0;
     const float half = std::max(0.0f, (along - across) * 0.5f);
     const Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
     const Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
+    size_t pieces = 0;
     for (float end : {-1.0f, 1.0f}) {
-        Geometry cap;
-        cap.kind = Geometry::Kind::Circle;
+        Geometry& cap = piece(out, pieces++, Geometry::Kind::Circle);
         cap.points.push_back(mapPoint(toBody, offset + axis * (half * end)));
         cap.radius = radius;
-        out.push_back(std::move(cap));
         if (half * columnLength(toBody, vertical ? 1 : 0) < MIN_EXTENT) break;  // a plain circle
     }
-    if (out.size() < 2) return;
-    Geometry middle;
-    middle.kind = Geometry::Kind::Polygon;
+    if (pieces < 2) return pieces;
+    Geometry& middle = piece(out, pieces, Geometry::Kind::Polygon);
     const float a = across * 0.5f;
     for (Vec2 corner : {axis * -half + side * -a, axis * -half + side * a, axis * half + side * a, axis * half + side * -a}) {
         middle.points.push_back(mapPoint(toBody, offset + corner));
     }
-    if (polygonArea(middle.points) < MIN_EXTENT * MIN_EXTENT) return;
-    out.push_back(std::move(middle));
+    if (polygonArea(middle.points) < MIN_EXTENT * MIN_EXTENT) return pieces;
+    return pieces + 1;
 }
 
 void EdgeCollider::describe(Fields& fields) {
@@ -366,16 +388,14 @@ void EdgeCollider::setPoints(std::vector<Vec2> newPoints) {
     shapeChanged();
 }
 
-void EdgeCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
-    Geometry g;
-    g.kind = Geometry::Kind::Edges;
+size_t EdgeCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const {
+    Geometry& g = piece(out, 0, Geometry::Kind::Edges);
     for (const Vec2& p : points) {
         const Vec2 mapped = mapPoint(toBody, offset + p);
         if (!g.points.empty() && (mapped - g.points.back()).length() < MIN_EXTENT * 0.5f) continue;
         g.points.push_back(mapped);
     }
-    if (g.points.size() < 2) return;
-    out.push_back(std::move(g));
+    return g.points.size() < 2 ? 0 : 1;
 }
 
 }  // namespace zeplara

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Affine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -45,7 +46,6 @@ public:
     // Box2D destroyed the fixture with its body; only forget it.
     void fixtureGone(b2Fixture* fixture);
 
-protected:
     // The outline in body-local coordinates, given the map from the collider's object to the body.
     struct Geometry {
         enum class Kind { Circle, Polygon, Edges } kind = Kind::Circle;
@@ -53,13 +53,20 @@ protected:
         float radius = 0.0f;       // of the circle, or the rounding around a polygon (0: square)
         bool operator==(const Geometry&) const = default;
     };
-    // Fills one or more geometries; an empty result means no shape (zero size).
-    virtual void buildGeometry(const struct Affine& toBody, std::vector<Geometry>& out) const = 0;
+
+protected:
+    // Fills the first pieces of `out` (see piece) and says how many; none means no shape (zero size).
+    virtual size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
+    // Piece `index` of `out`, emptied: it keeps the memory of its points from the last build, as
+    // most builds only make the shape already held again.
+    static Geometry& piece(std::vector<Geometry>& out, size_t index, Geometry::Kind kind);
     void shapeChanged() { refreshShape(); }
 
 private:
     bool shouldHaveShape() const;
     b2Body* targetBody();
+    // The map from this collider's object to the body it is part of.
+    Affine mapToBody(const b2Body& body) const;
     void createFixtures(const std::vector<Geometry>& geometry);
 
     Handle<Body> body_;
@@ -80,7 +87,7 @@ public:
     void setSize(Vec2 newSize);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 class CircleCollider final : public Collider {
@@ -91,7 +98,7 @@ public:
     void setRadius(float newRadius);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 enum class CapsuleDirection { Vertical, Horizontal };
@@ -105,7 +112,7 @@ public:
     void describe(Fields& fields) override;
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 // An open polyline of two-sided edges.
@@ -118,7 +125,7 @@ public:
     void setPoints(std::vector<Vec2> newPoints);
 
 protected:
-    void buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
 };
 
 }  // namespace zeplara

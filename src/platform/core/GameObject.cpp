@@ -153,10 +153,10 @@ void GameObject::setEulerAngles(Vec3 degrees) {
         setLocalEulerAngles(degrees);
         return;
     }
-    // Only the world position is needed, not the whole world matrix: the rotation is about to change.
+    // The local turn comes from the rotation and scale parts alone, whatever the position: the
+    // target is built at the origin so nothing works out this object's world position for it.
     const Affine& up = parent_->worldMatrix();
-    const Vec3 at = worldDirty_ ? Affine::composedTranslation(up, localPosition_) : world_.translation();
-    const Affine target = Affine::fromTrs(at, degrees, lossyScale());
+    const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, lossyScale());
     Vec3 position, euler, scale;
     (up.inverse() * target).decompose(position, euler, scale);
     setLocalEulerAngles(euler);

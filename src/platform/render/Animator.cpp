@@ -50,12 +50,30 @@ void Animator::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled && definition_) enter(definition_->initialState);
 }
 
-bool Animator::getBool(const std::string& name) const {
+namespace {
+
+template <typename Value>
+void setParameter(std::map<std::string, Value, std::less<>>& parameters, std::string_view name, Value value) {
+    auto found = parameters.find(name);
+    if (found != parameters.end()) {
+        found->second = value;
+    } else {
+        parameters.emplace(std::string(name), value);
+    }
+}
+
+}  // namespace
+
+void Animator::setBool(std::string_view name, bool value) { setParameter(bools_, name, value); }
+
+void Animator::setFloat(std::string_view name, float value) { setParameter(floats_, name, value); }
+
+bool Animator::getBool(std::string_view name) const {
     auto found = bools_.find(name);
     return found != bools_.end() && found->second;
 }
 
-float Animator::getFloat(const std::string& name) const {
+float Animator::getFloat(std::string_view name) const {
     auto found = floats_.find(name);
     return found == floats_.end() ? 0.0f : found->second;
 }
@@ -118,10 +136,11 @@ void Animator::showFrame() {
         frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
     }
     const std::string& sprite = state.frames[frame];
+    // Most steps show the frame already shown: comparing is cheaper than copying the name.
     if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) {
-        renderer->sprite.name = sprite;
+        if (renderer->sprite.name != sprite) renderer->sprite.name = sprite;
     } else if (auto* image = gameObject().getComponent<UIImage>()) {
-        image->sprite.name = sprite;
+        if (image->sprite.name != sprite) image->sprite.name = sprite;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
@@ -30,10 +31,11 @@ public:
 
     // Parameters may be set before or after creation and whether or not the rules declare them;
     // undeclared ones are kept but no rule reads them. Unknown names read as false and 0.
-    void setBool(const std::string& name, bool value) { bools_[name] = value; }
-    void setFloat(const std::string& name, float value) { floats_[name] = value; }
-    bool getBool(const std::string& name) const;
-    float getFloat(const std::string& name) const;
+    // Looked up by view: scripts set their parameters every step by literal names.
+    void setBool(std::string_view name, bool value);
+    void setFloat(std::string_view name, float value);
+    bool getBool(std::string_view name) const;
+    float getFloat(std::string_view name) const;
 
     // The current state's name; empty before the rules are loaded or when they failed to load.
     const std::string& currentState() const;
@@ -47,8 +49,8 @@ private:
     void chooseState();
     void showFrame();
     const AnimatorDefinition* definition_ = nullptr;
-    std::map<std::string, bool> bools_;
-    std::map<std::string, float> floats_;
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, float, std::less<>> floats_;
     int state_ = -1;
     float stateTime_ = 0.0f;
 };
