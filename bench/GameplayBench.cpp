@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -44,18 +46,64 @@ constexpr int ARENA_ENEMIES = 5;
 // rise of the free balloons.
 struct BareWorld {
     std::unique_ptr<b2World> world;
+    // Each copy with the engine body it was made from, and that body's object: when the game
+    // destroys a body (a burst bubble, a broken crate), follow() takes its copy away too.
+    struct Copy {
+        const b2Body* from;
+        b2Body* to;
+        Handle<GameObject> owner;
+        bool owned;
+    };
+    std::vector<Copy> copies;
     std::vector<std::pair<b2Body*, b2Vec2>> forces;
     std::vector<b2Body*> rising;
     // Bodies the game places itself every step (bubbles, movers, drifting stars, the water line):
-    // the bare copy takes the same place and speed, from the engine's body.
-    std::vector<std::pair<const b2Body*, b2Body*>> driven;
+    // the bare copy takes the same place and speed, read from the engine's body by follow().
+    struct Driven {
+        const b2Body* from;
+        b2Body* to;
+        b2Vec2 position;
+        float angle;
+        b2Vec2 velocity;
+        bool awake;
+    };
+    std::vector<Driven> driven;
+
+    // Untimed, after each engine step: drops the copies of bodies the game destroyed and reads
+    // where the game put the bodies it drives.
+    void follow(const b2World& source) {
+        std::unordered_set<const b2Body*> live;
+        for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) live.insert(body);
+        std::unordered_set<const b2Body*> gone;
+        for (const Copy& copy : copies) {
+            if (!live.count(copy.from) || (copy.owned && !copy.owner)) gone.insert(copy.to);
+        }
+        if (!gone.empty()) {
+            forces.erase(std::remove_if(forces.begin(), forces.end(), [&](auto& f) { return gone.count(f.first) > 0; }),
+                         forces.end());
+            rising.erase(std::remove_if(rising.begin(), rising.end(), [&](b2Body* b) { return gone.count(b) > 0; }),
+                         rising.end());
+            driven.erase(std::remove_if(driven.begin(), driven.end(), [&](const Driven& d) { return gone.count(d.to) > 0; }),
+                         driven.end());
+            copies.erase(std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return gone.count(c.to) > 0; }),
+                         copies.end());
+            for (const b2Body* body : gone) world->DestroyBody(const_cast<b2Body*>(body));
+        }
+        for (Driven& d : driven) {
+            d.position = d.from->GetPosition();
+            d.angle = d.from->GetAngle();
+            d.velocity = d.from->GetLinearVelocity();
+            d.awake = d.from->IsAwake();
+        }
+    }
+
     void step() {
         for (auto& [body, force] : forces) body->ApplyForceToCenter(force, true);
         for (b2Body* body : rising) body->SetLinearVelocity(b2Vec2(0.0f, 0.6f));
-        for (auto& [from, to] : driven) {
-            to->SetTransform(from->GetPosition(), from->GetAngle());
-            to->SetLinearVelocity(from->GetLinearVelocity());
-            to->SetAwake(from->IsAwake());
+        for (const Driven& d : driven) {
+            d.to->SetTransform(d.position, d.angle);
+            d.to->SetLinearVelocity(d.velocity);
+            d.to->SetAwake(d.awake);
         }
         world->Step(0.02f, 8, 3);
     }
@@ -96,6 +144,7 @@ BareWorld copyWorld(b2World& source) {
         }
         copies[from] = to;
         auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
+        bare.copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr});
         if (!body || !from->IsEnabled()) continue;
         if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
             bare.forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
@@ -106,7 +155,7 @@ BareWorld copyWorld(b2World& source) {
         const GameObject& owner = body->gameObject();
         if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
             owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
-            bare.driven.push_back({from, to});
+            bare.driven.push_back({from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
         }
     }
     for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
@@ -133,6 +182,7 @@ double compare(const char* name, Engine& engine) {
     for (int i = 0; i < STEPS; ++i) {
         // Interleaved, so both see the same machine load.
         engineTimes.push_back(microsecondsOf([&] { engine.runStep(); }));
+        bare.follow(engine.physics().world());
         bareTimes.push_back(microsecondsOf([&] { bare.step(); }));
     }
     const TimingSummary e = summarise(engineTimes);
