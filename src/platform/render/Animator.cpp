@@ -38,8 +38,26 @@ void Animator::onCreate() {
         Log::error("Animator on '" + gameObject().path() + "' does nothing: " + error);
         return;
     }
-    for (const auto& [name, value] : definition_->bools) bools_.try_emplace(name, value);
-    for (const auto& [name, value] : definition_->floats) floats_.try_emplace(name, value);
+    // A value set before the rules were loaded wins over the declared default (and one already
+    // held, should the rules be loaded again, over both).
+    const size_t heldBools = declaredBools_.size();
+    declaredBools_.resize(definition_->boolNames.size());
+    size_t i = 0;
+    for (const auto& [name, value] : definition_->bools) {
+        const auto set = bools_.find(name);
+        if (i >= heldBools) declaredBools_[i] = set == bools_.end() ? value : set->second;
+        if (set != bools_.end()) bools_.erase(set);
+        ++i;
+    }
+    const size_t heldFloats = declaredFloats_.size();
+    declaredFloats_.resize(definition_->floatNames.size());
+    i = 0;
+    for (const auto& [name, value] : definition_->floats) {
+        const auto set = floats_.find(name);
+        if (i >= heldFloats) declaredFloats_[i] = set == floats_.end() ? value : set->second;
+        if (set != floats_.end()) floats_.erase(set);
+        ++i;
+    }
 }
 
 void Animator::onStart() {
@@ -51,6 +69,13 @@ void Animator::onActiveChanged(bool activeAndEnabled) {
 }
 
 namespace {
+
+int declaredIndex(const std::vector<std::string>& names, std::string_view name) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 template <typename Value>
 void setParameter(std::map<std::string, Value, std::less<>>& parameters, std::string_view name, Value value) {
@@ -64,16 +89,28 @@ void setParameter(std::map<std::string, Value, std::less<>>& parameters, std::st
 
 }  // namespace
 
-void Animator::setBool(std::string_view name, bool value) { setParameter(bools_, name, value); }
+void Animator::setBool(std::string_view name, bool value) {
+    const int index = definition_ ? declaredIndex(definition_->boolNames, name) : -1;
+    if (index >= 0) declaredBools_[static_cast<size_t>(index)] = value;
+    else setParameter(bools_, name, value);
+}
 
-void Animator::setFloat(std::string_view name, float value) { setParameter(floats_, name, value); }
+void Animator::setFloat(std::string_view name, float value) {
+    const int index = definition_ ? declaredIndex(definition_->floatNames, name) : -1;
+    if (index >= 0) declaredFloats_[static_cast<size_t>(index)] = value;
+    else setParameter(floats_, name, value);
+}
 
 bool Animator::getBool(std::string_view name) const {
+    const int index = definition_ ? declaredIndex(definition_->boolNames, name) : -1;
+    if (index >= 0) return declaredBools_[static_cast<size_t>(index)] != 0;
     auto found = bools_.find(name);
     return found != bools_.end() && found->second;
 }
 
 float Animator::getFloat(std::string_view name) const {
+    const int index = definition_ ? declaredIndex(definition_->floatNames, name) : -1;
+    if (index >= 0) return declaredFloats_[static_cast<size_t>(index)];
     auto found = floats_.find(name);
     return found == floats_.end() ? 0.0f : found->second;
 }
@@ -116,9 +153,15 @@ void Animator::chooseState() {
         bool holds = true;
         for (const AnimatorCondition& condition : transition.when) {
             switch (condition.kind) {
-                case AnimatorCondition::Kind::BoolIs: holds = getBool(condition.parameter) == condition.flag; break;
-                case AnimatorCondition::Kind::FloatAbove: holds = getFloat(condition.parameter) > condition.threshold; break;
-                case AnimatorCondition::Kind::FloatBelow: holds = getFloat(condition.parameter) < condition.threshold; break;
+                case AnimatorCondition::Kind::BoolIs:
+                    holds = (declaredBools_[static_cast<size_t>(condition.index)] != 0) == condition.flag;
+                    break;
+                case AnimatorCondition::Kind::FloatAbove:
+                    holds = declaredFloats_[static_cast<size_t>(condition.index)] > condition.threshold;
+                    break;
+                case AnimatorCondition::Kind::FloatBelow:
+                    holds = declaredFloats_[static_cast<size_t>(condition.index)] < condition.threshold;
+                    break;
             }
             if (!holds) break;
         }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
@@ -49,6 +50,11 @@ private:
     void chooseState();
     void showFrame();
     const AnimatorDefinition* definition_ = nullptr;
+    // The rules' own parameters, in their declared order, which conditions read by index; set
+    // every step, they must be cheap. Anything else (or set before the rules are loaded) waits
+    // in the maps.
+    std::vector<char> declaredBools_;
+    std::vector<float> declaredFloats_;
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;
     int state_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/render/AnimatorDefinition.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,20 @@ bool fail(std::string& error, const std::string& where, const std::string& what)
 
 }  // namespace
 
+namespace {
+
+template <typename Parameters>
+int indexIn(const Parameters& parameters, std::string_view name) {
+    const auto found = parameters.find(name);
+    return found == parameters.end() ? -1 : static_cast<int>(std::distance(parameters.begin(), found));
+}
+
+}  // namespace
+
+int AnimatorDefinition::boolIndex(std::string_view name) const { return indexIn(bools, name); }
+
+int AnimatorDefinition::floatIndex(std::string_view name) const { return indexIn(floats, name); }
+
 int AnimatorDefinition::stateIndex(const std::string& name) const {
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].name == name) return static_cast<int>(i);
@@ -81,6 +96,8 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
             else return fail(error, "parameters." + name, "expected true, false or a number");
         }
     }
+    for (const auto& entry : bools) boolNames.push_back(entry.first);
+    for (const auto& entry : floats) floatNames.push_back(entry.first);
     if (!document.contains("states") || !document["states"].is_array() || document["states"].empty()) {
         return fail(error, "states", "expected a non-empty array");
     }
@@ -174,6 +191,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
                 if (test.is_boolean()) {
                     if (!bools.count(name)) return fail(error, at, "no bool parameter '" + printableText(name, 60) + "' is declared");
                     condition.kind = AnimatorCondition::Kind::BoolIs;
+                    condition.index = boolIndex(name);
                     condition.flag = test.get<bool>();
                 } else if (test.is_object() && test.size() == 1 && (test.contains("above") || test.contains("below"))) {
                     if (!floats.count(name)) return fail(error, at, "no float parameter '" + printableText(name, 60) + "' is declared");
@@ -183,6 +201,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
                         return fail(error, at, "expected a number from -1e6 to 1e6");
                     }
                     condition.kind = above ? AnimatorCondition::Kind::FloatAbove : AnimatorCondition::Kind::FloatBelow;
+                    condition.index = floatIndex(name);
                     condition.threshold = threshold.get<float>();
                 } else {
                     return fail(error, at, "expected true, false, {\"above\": x} or {\"below\": x}");

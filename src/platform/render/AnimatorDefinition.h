@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +23,8 @@ struct AnimatorCondition {
     enum class Kind { BoolIs, FloatAbove, FloatBelow };
     Kind kind = Kind::BoolIs;
     std::string parameter;
+    // Where `parameter` stands among the declared bools or floats (in name order).
+    int index = 0;
     bool flag = false;
     float threshold = 0.0f;
 };
@@ -41,8 +44,11 @@ struct AnimatorTransition {
 // "animator", so a scene naming a missing or malformed animator fails to load.
 class AnimatorDefinition final {
 public:
-    std::map<std::string, bool> bools;
-    std::map<std::string, float> floats;
+    std::map<std::string, bool, std::less<>> bools;
+    std::map<std::string, float, std::less<>> floats;
+    // The same names in the same order, for a quick scan: an animator has only a few.
+    std::vector<std::string> boolNames;
+    std::vector<std::string> floatNames;
     std::vector<AnimatorState> states;
     int initialState = 0;
     std::vector<AnimatorTransition> transitions;
@@ -50,6 +56,9 @@ public:
     // Fills this from a parsed file; false with `error` naming the offending entry. Frame names
     // must be sprites of `contentDir`.
     bool parse(const nlohmann::json& document, const std::string& contentDir, std::string& error);
+    // Where a declared parameter stands in name order (as conditions' `index`), or -1.
+    int boolIndex(std::string_view name) const;
+    int floatIndex(std::string_view name) const;
     // The index of the state called `name`, or -1.
     int stateIndex(const std::string& name) const;
 
