@@ -95,6 +95,26 @@ TEST_F(Animation, ParametersChooseTheState) {
     }
 }
 
+// Declared parameters live apart from the others; both must read back what was set.
+TEST_F(Animation, DeclaredAndUndeclaredParametersReadBackWhatWasSet) {
+    auto engine = figureScene(FIGURE_RULES);
+    ASSERT_NE(animator_, nullptr);
+    EXPECT_TRUE(animator_->getBool("isOnTheGround"));  // the declared default
+    EXPECT_FALSE(animator_->getBool("neverSet"));
+    EXPECT_EQ(animator_->getFloat("neverSet"), 0.0f);
+    animator_->setBool("isOnTheGround", false);
+    animator_->setBool("extra", true);
+    animator_->setFloat("verticalVelocity", -2.0f);
+    animator_->setFloat("extraSpeed", 3.5f);
+    EXPECT_FALSE(animator_->getBool("isOnTheGround"));
+    EXPECT_TRUE(animator_->getBool("extra"));
+    EXPECT_EQ(animator_->getFloat("verticalVelocity"), -2.0f);
+    EXPECT_EQ(animator_->getFloat("extraSpeed"), 3.5f);
+    // The rules read the declared ones: off the ground and falling fast.
+    steps(*engine, 1);
+    EXPECT_EQ(animator_->currentState(), "fall");
+}
+
 TEST_F(Animation, SequencesAdvanceWithPhysicsStepsAtTheirFrameRateTimesTheSpeed) {
     auto engine = figureScene(FIGURE_RULES);
     animator_->setBool("leftOrRightPressed", true);
