@@ -23,6 +23,10 @@ Module.preRun.push(function () {
   let writing = false;
   let again = false;
   Module.zeplaraSavesWritten = 0;
+  // True while a save is still on its way to IndexedDB (the page must not be left meanwhile).
+  Module.zeplaraSaving = function () {
+    return writing || again;
+  };
   Module.zeplaraPersist = function () {
     if (writing) {
       again = true;

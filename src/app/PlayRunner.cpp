@@ -124,8 +124,12 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         finishRun(*run);
     } else {
         // The game's quit button asks the platform; the loop ends after that frame.
-        const PlatformServices* platform = engine.service<PlatformServices>();
-        window.runLoop([platform] { return !(platform && platform->quitRequested()); }, [run] { finishRun(*run); });
+        PlatformServices* platform = engine.service<PlatformServices>();
+        window.runLoop([platform] { return !(platform && platform->quitRequested()); },
+                       [run, platform] {
+                           finishRun(*run);
+                           if (platform && platform->quitRequested()) platform->quitFinished();
+                       });
     }
     return run->code;
 }

@@ -24,6 +24,7 @@ const BENCH_STEPS = 3000;
 // The title's Share and Privacy; the settings' feedback button, then the level select's
 // "Not really", "Write to us", the opinion's text field and its Send.
 const SHARE = [0.278, 0.9];
+const QUIT = [0.722, 0.9];
 const PRIVACY_BUTTON = [0.052, 0.108];
 const FEEDBACK_BUTTON = [0.389, 0.823];
 const NOT_REALLY = [0.607, 0.764];
@@ -163,6 +164,25 @@ try {
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
   const upright = await turnNote();
   check(!sideways && upright, `a phone held upright is asked to turn (sideways ${sideways}, upright ${upright})`);
+
+  // Quit: a page has no application to close, so it says goodbye and starts again at a tap.
+  page = await open(phone, "");
+  await sleep(1500);
+  const goodbye = () => page.evaluate(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+  const beforeQuit = await goodbye();
+  await tap(page, QUIT);
+  let afterQuit = false;
+  for (let waited = 0; waited < 5000 && !afterQuit; waited += 100) {
+    await sleep(100);
+    afterQuit = await goodbye();
+  }
+  await page.screenshot({ path: path.join(shotDir, "quit.png") });
+  check(!beforeQuit && afterQuit, `Quit ends the game with a note offering to play again (before ${beforeQuit}, after ${afterQuit})`);
+  const reloaded = page.waitForNavigation({ timeout: 30000 }).then(() => true, () => false);
+  await tap(page, [0.5, 0.5]);
+  const again = (await reloaded) &&
+    (await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000 }).then(() => true, () => false));
+  check(again && !(await goodbye()), "a tap on the note starts the game again");
   await phone.close();
 
   // The page's services, watched from the page: the share sheet (or the clipboard where there

@@ -9,6 +9,8 @@ namespace zeplara {
 class BrowserPlatformServices final : public PlatformServices {
 public:
     using PlatformServices::PlatformServices;
+    // Tells the page (its Module.onQuit), which offers to play again.
+    void quitFinished() override;
 
 protected:
     bool launchUrl(const std::string& url) override;

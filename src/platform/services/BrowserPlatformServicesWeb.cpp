@@ -12,6 +12,10 @@ EM_JS(void, zeplaraOpenTab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
+EM_JS(void, zeplaraQuitFinished, (), {
+    if (Module.onQuit) Module.onQuit();
+});
+
 EM_JS(void, zeplaraShare, (const char* text, const char* title, const char* imagePath), {
     const message = UTF8ToString(text);
     const heading = UTF8ToString(title);
@@ -55,5 +59,7 @@ void BrowserPlatformServices::deliverShare(const ShareRequest& request) {
     zeplaraShare(request.text.c_str(), request.title.c_str(), request.imagePath.c_str());
     Log::info("share: handed to the browser");
 }
+
+void BrowserPlatformServices::quitFinished() { zeplaraQuitFinished(); }
 
 }  // namespace zeplara

@@ -44,6 +44,9 @@ public:
     void requestQuit() { quitRequested_ = true; }
     // True once a quit was asked for.
     bool quitRequested() const { return quitRequested_; }
+    // Called once the main loop has ended after a quit. A desktop process simply exits; a
+    // browser page has no application to close and would otherwise freeze on its last frame.
+    virtual void quitFinished() {}
 
     // The last address accepted by openUrl, if any.
     const std::optional<std::string>& lastOpenedUrl() const { return lastOpenedUrl_; }
