@@ -178,6 +178,8 @@ BareWorld copyWorld(b2World& source) {
 double compare(const char* name, Engine& engine) {
     for (int i = 0; i < WARM_UP; ++i) engine.runStep();
     BareWorld bare = copyWorld(engine.physics().world());
+    // Bodies the game destroys while timed leave both worlds; the line says how many went.
+    const int bodiesAtStart = engine.physics().world().GetBodyCount();
     std::vector<double> engineTimes, bareTimes;
     for (int i = 0; i < STEPS; ++i) {
         // Interleaved, so both see the same machine load.
@@ -187,8 +189,8 @@ double compare(const char* name, Engine& engine) {
     }
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary b = summarise(bareTimes);
-    std::printf("%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d steps)\n",
-                name, e.median, e.p99, b.median, b.p99, engine.physics().world().GetBodyCount(), STEPS);
+    std::printf("%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d steps)\n",
+                name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), STEPS);
     return b.median > 0.0 ? e.median / b.median : 0.0;
 }
 
@@ -238,17 +240,20 @@ std::unique_ptr<Engine> stressArena() {
     return engine;
 }
 
-// A closed arena full of level objects: crates stacked to fall, bubbles, a rising water line,
-// spikes along the floor, white stars, moving platforms and a few enemies among them.
+// A closed arena full of level objects, all of them alive for the whole timed run: crates
+// stacked two high on the floor (dropped from a height they would break in the warm-up), bubbles
+// where no crate falls on them, a water line rising far below the floor (it would destroy the
+// crates on reaching them), spikes along the floor, white stars, moving platforms and a few
+// enemies among them.
 std::unique_ptr<Engine> objectsArena() {
     auto engine = closedBox(12, -2.5f, 3.25f, 5.75f, 7);
     auto place = [&](const char* name, int count, auto at) {
         const ObjectTemplate* made = engine->findTemplate(name);
         for (int i = 0; i < count; ++i) engine->instantiate(made, at(static_cast<float>(i)));
     };
-    place("RisingWater", 1, [](float) { return Vec3{0, -9.0f, 0}; });
-    place("Crate", ARENA_CRATES, [](float i) { return Vec3{-4.5f + 0.9f * std::fmod(i, 10.0f), 1.0f + 0.6f * std::floor(i / 10.0f), 0}; });
-    place("Bubble", ARENA_BUBBLES, [](float i) { return Vec3{-4.6f + 0.45f * i, 0.2f, 0}; });
+    place("RisingWater", 1, [](float) { return Vec3{0, -12.0f, 0}; });
+    place("Crate", ARENA_CRATES, [](float i) { return Vec3{-4.0f + 0.9f * std::fmod(i, 10.0f), -1.86f + 0.25f * std::floor(i / 10.0f), 0}; });
+    place("Bubble", ARENA_BUBBLES, [](float i) { return Vec3{-4.6f + 0.45f * i, 2.0f, 0}; });
     place("Spikes", ARENA_SPIKES, [](float i) { return Vec3{-4.5f + 1.0f * i, -1.85f, 0}; });
     place("WhiteStar", ARENA_STARS, [](float i) { return Vec3{-4.5f + 1.0f * i, 2.5f, 0}; });
     place("MovingPlatform", ARENA_MOVERS, [](float i) { return Vec3{-4.0f + 2.0f * i, -0.6f, 0}; });
