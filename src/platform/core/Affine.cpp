@@ -67,6 +67,21 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
 
 Affine Affine::operator*(const Affine& o) const {
     Affine out;
+    if (planar() && o.planar()) {
+        // Turned about z only on both sides: the general sums below, in the same order, with
+        // the entries that stay zero left out.
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 2; ++col) {
+                out.m[row][col] = ((0.0f + m[row][0] * o.m[0][col]) + m[row][1] * o.m[1][col]) + m[row][2] * o.m[2][col];
+            }
+            out.m[row][2] = 0.0f;
+            out.m[row][3] = ((m[row][3] + m[row][0] * o.m[0][3]) + m[row][1] * o.m[1][3]) + m[row][2] * o.m[2][3];
+        }
+        out.m[2][0] = out.m[2][1] = 0.0f;
+        out.m[2][2] = ((0.0f + m[2][0] * o.m[0][2]) + m[2][1] * o.m[1][2]) + m[2][2] * o.m[2][2];
+        out.m[2][3] = ((m[2][3] + m[2][0] * o.m[0][3]) + m[2][1] * o.m[1][3]) + m[2][2] * o.m[2][3];
+        return out;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
             float sum = (col == 3) ? m[row][3] : 0.0f;
@@ -90,8 +105,29 @@ Vec3 Affine::transformVector(Vec3 v) const {
 }
 
 Affine Affine::inverse() const {
-    // Invert column by column: columns are rotation * scale, so divide out each column's length.
     Affine out;
+    if (planar()) {
+        // The general inverse below with its zero terms left out, in the same order.
+        const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
+        const float det = a * (e * i) - b * (d * i);
+        if (std::fabs(det) > 1e-12f) {
+            const float inv = 1.0f / det;
+            out.m[0][0] = (e * i) * inv;
+            out.m[0][1] = (0.0f - b * i) * inv;
+            out.m[0][2] = 0.0f;
+            out.m[1][0] = (0.0f - d * i) * inv;
+            out.m[1][1] = (a * i) * inv;
+            out.m[1][2] = 0.0f;
+            out.m[2][0] = 0.0f;
+            out.m[2][1] = 0.0f;
+            out.m[2][2] = (a * e - b * d) * inv;
+            const float tx = m[0][3], ty = m[1][3], tz = m[2][3];
+            for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
+            out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
+            return out;
+        }
+    }
+    // Invert column by column: columns are rotation * scale, so divide out each column's length.
     float cols[3][3];
     float lengthSq[3];
     for (int col = 0; col < 3; ++col) {
@@ -154,6 +190,19 @@ Vec3 eulerFromRotation(const float r[3][3]) {
 
 void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
     position = translation();
+    if (planar() && m[2][2] > 0.0f) {
+        // The general split below with its zero terms left out: only the z angle is left.
+        float s0 = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
+        const float s1 = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+        const float s2 = std::sqrt(m[2][2] * m[2][2]);
+        const float det = m[0][0] * (m[1][1] * m[2][2]) - m[0][1] * (m[1][0] * m[2][2]);
+        if (det < 0) s0 = -s0;
+        const float r10 = std::fabs(s0) > 1e-12f ? m[1][0] / s0 : 0.0f;
+        const float r11 = std::fabs(s1) > 1e-12f ? m[1][1] / s1 : 1.0f;
+        scale = {s0, s1, s2};
+        eulerDegrees = {0.0f, 0.0f, tidyDegrees(std::atan2(r10, r11) * RAD_TO_DEG)};
+        return;
+    }
     float s[3];
     float r[3][3];
     for (int col = 0; col < 3; ++col) {

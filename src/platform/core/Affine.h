@@ -14,6 +14,9 @@ struct Affine {
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;
     Vec3 translation() const { return {m[0][3], m[1][3], m[2][3]}; }
+    // True when the map keeps the z axis apart from x and y: a turn about z only, a scale, or
+    // a mirror of x or y, with any z scale.
+    bool planar() const { return m[0][2] == 0.0f && m[1][2] == 0.0f && m[2][0] == 0.0f && m[2][1] == 0.0f; }
     // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
     Affine inverse() const;
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
