@@ -54,6 +54,25 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
         a.m[2][3] = position.z;
         return a;
     }
+    if (eulerDegrees.x == 0.0f && eulerDegrees.y == 180.0f) {
+        // A mirror about y then a turn about z: sin 180 is taken as the exact zero it stands for,
+        // so the map stays in the plane instead of tilting z by a float step.
+        const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
+        const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
+        a.m[0][0] = -c * scale.x;
+        a.m[0][1] = s * scale.y;
+        a.m[0][2] = 0.0f;
+        a.m[1][0] = s * scale.x;
+        a.m[1][1] = c * scale.y;
+        a.m[1][2] = 0.0f;
+        a.m[2][0] = 0.0f;
+        a.m[2][1] = 0.0f;
+        a.m[2][2] = -scale.z;
+        a.m[0][3] = position.x;
+        a.m[1][3] = position.y;
+        a.m[2][3] = position.z;
+        return a;
+    }
     rotationMatrix(eulerDegrees, r);
     const float s[3] = {scale.x, scale.y, scale.z};
     for (int row = 0; row < 3; ++row) {
@@ -190,8 +209,9 @@ Vec3 eulerFromRotation(const float r[3][3]) {
 
 void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
     position = translation();
-    if (planar() && m[2][2] > 0.0f) {
-        // The general split below with its zero terms left out: only the z angle is left.
+    if (planar()) {
+        // The general split below with its zero terms left out: a z turn, mirrored about y
+        // when z is flipped.
         float s0 = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
         const float s1 = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
         const float s2 = std::sqrt(m[2][2] * m[2][2]);
@@ -200,7 +220,8 @@ void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
         const float r10 = std::fabs(s0) > 1e-12f ? m[1][0] / s0 : 0.0f;
         const float r11 = std::fabs(s1) > 1e-12f ? m[1][1] / s1 : 1.0f;
         scale = {s0, s1, s2};
-        eulerDegrees = {0.0f, 0.0f, tidyDegrees(std::atan2(r10, r11) * RAD_TO_DEG)};
+        const float y = (m[2][2] < 0.0f && s2 > 1e-12f) ? 180.0f : 0.0f;
+        eulerDegrees = {0.0f, y, tidyDegrees(std::atan2(r10, r11) * RAD_TO_DEG)};
         return;
     }
     float s[3];
