@@ -21,8 +21,9 @@ void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
     r[2][2] = cy * cx;
 }
 
-// Snaps values that only differ from a round angle by float noise, so decomposed angles read
-// as 180 rather than 179.99998.
+}  // namespace
+
+// Snaps float noise off, so decomposed angles read as 180 rather than 179.99998.
 float tidyDegrees(float degrees) {
     float rounded = std::round(degrees * 1000.0f) / 1000.0f;
     if (std::fabs(rounded - degrees) < 1e-3f) degrees = rounded;
@@ -30,8 +31,6 @@ float tidyDegrees(float degrees) {
     if (degrees == -0.0f) degrees = 0.0f;
     return degrees;
 }
-
-}  // namespace
 
 Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
     Affine a;

@@ -24,6 +24,9 @@ struct Affine {
     void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;
 };
 
+// Degrees as decompose() gives them: to a thousandth, from just above -180 to 180.
+float tidyDegrees(float degrees);
+
 // Euler degrees (z, then x, then y) of a pure rotation matrix.
 Vec3 eulerFromRotation(const float r[3][3]);
 
