@@ -84,6 +84,15 @@ TEST(Transform, MapsTurnedAboutZOrMirroredComposeInvertAndSplitLikeAnyOther) {
         Vec3 position, euler, scale;
         map.decompose(position, euler, scale);
         expectSameMap(Affine::fromTrs(position, euler, scale), map, std::string(c.name) + ": split parts rebuild the map");
+        // The turn a child needs under the map to stand at a world angle, as the general way finds it.
+        const Vec3 childScale{1.5f, 0.5f, 1};
+        Vec3 turn, unusedPosition, unusedScale, expectedTurn;
+        (map.inverse() * Affine::fromTrs({}, {0, 0, 25}, childScale)).decompose(unusedPosition, expectedTurn, unusedScale);
+        if (map.turnUnder(25, childScale, turn)) {
+            expectNear(turn, expectedTurn, std::string(c.name) + ": turn under the map");
+        } else {
+            EXPECT_FALSE(map.planar()) << c.name << ": a planar map works the turn out itself";
+        }
     }
 }
 

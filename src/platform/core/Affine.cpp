@@ -185,6 +185,31 @@ Affine Affine::inverse() const {
     return out;
 }
 
+bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
+    if (!planar()) return false;
+    // inverse() * fromTrs({0, 0, 0}, {0, 0, degreesZ}, scale), term for term, leaving out the
+    // translation nobody reads and the products of zeros.
+    const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
+    const float det = a * (e * i) - b * (d * i);
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    const float inv = 1.0f / det;
+    const float u00 = (e * i) * inv, u01 = (0.0f - b * i) * inv;
+    const float u10 = (0.0f - d * i) * inv, u11 = (a * i) * inv;
+    const float u22 = (a * e - b * d) * inv;
+    const float c = degreesZ == 0.0f ? 1.0f : std::cos(degreesZ * DEG_TO_RAD);
+    const float s = degreesZ == 0.0f ? 0.0f : std::sin(degreesZ * DEG_TO_RAD);
+    const float t00 = c * scale.x, t01 = -s * scale.y, t10 = s * scale.x, t11 = c * scale.y;
+    Affine local;
+    local.m[0][0] = (0.0f + u00 * t00) + u01 * t10;
+    local.m[0][1] = (0.0f + u00 * t01) + u01 * t11;
+    local.m[1][0] = (0.0f + u10 * t00) + u11 * t10;
+    local.m[1][1] = (0.0f + u10 * t01) + u11 * t11;
+    local.m[2][2] = 0.0f + u22 * scale.z;
+    Vec3 position, scaleIgnored;
+    local.decompose(position, eulerDegrees, scaleIgnored);
+    return true;
+}
+
 Vec3 eulerFromRotation(const float r[3][3]) {
     const float sx = -r[1][2];
     // A turn about z alone: asin(0) and atan2(0, positive) are exactly zero and tidy to +0,

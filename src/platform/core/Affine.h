@@ -22,6 +22,9 @@ struct Affine {
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
     // goes into a negative x scale).
     void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;
+    // The Euler degrees a child of this map needs to stand turned `degreesZ` about z in the world
+    // with world scale `scale`; false when the map is not planar or not invertible.
+    bool turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const;
 };
 
 // Degrees as decompose() gives them: to a thousandth, from just above -180 to 180.

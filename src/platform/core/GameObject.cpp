@@ -156,6 +156,11 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     // The local turn comes from the rotation and scale parts alone, whatever the position: the
     // target is built at the origin so nothing works out this object's world position for it.
     const Affine& up = parent_->worldMatrix();
+    Vec3 turn;
+    if (degrees.x == 0.0f && degrees.y == 0.0f && up.turnUnder(degrees.z, lossyScale(), turn)) {
+        setLocalEulerAngles(turn);
+        return;
+    }
     const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, lossyScale());
     Vec3 position, euler, scale;
     (up.inverse() * target).decompose(position, euler, scale);
