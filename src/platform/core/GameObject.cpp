@@ -250,9 +250,8 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
     const bool mirrored = a * e - b * d < 0;
     const float parentAngle = mirrored ? std::atan2(-d, -a) * RAD_TO_DEG : std::atan2(d, a) * RAD_TO_DEG;
     const float currentAngle = parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
-    float delta = angleDegrees - currentAngle;
-    while (delta > 180.0f) delta -= 360.0f;
-    while (delta < -180.0f) delta += 360.0f;
+    // A local angle of many turns must not cost a loop of them.
+    const float delta = std::remainder(angleDegrees - currentAngle, 360.0f);
     // The world depth stays: the parent's z row applied to the local position, as the product.
     const Vec3 target{position.x, position.y, up.m[2][3] + up.m[2][2] * localPosition_.z};
     const Affine back = up.inverse();
@@ -262,9 +261,7 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
         // In the order the matrix product sums them.
         auto row = [&](int r) { return ((back.m[r][3] + back.m[r][0] * target.x) + back.m[r][1] * target.y) + back.m[r][2] * target.z; };
         localPosition_ = {row(0), row(1), row(2)};
-        float turned = localEuler_.z + (mirrored ? -delta : delta);
-        turned = std::remainder(turned, 360.0f);
-        localEuler_.z = tidyDegrees(turned);
+        localEuler_.z = tidyDegrees(std::remainder(localEuler_.z + (mirrored ? -delta : delta), 360.0f));
     }
     markTransformDirty(false);
     return true;
