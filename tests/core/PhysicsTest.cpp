@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <box2d/box2d.h>
+
 #include "TestContent.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
@@ -200,6 +202,48 @@ TEST_F(Physics2D, ScriptThatMovesAnObjectMovesItsBody) {
     steps(1);
     EXPECT_NEAR(engine->findObject("Ball")->position().x, 4.0f, 1e-4f);
     EXPECT_NEAR(engine->findObject("Ball")->position().y, 2.0f, 1e-4f);
+}
+
+// A spinning, drifting body on a child object: whatever its parent's turn, mirror or even scale,
+// the child's world pose written back from physics is where the body is and turned as it turns,
+// and its own scale is kept.
+TEST(Physics2DPoses, AChildBodyUnderATurnedMirroredOrEvenlyScaledParentFollowsItsBody) {
+    struct Case {
+        const char* name;
+        json rotation;
+        json scale;
+    };
+    const Case cases[] = {
+        {"plain", {0, 0, 0}, {1, 1, 1}},
+        {"turned", {0, 0, 30}, {1, 1, 1}},
+        {"mirrored about y", {0, 180, 0}, {1, 1, 1}},
+        {"mirrored and turned", {0, 180, -70}, {2, 2, 1}},
+        {"mirrored by its scale", {0, 0, 15}, {-1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        json child = ball("Child", {0.5f, 0.25f}, {{"gravityScale", 0}});
+        child["scale"] = {0.8, 1.2, 1};
+        child["rotation"] = {0, 0, 20};
+        TestContent own;
+        own.scene("S", {{{"name", "Parent"}, {"position", {1, 2}}, {"rotation", c.rotation}, {"scale", c.scale}, {"children", {child}}}});
+        auto world2d = own.engine("S");
+        ASSERT_EQ(world2d->activeSceneName(), "S") << world2d->lastError();
+        GameObject& object = *world2d->findObject("Parent/Child");
+        Body& childBody = *object.getComponent<Body>();
+        childBody.setAngularVelocity(90.0f);
+        childBody.setVelocity({0.5f, -0.25f});
+        const float startAngle = childBody.b2()->GetAngle() * RAD_TO_DEG;
+        for (int i = 0; i < 25; ++i) world2d->runStep();
+        const b2Body& b = *childBody.b2();
+        const Affine& world = object.worldMatrix();
+        const float sign = world.m[0][0] * world.m[1][1] - world.m[0][1] * world.m[1][0] < 0 ? -1.0f : 1.0f;
+        const float worldAngle = std::atan2(sign * world.m[1][0], sign * world.m[0][0]) * RAD_TO_DEG;
+        EXPECT_NEAR(object.position().x, b.GetPosition().x, 1e-4f) << c.name;
+        EXPECT_NEAR(object.position().y, b.GetPosition().y, 1e-4f) << c.name;
+        EXPECT_NEAR(std::remainder(worldAngle - b.GetAngle() * RAD_TO_DEG, 360.0f), 0.0f, 2e-3f) << c.name;
+        EXPECT_GT(std::fabs(b.GetAngle() * RAD_TO_DEG - startAngle), 10.0f) << c.name << ": the body turned";
+        EXPECT_EQ(object.localScale(), Vec3(0.8f, 1.2f, 1)) << c.name;
+    }
 }
 
 // A ball rising under the end of a shelf, its centre a little inside the shelf's end: a square

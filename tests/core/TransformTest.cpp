@@ -41,6 +41,61 @@ TEST(Transform, WorldValuesComposeThroughParents) {
     }
 }
 
+// Plain 3x4 product, the sum written out: what the quick z-only paths must agree with.
+Affine plainProduct(const Affine& a, const Affine& b) {
+    Affine out;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            float sum = col == 3 ? a.m[row][3] : 0.0f;
+            for (int k = 0; k < 3; ++k) sum += a.m[row][k] * b.m[k][col];
+            out.m[row][col] = sum;
+        }
+    }
+    return out;
+}
+
+void expectSameMap(const Affine& actual, const Affine& expected, const std::string& what) {
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) EXPECT_NEAR(actual.m[row][col], expected.m[row][col], 1e-5f) << what << " [" << row << "][" << col << "]";
+    }
+}
+
+TEST(Transform, MapsTurnedAboutZOrMirroredComposeInvertAndSplitLikeAnyOther) {
+    struct Case {
+        const char* name;
+        Vec3 position, euler, scale;
+    };
+    const Case cases[] = {
+        {"turn about z", {1, -2, 0.5f}, {0, 0, 30}, {1, 1, 1}},
+        {"turn and uneven scale", {0.5f, 0.25f, 0}, {0, 0, -120}, {2, 0.5f, 1}},
+        {"mirror about y", {1, 0, 0}, {0, 180, 0}, {1, 1, 1}},
+        {"mirror about y and turned", {-1, 3, 0.1f}, {0, 180, 45}, {1.5f, 1.5f, 1}},
+        {"flipped z scale", {0, 1, 0}, {0, 0, 60}, {1, 1, -1}},
+        {"tilted about x", {0, 1, 0}, {30, 0, 10}, {1, 2, 1}},
+        {"turned about y", {2, 0, 0}, {0, 40, 0}, {1, 1, 1}},
+    };
+    const Affine other = Affine::fromTrs({0.3f, -0.7f, 0.2f}, {0, 0, 75}, {0.8f, 1.25f, 1});
+    const Affine mirrored = Affine::fromTrs({-0.4f, 0.1f, 0}, {0, 180, -20}, {1, 1, 1});
+    for (const Case& c : cases) {
+        const Affine map = Affine::fromTrs(c.position, c.euler, c.scale);
+        expectSameMap(map * other, plainProduct(map, other), std::string(c.name) + ": product");
+        expectSameMap(mirrored * map, plainProduct(mirrored, map), std::string(c.name) + ": product under a mirror");
+        expectSameMap(plainProduct(map.inverse(), map), Affine(), std::string(c.name) + ": inverse undoes the map");
+        Vec3 position, euler, scale;
+        map.decompose(position, euler, scale);
+        expectSameMap(Affine::fromTrs(position, euler, scale), map, std::string(c.name) + ": split parts rebuild the map");
+        // The turn a child needs under the map to stand at a world angle, as the general way finds it.
+        const Vec3 childScale{1.5f, 0.5f, 1};
+        Vec3 turn, unusedPosition, unusedScale, expectedTurn;
+        (map.inverse() * Affine::fromTrs({}, {0, 0, 25}, childScale)).decompose(unusedPosition, expectedTurn, unusedScale);
+        if (map.turnUnder(25, childScale, turn)) {
+            expectNear(turn, expectedTurn, std::string(c.name) + ": turn under the map");
+        } else {
+            EXPECT_FALSE(map.planar()) << c.name << ": a planar map works the turn out itself";
+        }
+    }
+}
+
 TEST(Transform, MirroredParentMirrorsItsChildrenAndTheyReadTheTurn) {
     TestContent content;
     content.scene("S", json::array());

@@ -21,8 +21,9 @@ void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
     r[2][2] = cy * cx;
 }
 
-// Snaps values that only differ from a round angle by float noise, so decomposed angles read
-// as 180 rather than 179.99998.
+}  // namespace
+
+// Snaps float noise off, so decomposed angles read as 180 rather than 179.99998.
 float tidyDegrees(float degrees) {
     float rounded = std::round(degrees * 1000.0f) / 1000.0f;
     if (std::fabs(rounded - degrees) < 1e-3f) degrees = rounded;
@@ -30,8 +31,6 @@ float tidyDegrees(float degrees) {
     if (degrees == -0.0f) degrees = 0.0f;
     return degrees;
 }
-
-}  // namespace
 
 Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
     Affine a;
@@ -54,6 +53,25 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
         a.m[2][3] = position.z;
         return a;
     }
+    if (eulerDegrees.x == 0.0f && eulerDegrees.y == 180.0f) {
+        // A mirror about y then a turn about z: sin 180 is taken as the exact zero it stands for,
+        // so the map stays in the plane instead of tilting z by a float step.
+        const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
+        const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
+        a.m[0][0] = -c * scale.x;
+        a.m[0][1] = s * scale.y;
+        a.m[0][2] = 0.0f;
+        a.m[1][0] = s * scale.x;
+        a.m[1][1] = c * scale.y;
+        a.m[1][2] = 0.0f;
+        a.m[2][0] = 0.0f;
+        a.m[2][1] = 0.0f;
+        a.m[2][2] = -scale.z;
+        a.m[0][3] = position.x;
+        a.m[1][3] = position.y;
+        a.m[2][3] = position.z;
+        return a;
+    }
     rotationMatrix(eulerDegrees, r);
     const float s[3] = {scale.x, scale.y, scale.z};
     for (int row = 0; row < 3; ++row) {
@@ -67,6 +85,21 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
 
 Affine Affine::operator*(const Affine& o) const {
     Affine out;
+    if (planar() && o.planar()) {
+        // Turned about z only on both sides: the general sums below, in the same order, with
+        // the entries that stay zero left out.
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 2; ++col) {
+                out.m[row][col] = ((0.0f + m[row][0] * o.m[0][col]) + m[row][1] * o.m[1][col]) + m[row][2] * o.m[2][col];
+            }
+            out.m[row][2] = 0.0f;
+            out.m[row][3] = ((m[row][3] + m[row][0] * o.m[0][3]) + m[row][1] * o.m[1][3]) + m[row][2] * o.m[2][3];
+        }
+        out.m[2][0] = out.m[2][1] = 0.0f;
+        out.m[2][2] = ((0.0f + m[2][0] * o.m[0][2]) + m[2][1] * o.m[1][2]) + m[2][2] * o.m[2][2];
+        out.m[2][3] = ((m[2][3] + m[2][0] * o.m[0][3]) + m[2][1] * o.m[1][3]) + m[2][2] * o.m[2][3];
+        return out;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
             float sum = (col == 3) ? m[row][3] : 0.0f;
@@ -90,8 +123,29 @@ Vec3 Affine::transformVector(Vec3 v) const {
 }
 
 Affine Affine::inverse() const {
-    // Invert column by column: columns are rotation * scale, so divide out each column's length.
     Affine out;
+    if (planar()) {
+        // The general inverse below with its zero terms left out, in the same order.
+        const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
+        const float det = a * (e * i) - b * (d * i);
+        if (std::fabs(det) > 1e-12f) {
+            const float inv = 1.0f / det;
+            out.m[0][0] = (e * i) * inv;
+            out.m[0][1] = (0.0f - b * i) * inv;
+            out.m[0][2] = 0.0f;
+            out.m[1][0] = (0.0f - d * i) * inv;
+            out.m[1][1] = (a * i) * inv;
+            out.m[1][2] = 0.0f;
+            out.m[2][0] = 0.0f;
+            out.m[2][1] = 0.0f;
+            out.m[2][2] = (a * e - b * d) * inv;
+            const float tx = m[0][3], ty = m[1][3], tz = m[2][3];
+            for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
+            out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
+            return out;
+        }
+    }
+    // Invert column by column: columns are rotation * scale, so divide out each column's length.
     float cols[3][3];
     float lengthSq[3];
     for (int col = 0; col < 3; ++col) {
@@ -131,6 +185,31 @@ Affine Affine::inverse() const {
     return out;
 }
 
+bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
+    if (!planar()) return false;
+    // inverse() * fromTrs({0, 0, 0}, {0, 0, degreesZ}, scale), term for term, leaving out the
+    // translation nobody reads and the products of zeros.
+    const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
+    const float det = a * (e * i) - b * (d * i);
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    const float inv = 1.0f / det;
+    const float u00 = (e * i) * inv, u01 = (0.0f - b * i) * inv;
+    const float u10 = (0.0f - d * i) * inv, u11 = (a * i) * inv;
+    const float u22 = (a * e - b * d) * inv;
+    const float c = degreesZ == 0.0f ? 1.0f : std::cos(degreesZ * DEG_TO_RAD);
+    const float s = degreesZ == 0.0f ? 0.0f : std::sin(degreesZ * DEG_TO_RAD);
+    const float t00 = c * scale.x, t01 = -s * scale.y, t10 = s * scale.x, t11 = c * scale.y;
+    Affine local;
+    local.m[0][0] = (0.0f + u00 * t00) + u01 * t10;
+    local.m[0][1] = (0.0f + u00 * t01) + u01 * t11;
+    local.m[1][0] = (0.0f + u10 * t00) + u11 * t10;
+    local.m[1][1] = (0.0f + u10 * t01) + u11 * t11;
+    local.m[2][2] = 0.0f + u22 * scale.z;
+    Vec3 position, scaleIgnored;
+    local.decompose(position, eulerDegrees, scaleIgnored);
+    return true;
+}
+
 Vec3 eulerFromRotation(const float r[3][3]) {
     const float sx = -r[1][2];
     // A turn about z alone: asin(0) and atan2(0, positive) are exactly zero and tidy to +0,
@@ -154,6 +233,21 @@ Vec3 eulerFromRotation(const float r[3][3]) {
 
 void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
     position = translation();
+    if (planar()) {
+        // The general split below with its zero terms left out: a z turn, mirrored about y
+        // when z is flipped.
+        float s0 = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
+        const float s1 = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+        const float s2 = std::sqrt(m[2][2] * m[2][2]);
+        const float det = m[0][0] * (m[1][1] * m[2][2]) - m[0][1] * (m[1][0] * m[2][2]);
+        if (det < 0) s0 = -s0;
+        const float r10 = std::fabs(s0) > 1e-12f ? m[1][0] / s0 : 0.0f;
+        const float r11 = std::fabs(s1) > 1e-12f ? m[1][1] / s1 : 1.0f;
+        scale = {s0, s1, s2};
+        const float y = (m[2][2] < 0.0f && s2 > 1e-12f) ? 180.0f : 0.0f;
+        eulerDegrees = {0.0f, y, tidyDegrees(std::atan2(r10, r11) * RAD_TO_DEG)};
+        return;
+    }
     float s[3];
     float r[3][3];
     for (int col = 0; col < 3; ++col) {

@@ -14,12 +14,21 @@ struct Affine {
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;
     Vec3 translation() const { return {m[0][3], m[1][3], m[2][3]}; }
+    // True when the map keeps the z axis apart from x and y: a turn about z only, a scale, or
+    // a mirror of x or y, with any z scale.
+    bool planar() const { return m[0][2] == 0.0f && m[1][2] == 0.0f && m[2][0] == 0.0f && m[2][1] == 0.0f; }
     // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
     Affine inverse() const;
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
     // goes into a negative x scale).
     void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;
+    // The Euler degrees a child of this map needs to stand turned `degreesZ` about z in the world
+    // with world scale `scale`; false when the map is not planar or not invertible.
+    bool turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const;
 };
+
+// Degrees as decompose() gives them: to a thousandth, from just above -180 to 180.
+float tidyDegrees(float degrees);
 
 // Euler degrees (z, then x, then y) of a pure rotation matrix.
 Vec3 eulerFromRotation(const float r[3][3]);

@@ -156,6 +156,11 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     // The local turn comes from the rotation and scale parts alone, whatever the position: the
     // target is built at the origin so nothing works out this object's world position for it.
     const Affine& up = parent_->worldMatrix();
+    Vec3 turn;
+    if (degrees.x == 0.0f && degrees.y == 0.0f && up.turnUnder(degrees.z, lossyScale(), turn)) {
+        setLocalEulerAngles(turn);
+        return;
+    }
     const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, lossyScale());
     Vec3 position, euler, scale;
     (up.inverse() * target).decompose(position, euler, scale);
@@ -194,6 +199,10 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
         markTransformDirty(false);
         return;
     }
+    if (parent_ && localEuler_.x == 0.0f && localEuler_.y == 0.0f && localScale_.x > 0.0f && localScale_.y > 0.0f &&
+        localScale_.z > 0.0f && setPoseUnderSimilarParent(position, angleDegrees)) {
+        return;
+    }
     const Affine& world = worldMatrix();
     const float det2 = world.m[0][0] * world.m[1][1] - world.m[0][1] * world.m[1][0];
     float colX = world.m[0][0], colY = world.m[1][0];
@@ -225,6 +234,37 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
         local.decompose(localPosition_, localEuler_, scaleIgnored);
     }
     markTransformDirty(false);
+}
+
+bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
+    // Under a parent that only turns, mirrors and scales evenly in the plane, turning the world
+    // pose by some angle turns the local pose by the same angle (the opposite one under a
+    // mirror): the turn is worked out from the angles, without this object's world matrix.
+    const Affine& up = parent_->worldMatrix();
+    if (!up.planar() || up.m[2][2] == 0.0f) return false;
+    const float a = up.m[0][0], b = up.m[0][1], d = up.m[1][0], e = up.m[1][1];
+    const float size = a * a + d * d + b * b + e * e;
+    if (!(size > 1e-12f) || std::fabs(a * b + d * e) > 1e-6f * size || std::fabs(a * a + d * d - b * b - e * e) > 1e-6f * size) {
+        return false;
+    }
+    const bool mirrored = a * e - b * d < 0;
+    const float parentAngle = mirrored ? std::atan2(-d, -a) * RAD_TO_DEG : std::atan2(d, a) * RAD_TO_DEG;
+    const float currentAngle = parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
+    // A local angle of many turns must not cost a loop of them.
+    const float delta = std::remainder(angleDegrees - currentAngle, 360.0f);
+    // The world depth stays: the parent's z row applied to the local position, as the product.
+    const Vec3 target{position.x, position.y, up.m[2][3] + up.m[2][2] * localPosition_.z};
+    const Affine back = up.inverse();
+    if (std::fabs(delta) < 1e-4f) {
+        localPosition_ = back.transformPoint(target);
+    } else {
+        // In the order the matrix product sums them.
+        auto row = [&](int r) { return ((back.m[r][3] + back.m[r][0] * target.x) + back.m[r][1] * target.y) + back.m[r][2] * target.z; };
+        localPosition_ = {row(0), row(1), row(2)};
+        localEuler_.z = tidyDegrees(std::remainder(localEuler_.z + (mirrored ? -delta : delta), 360.0f));
+    }
+    markTransformDirty(false);
+    return true;
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {

@@ -94,6 +94,8 @@ private:
     friend class Engine;
     friend class ContentLoader;
     void markTransformDirty(bool fromScript);
+    // The physics write-back for a child whose parent keeps its shape; false when it does not.
+    bool setPoseUnderSimilarParent(Vec2 position, float angleDegrees);
     void refreshActiveInTree(bool parentActive);
     void notifyActive(bool active);
 
