@@ -35,38 +35,23 @@ float tidyDegrees(float degrees) {
 Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
     Affine a;
     float r[3][3];
-    if (eulerDegrees.x == 0.0f && eulerDegrees.y == 0.0f) {
-        // The common 2D case: a turn about z only.
+    const bool mirrored = eulerDegrees.y == 180.0f;
+    if (eulerDegrees.x == 0.0f && (eulerDegrees.y == 0.0f || mirrored)) {
+        // The common 2D case: a turn about z, after a mirror about y when y is 180. sin 180 is
+        // taken as the exact zero it stands for, so a mirrored map stays in the plane instead of
+        // tilting z by a float step. Multiplying by the sign is exact.
         const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
         const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
-        a.m[0][0] = c * scale.x;
-        a.m[0][1] = -s * scale.y;
+        const float flip = mirrored ? -1.0f : 1.0f;
+        a.m[0][0] = (flip * c) * scale.x;
+        a.m[0][1] = (-flip * s) * scale.y;
         a.m[0][2] = 0.0f;
         a.m[1][0] = s * scale.x;
         a.m[1][1] = c * scale.y;
         a.m[1][2] = 0.0f;
         a.m[2][0] = 0.0f;
         a.m[2][1] = 0.0f;
-        a.m[2][2] = scale.z;
-        a.m[0][3] = position.x;
-        a.m[1][3] = position.y;
-        a.m[2][3] = position.z;
-        return a;
-    }
-    if (eulerDegrees.x == 0.0f && eulerDegrees.y == 180.0f) {
-        // A mirror about y then a turn about z: sin 180 is taken as the exact zero it stands for,
-        // so the map stays in the plane instead of tilting z by a float step.
-        const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
-        const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
-        a.m[0][0] = -c * scale.x;
-        a.m[0][1] = s * scale.y;
-        a.m[0][2] = 0.0f;
-        a.m[1][0] = s * scale.x;
-        a.m[1][1] = c * scale.y;
-        a.m[1][2] = 0.0f;
-        a.m[2][0] = 0.0f;
-        a.m[2][1] = 0.0f;
-        a.m[2][2] = -scale.z;
+        a.m[2][2] = flip * scale.z;
         a.m[0][3] = position.x;
         a.m[1][3] = position.y;
         a.m[2][3] = position.z;
