@@ -8,8 +8,9 @@ namespace zeplara::bench {
 
 // A comparison printed as "ratio NAME VALUE" after the benchmarks (lower is better).
 void addRatioReport(std::string name, std::function<double()> measure);
-// Runs every registered comparison and prints its line; called by the bench program's main.
-void runRatioReports();
+// Runs every registered comparison (or only the one named `only`, when given) and prints its
+// line; called by the bench program's main.
+void runRatioReports(const std::string& only);
 
 // Registers a comparison from a static initialiser.
 struct RatioReport {

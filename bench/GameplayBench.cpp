@@ -18,11 +18,13 @@
 #include "objects/MoveGameObject.h"
 #include "objects/StarController.h"
 #include "objects/WaterLiineController.h"
+#include "player/PlayerController.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/Time.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 
@@ -30,6 +32,7 @@ namespace zeplara::bench {
 namespace {
 
 constexpr int WARM_UP = 150;
+constexpr float STEP_SECONDS = static_cast<float>(Time::STEP_SECONDS);
 constexpr int STEPS = 1500;
 constexpr int STRESS_BALLOONS = 100;
 constexpr int STRESS_ENEMIES = 10;
@@ -42,8 +45,8 @@ constexpr int ARENA_MOVERS = 5;
 constexpr int ARENA_ENEMIES = 5;
 
 // A bare Box2D world holding copies of every body, fixture and string of the engine's world, and
-// the per-step inputs the game gives them: the constant forces as they stand, and the steady
-// rise of the free balloons.
+// the per-step inputs the game gives them: the constant forces as they stand, the steady rise of
+// the free balloons, the places of the bodies the game puts itself and the flight of its enemies.
 struct BareWorld {
     std::unique_ptr<b2World> world;
     // Each copy with the engine body it was made from, and that body's object: when the game
@@ -68,6 +71,17 @@ struct BareWorld {
         bool awake;
     };
     std::vector<Driven> driven;
+    // Bodies whose flight the game's controllers decide (the enemies, the pilot, their balloons),
+    // which a bare world cannot: each copy gets the speed that takes it to where the engine's
+    // body went, so both worlds meet the same contacts. A speed, not a teleport, since the engine
+    // moves them by speeds and forces too.
+    struct Steered {
+        const b2Body* from;
+        b2Body* to;
+        b2Vec2 velocity;
+        float spin;
+    };
+    std::vector<Steered> steered;
 
     // Untimed, after each engine step: drops the copies of bodies the game destroyed and reads
     // where the game put the bodies it drives.
@@ -85,9 +99,15 @@ struct BareWorld {
                          rising.end());
             driven.erase(std::remove_if(driven.begin(), driven.end(), [&](const Driven& d) { return gone.count(d.to) > 0; }),
                          driven.end());
+            steered.erase(std::remove_if(steered.begin(), steered.end(), [&](const Steered& d) { return gone.count(d.to) > 0; }),
+                          steered.end());
             copies.erase(std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return gone.count(c.to) > 0; }),
                          copies.end());
             for (const b2Body* body : gone) world->DestroyBody(const_cast<b2Body*>(body));
+        }
+        for (Steered& s : steered) {
+            s.velocity = (1.0f / STEP_SECONDS) * (s.from->GetPosition() - s.to->GetPosition());
+            s.spin = (s.from->GetAngle() - s.to->GetAngle()) / STEP_SECONDS;
         }
         for (Driven& d : driven) {
             d.position = d.from->GetPosition();
@@ -100,12 +120,16 @@ struct BareWorld {
     void step() {
         for (auto& [body, force] : forces) body->ApplyForceToCenter(force, true);
         for (b2Body* body : rising) body->SetLinearVelocity(b2Vec2(0.0f, 0.6f));
+        for (const Steered& s : steered) {
+            s.to->SetLinearVelocity(s.velocity);
+            s.to->SetAngularVelocity(s.spin);
+        }
         for (const Driven& d : driven) {
             d.to->SetTransform(d.position, d.angle);
             d.to->SetLinearVelocity(d.velocity);
             d.to->SetAwake(d.awake);
         }
-        world->Step(0.02f, 8, 3);
+        world->Step(STEP_SECONDS, 8, 3);
     }
 };
 
@@ -153,6 +177,11 @@ BareWorld copyWorld(b2World& source) {
             bare.rising.push_back(to);
         }
         const GameObject& owner = body->gameObject();
+        bool flown = false;
+        for (const GameObject* up = &owner; up; up = up->parent()) {
+            flown |= up->getComponent<EnemyController>() != nullptr || up->getComponent<PlayerController>() != nullptr;
+        }
+        if (flown) bare.steered.push_back({from, to, from->GetLinearVelocity(), from->GetAngularVelocity()});
         if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
             owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
             bare.driven.push_back({from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
@@ -181,16 +210,27 @@ double compare(const char* name, Engine& engine) {
     // Bodies the game destroys while timed leave both worlds; the line says how many went.
     const int bodiesAtStart = engine.physics().world().GetBodyCount();
     std::vector<double> engineTimes, bareTimes;
+    // Both worlds should meet about as many contacts, or they do not simulate the same arena.
+    auto touching = [](const b2World& world) {
+        int count = 0;
+        for (const b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) count += contact->IsTouching();
+        return count;
+    };
+    long engineTouching = 0, bareTouching = 0;
     for (int i = 0; i < STEPS; ++i) {
         // Interleaved, so both see the same machine load.
         engineTimes.push_back(microsecondsOf([&] { engine.runStep(); }));
         bare.follow(engine.physics().world());
         bareTimes.push_back(microsecondsOf([&] { bare.step(); }));
+        engineTouching += touching(engine.physics().world());
+        bareTouching += touching(*bare.world);
     }
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary b = summarise(bareTimes);
-    std::printf("%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d steps)\n",
-                name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), STEPS);
+    std::printf("%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d steps; "
+                "contacts touching %.1f and %.1f a step)\n",
+                name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), STEPS,
+                static_cast<double>(engineTouching) / STEPS, static_cast<double>(bareTouching) / STEPS);
     return b.median > 0.0 ? e.median / b.median : 0.0;
 }
 

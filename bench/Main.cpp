@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -27,8 +28,9 @@ void addRatioReport(std::string name, std::function<double()> measure) {
     entries().push_back({std::move(name), std::move(measure)});
 }
 
-void runRatioReports() {
+void runRatioReports(const std::string& only) {
     for (const Entry& entry : entries()) {
+        if (!only.empty() && entry.name != only) continue;
         const double value = entry.measure();
         std::printf("ratio %s %.3f\n", entry.name.c_str(), value);
         std::fflush(stdout);
@@ -54,10 +56,19 @@ TimingSummary summarise(std::vector<double> microseconds) {
 
 int main(int argc, char** argv) {
     zeplara::Log::setThreshold(zeplara::LogLevel::Error);
+    // --ratio=NAME reports that ratio alone (with --benchmark_filter=- nothing else runs).
+    std::string only;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--ratio=", 0) == 0) only = arg.substr(8);
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    zeplara::bench::runRatioReports();
+    zeplara::bench::runRatioReports(only);
     return 0;
 }
