@@ -34,7 +34,7 @@ DistanceJoint* CharacterRig::joint(GameObject* object, size_t index) {
     if (!object) return nullptr;
     // Called several times a step for every balloon: no list is made.
     for (const auto& component : object->components()) {
-        auto* found = dynamic_cast<DistanceJoint*>(component.get());
+        auto* found = detail::asType<DistanceJoint>(component.get());
         if (!found || object->destroyed()) continue;
         if (index-- == 0) return found;
     }

@@ -18,6 +18,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 class Body final : public Component {
     ZEPLARA_COMPONENT(Body)
 public:
+    Body() { watchTransform(); }
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
     float gravityScale = 1.0f;

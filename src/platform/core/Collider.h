@@ -19,6 +19,7 @@ class Body;
 // it without a shape until it grows.
 class Collider : public Component {
 public:
+    Collider() { watchTransform(); }
     Vec2 offset;
     bool isTrigger = false;
     static constexpr float DEFAULT_FRICTION = 0.4f;

@@ -56,7 +56,8 @@ public:
     virtual void onActiveChanged(bool activeInTree) {}
     // Called before the component is freed (scene unload, destroy).
     virtual void onDestroy() {}
-    // Engine-internal: a script moved, turned or scaled the object or one of its parents.
+    // Engine-internal: a script moved, turned or scaled the object or one of its parents. Only
+    // called on a component that asked with watchTransform().
     virtual void transformChangedByScript() {}
 
     GameObject& gameObject() const { return *object_; }
@@ -74,6 +75,11 @@ public:
     }
     const LifeToken& life() const { return life_; }
 
+protected:
+    // For the few components that follow their object's transform (bodies, colliders): objects
+    // move every step, and asking every other component would cost a call each time.
+    void watchTransform() { watchesTransform_ = true; }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -87,6 +93,7 @@ private:
     bool destroyed_ = false;
     bool noStepHook_ = false;
     bool noFrameHook_ = false;
+    bool watchesTransform_ = false;
     unsigned long long order_ = 0;
 };
 

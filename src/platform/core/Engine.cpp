@@ -354,15 +354,28 @@ void Engine::activateTree(GameObject& object) {
 void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
     if (!fromScript) return;
     for (auto& component : object.components_) {
-        if (component->created_ && !component->destroyed_) component->transformChangedByScript();
+        if (component->watchesTransform_ && component->created_ && !component->destroyed_) component->transformChangedByScript();
     }
 }
 
 void Engine::runStarts() {
     if (pendingStart_.empty()) return;
+    // Components of inactive objects wait here every step: the lists are kept rather than made
+    // each time, except for a start that runs the engine again, which gets lists of its own.
+    if (startsRunning_) {
+        std::vector<Component*> batch, waiting;
+        startPass(batch, waiting);
+        return;
+    }
+    startsRunning_ = true;
+    startPass(startBatch_, startWaiting_);
+    startsRunning_ = false;
+}
+
+void Engine::startPass(std::vector<Component*>& batch, std::vector<Component*>& waiting) {
     // Starting may create more components; those start on the next pass.
-    std::vector<Component*> waiting;
-    std::vector<Component*> batch;
+    batch.clear();
+    waiting.clear();
     batch.swap(pendingStart_);
     for (Component* component : batch) {
         if (component->destroyed_) continue;

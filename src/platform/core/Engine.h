@@ -123,6 +123,7 @@ private:
     friend class GameObject;
     void create(Component& component);
     void runStarts();
+    void startPass(std::vector<Component*>& batch, std::vector<Component*>& waiting);
     void flushDestroys();
     void applyPendingSceneLoad();
     bool switchScene(int buildIndex);
@@ -148,6 +149,9 @@ private:
     std::vector<Component*> stepping_;
     std::vector<Component*> framing_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> startWaiting_;
+    bool startsRunning_ = false;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     unsigned long long nextOrder_ = 1;
