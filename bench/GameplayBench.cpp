@@ -60,8 +60,8 @@ struct BareWorld {
     std::vector<Copy> copies;
     std::vector<std::pair<b2Body*, b2Vec2>> forces;
     std::vector<b2Body*> rising;
-    // Bodies the game places itself every step (bubbles, movers, drifting stars, the water line):
-    // the bare copy takes the same place and speed, read from the engine's body by follow().
+    // Bodies the game places itself (bubbles, movers, drifting stars, the water line): the bare
+    // copy takes the same place and speed, read from the engine's body by follow().
     struct Driven {
         const b2Body* from;
         b2Body* to;
@@ -125,7 +125,8 @@ struct BareWorld {
             s.to->SetAngularVelocity(s.spin);
         }
         for (const Driven& d : driven) {
-            d.to->SetTransform(d.position, d.angle);
+            // As the engine does, only a body that moved is placed again.
+            if (!(d.to->GetPosition() == d.position) || d.to->GetAngle() != d.angle) d.to->SetTransform(d.position, d.angle);
             d.to->SetLinearVelocity(d.velocity);
             d.to->SetAwake(d.awake);
         }
@@ -169,7 +170,13 @@ BareWorld copyWorld(b2World& source) {
         copies[from] = to;
         auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
         bare.copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr});
-        if (!body || !from->IsEnabled()) continue;
+        if (!from->IsEnabled()) continue;
+        if (!body) {
+            // The still body a collider without a Body makes for itself: the game moves it with
+            // its object (the drifting stars, the movers).
+            bare.driven.push_back({from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
+            continue;
+        }
         if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
             bare.forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
         }
