@@ -22,17 +22,25 @@ public:
     int steps = 0;
     int frames = 0;
     bool destroySelfOnCreate = false;
+    bool enablePartnerOnStart = false;
     ObjectRef target;
     ComponentRef<Recorder> partner;
 
     void describe(Fields& fields) override {
-        fields.add("label", label).add("destroySelfOnCreate", destroySelfOnCreate).add("target", target).add("partner", partner);
+        fields.add("label", label)
+            .add("destroySelfOnCreate", destroySelfOnCreate)
+            .add("enablePartnerOnStart", enablePartnerOnStart)
+            .add("target", target)
+            .add("partner", partner);
     }
     void onCreate() override {
         journal().push_back(label + ":create");
         if (destroySelfOnCreate) engine().destroy(gameObject());
     }
-    void onStart() override { journal().push_back(label + ":start"); }
+    void onStart() override {
+        journal().push_back(label + ":start");
+        if (enablePartnerOnStart && partner.get()) partner.get()->setEnabled(true);
+    }
     void onStep() override {
         ++steps;
         journal().push_back(label + ":step");
@@ -101,6 +109,25 @@ TEST_F(Lifecycle, InactiveObjectsGetNoCallsAndKeepTheirStateWhenReactivated) {
     engine->runOneFrame(Time::STEP_SECONDS);
     EXPECT_EQ(active->steps, 5);  // kept its count through the pause, no second creation
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:create"), 1);
+}
+
+// A component that cannot start yet waits over many steps and still starts on the step after
+// it could, whether the step's caller or another component's start made it ready.
+TEST_F(Lifecycle, AWaitingComponentStartsTheStepAfterItIsEnabled) {
+    json late = recorderObject("Late", "late", {{"enabled", false}});
+    json waker = recorderObject("Waker", "waker", {{"enabled", false}, {"enablePartnerOnStart", true}, {"partner", "Late"}});
+    content.scene("S", {late, waker});
+    auto engine = content.engine("S");
+    for (int i = 0; i < 5; ++i) engine->runStep();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"late:create", "waker:create"}));
+
+    engine->findObject("Waker")->getComponent<Recorder>()->setEnabled(true);
+    engine->runStep();
+    // The waker's start enabled the other after its turn in that pass had gone: no step unstarted.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"late:create", "waker:create", "waker:start", "waker:step"}));
+    journal().clear();
+    engine->runStep();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"late:start", "late:step", "waker:step"}));
 }
 
 TEST_F(Lifecycle, ComponentThatDestroysItsObjectDuringCreationStopsThere) {

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace zeplara {
@@ -7,6 +8,7 @@ namespace zeplara {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (engine_) engine_->activityChanged();
     if (created_ && !destroyed_ && object_->activeInTree()) onActiveChanged(enabled);
 }
 

@@ -318,6 +318,7 @@ void Engine::create(Component& component) {
     stepping_.push_back(&component);
     framing_.push_back(&component);
     pendingStart_.push_back(&component);
+    activityChanged();
     component.onCreate();
 }
 
@@ -359,7 +360,9 @@ void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
 }
 
 void Engine::runStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || activityEpoch_ == epochOfLastStarts_) return;
+    // Taken before the pass: what the starts themselves change is looked at on the next one.
+    epochOfLastStarts_ = activityEpoch_;
     // Components of inactive objects wait here every step: the lists are kept rather than made
     // each time, except for a start that runs the engine again, which gets lists of its own.
     if (startsRunning_) {

@@ -117,6 +117,8 @@ public:
     void objectTransformChanged(GameObject& object, bool fromScript);
     void componentAdded(Component& component);
     void activateTree(GameObject& object);
+    // Something may have become able to start (an object turned active, a component enabled).
+    void activityChanged() { ++activityEpoch_; }
 
 private:
     friend class ContentLoader;
@@ -152,6 +154,10 @@ private:
     std::vector<Component*> startBatch_;
     std::vector<Component*> startWaiting_;
     bool startsRunning_ = false;
+    // Components of inactive objects wait to start: they are looked at again only once
+    // something has changed since the last look.
+    unsigned long long activityEpoch_ = 0;
+    unsigned long long epochOfLastStarts_ = ~0ull;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     unsigned long long nextOrder_ = 1;

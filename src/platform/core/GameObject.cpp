@@ -38,7 +38,9 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::refreshActiveInTree(bool parentActive) {
+    const bool before = activeInTree_;
     activeInTree_ = parentActive && activeSelf_ && !isTemplate_;
+    if (activeInTree_ != before) engine_->activityChanged();
     for (auto& childObject : children_) childObject->refreshActiveInTree(activeInTree_);
 }
 
