@@ -10,10 +10,9 @@
 namespace zeplara {
 namespace {
 
-// Called every step for forces and poses: the value is put into words only when it is refused.
-template <class T, class Shown>
-bool acceptValue(const GameObject& object, const char* what, T value, FieldRange range, Shown shown) {
-    if (inRange(value, range)) return true;
+// Only called for a value out of range: it is put into words for the log.
+template <class Shown>
+bool refuse(const GameObject& object, const char* what, FieldRange range, Shown shown) {
     std::ostringstream limits;
     limits << range.min << " to " << range.max;
     refusePhysicsValue(object, what, shown() + " must be finite, from " + limits.str() + "; keeping the old value");
@@ -34,17 +33,16 @@ void refusePhysicsValue(const GameObject& object, const char* what, const std::s
     Log::warning("physics: refused " + std::string(what) + " on '" + printableText(path, 120) + "': " + why);
 }
 
-bool acceptPhysicsValue(const GameObject& object, const char* what, float value, FieldRange range) {
-    return acceptValue(object, what, value, range, [&] { return shownNumber(value); });
+bool refuseOutOfRange(const GameObject& object, const char* what, float value, FieldRange range) {
+    return refuse(object, what, range, [&] { return shownNumber(value); });
 }
 
-bool acceptPhysicsValue(const GameObject& object, const char* what, Vec2 value, FieldRange range) {
-    return acceptValue(object, what, value, range,
-                       [&] { return "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + "]"; });
+bool refuseOutOfRange(const GameObject& object, const char* what, Vec2 value, FieldRange range) {
+    return refuse(object, what, range, [&] { return "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + "]"; });
 }
 
-bool acceptPhysicsValue(const GameObject& object, const char* what, Vec3 value, FieldRange range) {
-    return acceptValue(object, what, value, range, [&] {
+bool refuseOutOfRange(const GameObject& object, const char* what, Vec3 value, FieldRange range) {
+    return refuse(object, what, range, [&] {
         return "[" + shownNumber(value.x) + ", " + shownNumber(value.y) + ", " + shownNumber(value.z) + "]";
     });
 }

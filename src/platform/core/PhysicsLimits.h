@@ -48,10 +48,21 @@ inline bool inRange(Vec3 value, FieldRange range) {
 // The check a script's value passes before the engine takes it: true when it is in range;
 // otherwise false, with a refusal logged naming `what` and the object (once per object and
 // `what`, so a script that repeats it every step does not flood the log).
-bool acceptPhysicsValue(const GameObject& object, const char* what, float value, FieldRange range);
+// The check is inline, since it runs several times a step for every moving object; only a refusal
+// calls out, to log it and give false.
+bool refuseOutOfRange(const GameObject& object, const char* what, float value, FieldRange range);
+bool refuseOutOfRange(const GameObject& object, const char* what, Vec2 value, FieldRange range);
+bool refuseOutOfRange(const GameObject& object, const char* what, Vec3 value, FieldRange range);
+inline bool acceptPhysicsValue(const GameObject& object, const char* what, float value, FieldRange range) {
+    return inRange(value, range) || refuseOutOfRange(object, what, value, range);
+}
+inline bool acceptPhysicsValue(const GameObject& object, const char* what, Vec2 value, FieldRange range) {
+    return inRange(value, range) || refuseOutOfRange(object, what, value, range);
+}
+inline bool acceptPhysicsValue(const GameObject& object, const char* what, Vec3 value, FieldRange range) {
+    return inRange(value, range) || refuseOutOfRange(object, what, value, range);
+}
 // Logs (once per object and `what`) that the engine refused something, and why.
 void refusePhysicsValue(const GameObject& object, const char* what, const std::string& why);
-bool acceptPhysicsValue(const GameObject& object, const char* what, Vec2 value, FieldRange range);
-bool acceptPhysicsValue(const GameObject& object, const char* what, Vec3 value, FieldRange range);
 
 }  // namespace zeplara
