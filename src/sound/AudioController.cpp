@@ -45,7 +45,7 @@ void AudioController::onStep() {
     const int before = timeCounter--;
     if (before == 1) EnableAudioSources(true);
     if (updatePlayerPositionY) {
-        const auto* lives = gameObject().getComponent<CurrentPlayer>();
+        const CurrentPlayer* lives = currentPlayer();
         const GameObject* player = lives ? lives->currentPlayerObject() : nullptr;
         if (player) playerPositionY = player->position().y;
     }
@@ -54,6 +54,22 @@ void AudioController::onStep() {
     if (!source) return;
     const float distance = std::fabs(playerPositionY - gameObject().position().y);
     source->setVolume(distance > FADE_DISTANCE ? 0.0f : (1.0f - FADE_PER_UNIT * distance) * GameStatus::getGameVolume());
+}
+
+CurrentPlayer* AudioController::currentPlayer() {
+    Component* known = playerKnower_.get();
+    if (known && !known->destroyed()) return playerKnowerAs_;
+    playerKnower_ = {};
+    playerKnowerAs_ = nullptr;
+    for (const auto& component : gameObject().components()) {
+        if (component->destroyed()) continue;
+        if (auto* found = dynamic_cast<CurrentPlayer*>(component.get())) {
+            playerKnower_ = component->handle<Component>();
+            playerKnowerAs_ = found;
+            break;
+        }
+    }
+    return playerKnowerAs_;
 }
 
 AudioSourceComponent* AudioController::firstSource() const {

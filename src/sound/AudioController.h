@@ -8,6 +8,7 @@
 namespace zeplara {
 
 class AudioSourceComponent;
+class CurrentPlayer;
 class SoundsList;
 
 // The sound operations of one sounding object: one-shots on its first source and, for the
@@ -61,6 +62,11 @@ public:
     AudioSourceComponent* secondSource() const;
 
 private:
+    // The component of this object that knows the level's player, found once: a cross-cast
+    // through every component each step costs more than the rest of the step's sound work.
+    CurrentPlayer* currentPlayer();
+    Handle<Component> playerKnower_;
+    CurrentPlayer* playerKnowerAs_ = nullptr;
     class SoundsList* list() const;
     void playOnce(const AssetRef zeplara::SoundsList::*clip);
     void startRepeated(const AssetRef zeplara::SoundsList::*clip);

@@ -68,6 +68,8 @@ public:
     bool isActiveAndEnabled() const;
     bool created() const { return created_; }
     bool started() const { return started_; }
+    // Destroyed, or to go at the end of this step or frame.
+    bool destroyed() const { return destroyed_; }
 
     template <class T>
     Handle<T> handle() {
