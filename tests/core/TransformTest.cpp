@@ -1,3 +1,7 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "TestContent.h"
@@ -93,6 +97,21 @@ TEST(Transform, MapsTurnedAboutZOrMirroredComposeInvertAndSplitLikeAnyOther) {
         } else {
             EXPECT_FALSE(map.planar()) << c.name << ": a planar map works the turn out itself";
         }
+    }
+}
+
+TEST(Transform, TheRemainderOfATurnIsTheLibrarysToTheBit) {
+    const float cases[] = {0.0f, -0.0f, 1e-30f, 0.25f, -179.99998f, 180.0f, -180.0f, 180.00002f, -180.00002f,
+                           359.5f, 540.0f, -540.0f, 900.25f, 1e7f, -3.5e9f,
+                           std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (float degrees : cases) {
+        const float expected = std::remainder(degrees, 360.0f);
+        const float got = remainderOfTurn(degrees);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << degrees;
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << degrees << " gave " << got << ", not " << expected;
     }
 }
 

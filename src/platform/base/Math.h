@@ -8,6 +8,12 @@ namespace zeplara {
 inline constexpr float RAD_TO_DEG = 57.29577951308232f;
 inline constexpr float DEG_TO_RAD = 0.017453292519943295f;
 
+// std::remainder(degrees, 360): the turn brought within half a turn of zero. An angle already
+// there is its own remainder, exactly, without the library call (most are, every step).
+inline float remainderOfTurn(float degrees) {
+    return std::fabs(degrees) <= 180.0f ? degrees : std::remainder(degrees, 360.0f);
+}
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;

@@ -161,7 +161,7 @@ Affine Collider::mapToBody(const b2Body& body) const {
     // body frame in floats would come back a few float steps off, a new shape every step.
     if (!self.parent() && euler.x == 0.0f && euler.y == 0.0f) {
         const b2Vec2 p = body.GetPosition();
-        const float turn = std::remainder(euler.z - body.GetAngle() * RAD_TO_DEG, 360.0f);
+        const float turn = remainderOfTurn(euler.z - body.GetAngle() * RAD_TO_DEG);
         if (p.x == world.m[0][3] && p.y == world.m[1][3] && std::fabs(turn) < 1e-4f) {
             return Affine::fromTrs({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, self.localScale());
         }

@@ -253,7 +253,7 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
     const float parentAngle = mirrored ? std::atan2(-d, -a) * RAD_TO_DEG : std::atan2(d, a) * RAD_TO_DEG;
     const float currentAngle = parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
     // A local angle of many turns must not cost a loop of them.
-    const float delta = std::remainder(angleDegrees - currentAngle, 360.0f);
+    const float delta = remainderOfTurn(angleDegrees - currentAngle);
     // The world depth stays: the parent's z row applied to the local position, as the product.
     const Vec3 target{position.x, position.y, up.m[2][3] + up.m[2][2] * localPosition_.z};
     const Affine back = up.inverse();
@@ -263,7 +263,7 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
         // In the order the matrix product sums them.
         auto row = [&](int r) { return ((back.m[r][3] + back.m[r][0] * target.x) + back.m[r][1] * target.y) + back.m[r][2] * target.z; };
         localPosition_ = {row(0), row(1), row(2)};
-        localEuler_.z = tidyDegrees(std::remainder(localEuler_.z + (mirrored ? -delta : delta), 360.0f));
+        localEuler_.z = tidyDegrees(remainderOfTurn(localEuler_.z + (mirrored ? -delta : delta)));
     }
     markTransformDirty(false);
     return true;
