@@ -49,7 +49,11 @@ void AudioController::onStep() {
         const GameObject* player = lives ? lives->currentPlayerObject() : nullptr;
         if (player) playerPositionY = player->position().y;
     }
-    if (!playCloseSounds) return;
+    if (!playCloseSounds) {
+        // Once its silent start is over, a sound that follows nobody has nothing to do in a step.
+        if (timeCounter < 1 && !updatePlayerPositionY) stopStepping();
+        return;
+    }
     AudioSourceComponent* source = firstSource();
     if (!source) return;
     const float distance = std::fabs(playerPositionY - gameObject().position().y);

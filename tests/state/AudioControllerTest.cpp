@@ -64,6 +64,9 @@ TEST_F(Sounds, SilentForTheFirstStepsThenOneShotsAtTheVolumeReadAtCreation) {
     EXPECT_EQ(recorded().plays()[0].clip, "ballonExplosion");
     EXPECT_NEAR(recorded().plays()[0].volume, 0.6f, 1e-4f);
     EXPECT_EQ(recorded().sounding().size(), 2u);
+    steps(300);  // long after its silent start it still sounds
+    controller.playBalloonExplosion();
+    EXPECT_EQ(recorded().plays().size(), 3u);
 
     AudioController& later = makeController(false, 0.0f);
     steps(10);

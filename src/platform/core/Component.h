@@ -81,6 +81,8 @@ protected:
     // For the few components that follow their object's transform (bodies, colliders): objects
     // move every step, and asking every other component would cost a call each time.
     void watchTransform() { watchesTransform_ = true; }
+    // A component with nothing left to do in its steps leaves the engine's step list for good.
+    void stopStepping() { noStepHook_ = true; }
 
 private:
     friend class Engine;
