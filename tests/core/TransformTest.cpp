@@ -115,6 +115,15 @@ TEST(Transform, TheRemainderOfATurnIsTheLibrarysToTheBit) {
     }
 }
 
+TEST(Transform, AScalingIsTheTurnlessMapToTheBit) {
+    const Vec3 scales[] = {{1, 1, 1}, {0.91f, 1, 1}, {-1, 1, 1}, {2, -3, 0.5f}, {0, 0, 0}, {-0.0f, 4, -1}};
+    for (const Vec3& scale : scales) {
+        const Affine made = Affine::scaling(scale);
+        const Affine full = Affine::fromTrs({0, 0, 0}, {0, 0, 0}, scale);
+        EXPECT_EQ(std::memcmp(made.m, full.m, sizeof made.m), 0) << scale.x << " " << scale.y << " " << scale.z;
+    }
+}
+
 TEST(Transform, MirroredParentMirrorsItsChildrenAndTheyReadTheTurn) {
     TestContent content;
     content.scene("S", json::array());

@@ -10,6 +10,17 @@ struct Affine {
 
     // Translation, then Euler rotation in degrees (z first, then x, then y), then scale.
     static Affine fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale);
+    // fromTrs({0, 0, 0}, {0, 0, 0}, scale) to the bit (its zeros keep their signs), inline:
+    // colliders take one every time their object is scaled.
+    static Affine scaling(Vec3 scale) {
+        Affine a;
+        a.m[0][0] = scale.x;
+        a.m[0][1] = -0.0f * scale.y;
+        a.m[1][0] = 0.0f * scale.x;
+        a.m[1][1] = scale.y;
+        a.m[2][2] = scale.z;
+        return a;
+    }
     Affine operator*(const Affine& o) const;
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;

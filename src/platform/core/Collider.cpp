@@ -163,7 +163,7 @@ Affine Collider::mapToBody(const b2Body& body) const {
         const b2Vec2 p = body.GetPosition();
         const float turn = remainderOfTurn(euler.z - body.GetAngle() * RAD_TO_DEG);
         if (p.x == world.m[0][3] && p.y == world.m[1][3] && std::fabs(turn) < 1e-4f) {
-            return Affine::fromTrs({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, self.localScale());
+            return Affine::scaling(self.localScale());
         }
     }
     return bodyFrame(body).inverse() * world;
