@@ -355,16 +355,19 @@ void Engine::activateTree(GameObject& object) {
 void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
     if (!fromScript) return;
     for (auto& component : object.components_) {
-        if (component->watchesTransform_ && component->created_ && !component->destroyed_) component->transformChangedByScript();
+        if (component->watchesTransform_ && component->created_ && !component->destroyed_) {
+            component->transformChangedByScript();
+        }
     }
 }
 
 void Engine::runStarts() {
+    // Components that cannot start yet (disabled, or on an inactive object) wait in the list:
+    // it is looked at again only once something changed, the epoch taken before the pass so
+    // that what the starts themselves change is looked at on the next one. The pass's lists are
+    // kept, except for a start that runs the engine again, which gets lists of its own.
     if (pendingStart_.empty() || activityEpoch_ == epochOfLastStarts_) return;
-    // Taken before the pass: what the starts themselves change is looked at on the next one.
     epochOfLastStarts_ = activityEpoch_;
-    // Components of inactive objects wait here every step: the lists are kept rather than made
-    // each time, except for a start that runs the engine again, which gets lists of its own.
     if (startsRunning_) {
         std::vector<Component*> batch, waiting;
         startPass(batch, waiting);

@@ -154,8 +154,7 @@ private:
     std::vector<Component*> startBatch_;
     std::vector<Component*> startWaiting_;
     bool startsRunning_ = false;
-    // Components of inactive objects wait to start: they are looked at again only once
-    // something has changed since the last look.
+    // Counts what may let a waiting component start (see runStarts).
     unsigned long long activityEpoch_ = 0;
     unsigned long long epochOfLastStarts_ = ~0ull;
     std::vector<GameObject*> destroyQueue_;

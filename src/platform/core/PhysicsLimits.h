@@ -47,9 +47,8 @@ inline bool inRange(Vec3 value, FieldRange range) {
 
 // The check a script's value passes before the engine takes it: true when it is in range;
 // otherwise false, with a refusal logged naming `what` and the object (once per object and
-// `what`, so a script that repeats it every step does not flood the log).
-// The check is inline, since it runs several times a step for every moving object; only a refusal
-// calls out, to log it and give false.
+// `what`, so a script that repeats it every step does not flood the log). Inline, since it runs
+// several times a step for every moving object; only a refusal calls out.
 bool refuseOutOfRange(const GameObject& object, const char* what, float value, FieldRange range);
 bool refuseOutOfRange(const GameObject& object, const char* what, Vec2 value, FieldRange range);
 bool refuseOutOfRange(const GameObject& object, const char* what, Vec3 value, FieldRange range);
