@@ -5,6 +5,15 @@
 namespace zeplara {
 namespace {
 
+// The cosine and sine of a turn in degrees, an unturned one exactly 1 and 0. Side by side in
+// one block, the compiler makes the two one sincos call (the same bits as the two calls).
+void turnOf(float degrees, float& c, float& s) {
+    if (degrees == 0.0f) return;
+    const float radians = degrees * DEG_TO_RAD;
+    c = std::cos(radians);
+    s = std::sin(radians);
+}
+
 void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
     const float cx = std::cos(eulerDegrees.x * DEG_TO_RAD), sx = std::sin(eulerDegrees.x * DEG_TO_RAD);
     const float cy = std::cos(eulerDegrees.y * DEG_TO_RAD), sy = std::sin(eulerDegrees.y * DEG_TO_RAD);
@@ -40,8 +49,8 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
         // The common 2D case: a turn about z, after a mirror about y when y is 180. sin 180 is
         // taken as the exact zero it stands for, so a mirrored map stays in the plane instead of
         // tilting z by a float step. Multiplying by the sign is exact.
-        const float c = eulerDegrees.z == 0.0f ? 1.0f : std::cos(eulerDegrees.z * DEG_TO_RAD);
-        const float s = eulerDegrees.z == 0.0f ? 0.0f : std::sin(eulerDegrees.z * DEG_TO_RAD);
+        float c = 1.0f, s = 0.0f;
+        turnOf(eulerDegrees.z, c, s);
         const float flip = mirrored ? -1.0f : 1.0f;
         a.m[0][0] = (flip * c) * scale.x;
         a.m[0][1] = (-flip * s) * scale.y;
@@ -181,8 +190,8 @@ bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
     const float u00 = (e * i) * inv, u01 = (0.0f - b * i) * inv;
     const float u10 = (0.0f - d * i) * inv, u11 = (a * i) * inv;
     const float u22 = (a * e - b * d) * inv;
-    const float c = degreesZ == 0.0f ? 1.0f : std::cos(degreesZ * DEG_TO_RAD);
-    const float s = degreesZ == 0.0f ? 0.0f : std::sin(degreesZ * DEG_TO_RAD);
+    float c = 1.0f, s = 0.0f;
+    turnOf(degreesZ, c, s);
     const float t00 = c * scale.x, t01 = -s * scale.y, t10 = s * scale.x, t11 = c * scale.y;
     Affine local;
     local.m[0][0] = (0.0f + u00 * t00) + u01 * t10;
