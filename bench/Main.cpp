@@ -65,6 +65,18 @@ int main(int argc, char** argv) {
         else argv[kept++] = argv[i];
     }
     argc = kept;
+    if (!only.empty()) {
+        std::string known;
+        bool found = false;
+        for (const auto& entry : zeplara::bench::entries()) {
+            found |= entry.name == only;
+            known += (known.empty() ? "" : ", ") + entry.name;
+        }
+        if (!found) {
+            std::fprintf(stderr, "zeplara-bench: --ratio: no comparison named '%s'; there are: %s\n", only.c_str(), known.c_str());
+            return 2;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
