@@ -364,24 +364,12 @@ void Engine::objectTransformChanged(GameObject& object, bool fromScript) {
 void Engine::runStarts() {
     // Components that cannot start yet (disabled, or on an inactive object) wait in the list:
     // it is looked at again only once something changed, the epoch taken before the pass so
-    // that what the starts themselves change is looked at on the next one. The pass's lists are
-    // kept, except for a start that runs the engine again, which gets lists of its own.
+    // that what the starts themselves change is looked at on the next one.
     if (pendingStart_.empty() || activityEpoch_ == epochOfLastStarts_) return;
     epochOfLastStarts_ = activityEpoch_;
-    if (startsRunning_) {
-        std::vector<Component*> batch, waiting;
-        startPass(batch, waiting);
-        return;
-    }
-    startsRunning_ = true;
-    startPass(startBatch_, startWaiting_);
-    startsRunning_ = false;
-}
-
-void Engine::startPass(std::vector<Component*>& batch, std::vector<Component*>& waiting) {
     // Starting may create more components; those start on the next pass.
-    batch.clear();
-    waiting.clear();
+    std::vector<Component*> waiting;
+    std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (Component* component : batch) {
         if (component->destroyed_) continue;

@@ -125,7 +125,6 @@ private:
     friend class GameObject;
     void create(Component& component);
     void runStarts();
-    void startPass(std::vector<Component*>& batch, std::vector<Component*>& waiting);
     void flushDestroys();
     void applyPendingSceneLoad();
     bool switchScene(int buildIndex);
@@ -151,9 +150,6 @@ private:
     std::vector<Component*> stepping_;
     std::vector<Component*> framing_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> startBatch_;
-    std::vector<Component*> startWaiting_;
-    bool startsRunning_ = false;
     // Counts what may let a waiting component start (see runStarts).
     unsigned long long activityEpoch_ = 0;
     unsigned long long epochOfLastStarts_ = ~0ull;
