@@ -116,6 +116,18 @@ Vec3 Affine::transformVector(Vec3 v) const {
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
+float Affine::turnRadians() const {
+    float x = m[0][0], y = m[1][0];
+    if (m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0) {
+        x = -x;
+        y = -y;
+    }
+    if (x == 0.0f && y == 0.0f) return 0.0f;
+    // Unturned, atan2 would give back y itself (a zero of y's sign): most objects.
+    if (y == 0.0f && x > 0.0f) return y;
+    return std::atan2(y, x);
+}
+
 Affine Affine::inverse() const {
     Affine out;
     if (planar()) {

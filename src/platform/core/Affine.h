@@ -28,6 +28,9 @@ struct Affine {
     // True when the map keeps the z axis apart from x and y: a turn about z only, a scale, or
     // a mirror of x or y, with any z scale.
     bool planar() const { return m[0][2] == 0.0f && m[1][2] == 0.0f && m[2][0] == 0.0f && m[2][1] == 0.0f; }
+    // The turn of the map's x axis about z in radians, a mirror taken out (the angle a body
+    // standing in this pose has); 0 for a map without one.
+    float turnRadians() const;
     // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
     Affine inverse() const;
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant

@@ -24,18 +24,6 @@ b2BodyType toBox2d(BodyType type) {
     return b2_dynamicBody;
 }
 
-// The pure 2D pose of an object (position and z angle), with a mirror taken out of the angle.
-float worldAngleRadians(const GameObject& object) {
-    const Affine& m = object.worldMatrix();
-    float x = m.m[0][0], y = m.m[1][0];
-    if (m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0] < 0) {
-        x = -x;
-        y = -y;
-    }
-    if (x == 0.0f && y == 0.0f) return 0.0f;
-    return std::atan2(y, x);
-}
-
 }  // namespace
 
 void Body::describe(Fields& fields) {
@@ -70,7 +58,7 @@ b2Body* Body::ensureCreated() {
     def.type = toBox2d(bodyType);
     const Vec3 p = gameObject().position();
     def.position.Set(p.x, p.y);
-    def.angle = worldAngleRadians(gameObject());
+    def.angle = gameObject().worldMatrix().turnRadians();
     def.gravityScale = gravityScale;
     def.linearDamping = linearDamping;
     def.angularDamping = angularDamping;
@@ -124,7 +112,7 @@ void Body::refreshMass() {
 void Body::syncFromObject() {
     if (!body_) return;
     const Vec3 p = gameObject().position();
-    body_->SetTransform(b2Vec2(p.x, p.y), worldAngleRadians(gameObject()));
+    body_->SetTransform(b2Vec2(p.x, p.y), gameObject().worldMatrix().turnRadians());
     body_->SetAwake(true);
 }
 

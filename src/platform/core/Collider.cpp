@@ -121,14 +121,7 @@ b2Body* Collider::targetBody() {
     }
     // A collider with no body of its own follows its object wherever a script puts it.
     const Vec3 p = gameObject().position();
-    const Affine& m = gameObject().worldMatrix();
-    float x = m.m[0][0], y = m.m[1][0];
-    if (m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0] < 0) {
-        x = -x;
-        y = -y;
-    }
-    // Unturned, atan2 would give back y itself (a zero of y's sign): most still colliders.
-    const float angle = (x == 0.0f && y == 0.0f) ? 0.0f : (y == 0.0f && x > 0.0f) ? y : std::atan2(y, x);
+    const float angle = gameObject().worldMatrix().turnRadians();
     const b2Vec2 current = ownStatic_->GetPosition();
     if (current.x != p.x || current.y != p.y || ownStatic_->GetAngle() != angle) {
         ownStatic_->SetTransform(b2Vec2(p.x, p.y), angle);
