@@ -24,7 +24,7 @@ struct State {
     // The upgrades a lab scene lends for its own run, which the player never bought; empty otherwise.
     std::vector<bool> upgradesLent;
     int moneyAmount = 0;
-    float gameSpeed = 1.0f;
+    float gameSpeed = Globals::normalGameSpeed;
     int gameDifficulty = 0;
     float gameVolume = 0.0f;
     float gameMusicVolume = 0.0f;
