@@ -80,7 +80,7 @@ void GameSaveController::InitFirstGameState() {
     if (!s) return;
     s->setFloat(gameVolumeKey, 0.7f);
     s->setFloat(gameMusicVolumeKey, 0.5f);
-    s->setFloat(gameSpeedKey, 1.0f);
+    s->setFloat(gameSpeedKey, Globals::normalGameSpeed);
     s->setInt(gameDifficultyKey, 1);
     s->setInt(moneyAmountKey, 0);
     s->setInt(tutorialWasPlayedKey, 0);

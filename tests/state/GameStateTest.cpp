@@ -97,6 +97,18 @@ TEST(GameStatusStore, AttemptCountersAndArrays) {
     GameStatus::setMoneyAmount(200);
     GameStatus::addMoneyAmount(-300);
     EXPECT_EQ(GameStatus::getMoneyAmount(), -100);
+    // A reward on a balance near the top stays at the top; a debt deep down never wraps either.
+    GameStatus::setMoneyAmount(2147483647 - 10);
+    GameStatus::addMoneyAmount(500);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    GameStatus::addMoneyAmount(2147483647);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    GameStatus::setMoneyAmount(-2147483647);
+    GameStatus::addMoneyAmount(-500);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), -2147483647 - 1);
+    GameStatus::setLevelScore(2147483000);
+    GameStatus::addLevelScore(5000);
+    EXPECT_EQ(GameStatus::getLevelScore(), 2147483647);
 
     auto mine = std::make_shared<std::vector<bool>>(16, false);
     GameStatus::setUnlockedLevels(mine);
