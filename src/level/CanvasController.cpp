@@ -17,6 +17,7 @@
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -236,8 +237,11 @@ void CanvasController::ShowEndGamePanel() {
     setEndLevelStarts(starsCollected);
     const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
-    GameStatus::SetCompletedLevel(level, true);
-    if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
+    // A lab scene past the levels' table has no record of its own to keep.
+    if (level >= 0 && level < Globals::numberOfLevels) {
+        GameStatus::SetCompletedLevel(level, true);
+        if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
+    }
     if (GameObject* panel = endGamePanel.get()) {
         if (GameObject* restart = panel->child(3)) restart->setActive(false);
         panel->setActive(true);
