@@ -18,7 +18,12 @@ bool BotRun::apply(Engine& engine, long long frame, std::string& error) {
             if (owned[i]) upgrades_.push_back(static_cast<int>(i));
         }
     }
-    for (const BotAction& action : bot_.act(engine)) {
+    const std::vector<BotAction> actions = bot_.act(engine);
+    if (bot_.won() && !wonSeen_) {
+        wonSeen_ = true;
+        wonStars_ = GameStatus::getLevelStarsCollected();
+    }
+    for (const BotAction& action : actions) {
         InputEvent event;
         event.step = frame;
         event.kind = action.kind == BotAction::Kind::Press     ? InputEvent::Kind::Press
@@ -46,6 +51,11 @@ std::string BotRun::script(long long frames) const {
     std::string owned;
     for (const int index : upgrades_) owned += (owned.empty() ? "" : ",") + std::to_string(index);
     out << InputScript::headerLine("upgrades", owned.empty() ? "none" : owned) << "\n";
+    if (bot_.finished()) {
+        // Notes for the check that the replay still wins: what the run ended with.
+        out << InputScript::headerLine("won-stars", std::to_string(wonStars_)) << "\n";
+        out << InputScript::headerLine("won-money", std::to_string(GameStatus::getMoneyAmount())) << "\n";
+    }
     for (const InputEvent& event : events_) {
         out << event.step << " ";
         switch (event.kind) {

@@ -35,6 +35,9 @@ private:
     int difficulty_ = 0;
     float gameSpeed_ = 1.0f;
     std::vector<int> upgrades_;
+    // What the won level paid out: the money after it and its stars, noted for the replay's check.
+    bool wonSeen_ = false;
+    int wonStars_ = 0;
 };
 
 }  // namespace zeplara

@@ -23,10 +23,21 @@ constexpr float OVER_BEATEN = 0.15f;
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 BotRect unite(const BotRect& a, const BotRect& b) {
-    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+    BotRect out = a;
+    out.minX = std::min(a.minX, b.minX);
+    out.minY = std::min(a.minY, b.minY);
+    out.maxX = std::max(a.maxX, b.maxX);
+    out.maxY = std::max(a.maxY, b.maxY);
+    return out;
 }
 
-BotRect moved(const BotRect& r, Vec2 by) { return {r.minX + by.x, r.minY + by.y, r.maxX + by.x, r.maxY + by.y}; }
+BotRect moved(const BotRect& r, Vec2 by) { return r.grown(-by.x, -by.y, by.x, by.y); }
+
+BotRect hurting(BotRect r, float downCost) {
+    r.hurts = true;
+    r.downCost = downCost;
+    return r;
+}
 
 // A moving box and where it will be shortly, as one box.
 BotRect sweep(const BotRect& r, Vec2 velocity) { return unite(r, moved(r, velocity * BotPlanner::LOOKAHEAD)); }
@@ -43,7 +54,7 @@ bool insideAny(const std::vector<BotRect>& rects, Vec2 p) {
 Vec2 nearestExit(const BotRect& r, Vec2 p, const std::vector<BotRect>& all, float floorY) {
     constexpr float e = 0.06f;
     const Vec2 exits[4] = {{r.minX - e, p.y}, {r.maxX + e, p.y}, {p.x, r.maxY + e}, {p.x, r.minY - e}};
-    const float weights[4] = {1.0f, 1.0f, 1.6f, 1.3f};
+    const float weights[4] = {1.0f, 1.0f, r.upCost, r.downCost};
     Vec2 best = exits[2];
     float bestCost = 1e9f;
     for (int i = 0; i < 4; ++i) {
@@ -92,14 +103,16 @@ std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
     }
     // Spikes burst what they touch: a wider berth.
     for (const BotRect& r : sight.spikes) {
-        out.push_back(r.grown(BODY_HALF_WIDTH + 0.12f, BALLOON_REACH + 0.12f, BODY_HALF_WIDTH + 0.12f,
-                              BODY_HALF_HEIGHT + 0.12f));
+        out.push_back(hurting(r.grown(BODY_HALF_WIDTH + 0.12f, BALLOON_REACH + 0.12f, BODY_HALF_WIDTH + 0.12f,
+                                      BODY_HALF_HEIGHT + 0.12f),
+                              1.3f));
     }
     for (const BotThreat& t : sight.threats) {
         const BotRect here{t.centre.x - t.radius, t.centre.y - t.radius, t.centre.x + t.radius, t.centre.y + t.radius};
-        out.push_back(sweep(here, t.velocity)
-                          .grown(BODY_HALF_WIDTH + 0.14f, BALLOON_REACH + 0.14f, BODY_HALF_WIDTH + 0.14f,
-                                 BODY_HALF_HEIGHT + 0.14f));
+        out.push_back(hurting(sweep(here, t.velocity)
+                                  .grown(BODY_HALF_WIDTH + 0.14f, BALLOON_REACH + 0.14f, BODY_HALF_WIDTH + 0.14f,
+                                         BODY_HALF_HEIGHT + 0.14f),
+                              1.3f));
     }
     // An enemy's body bursts the pilot's balloon: the body must not be where that balloon
     // would meet it, i.e. just under the enemy.
@@ -107,7 +120,7 @@ std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
         const float reachX = FOE_HALF_WIDTH + PILOT_BALLOON_RADIUS + 0.1f;
         const float reachY = FOE_HALF_HEIGHT + PILOT_BALLOON_RADIUS + 0.07f;
         const BotRect balloonZone{foe.body.x - reachX, foe.body.y - reachY, foe.body.x + reachX, foe.body.y + reachY};
-        out.push_back(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity));
+        out.push_back(hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f));
     }
     return out;
 }
@@ -182,6 +195,11 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight) {
     // Already inside one: leave it first.
     for (const BotRect& r : rects) {
         if (r.contains(at)) return nearestExit(r, at, rects, floorY);
+    }
+    // Drifting into one that hurts: out of the way of the drift.
+    const Vec2 drift = at + sight.velocity * LOOKAHEAD;
+    for (const BotRect& r : rects) {
+        if (r.hurts && r.contains(drift)) return nearestExit(r, drift, rects, floorY);
     }
     // Round whatever lies on the straight way, one waypoint at a time.
     Vec2 target = goal;

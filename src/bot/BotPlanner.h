@@ -12,11 +12,22 @@ struct BotRect {
     float minY = 0.0f;
     float maxX = 0.0f;
     float maxY = 0.0f;
+    // What getting out of it costs by way: sideways, up, down (sinking under an enemy is slow
+    // and lets it follow).
+    float upCost = 1.6f;
+    float downCost = 1.3f;
+    // Touching it costs a balloon (not so a wall or a platform, which only stop the pilot).
+    bool hurts = false;
 
     bool contains(Vec2 p) const { return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY; }
     Vec2 centre() const { return {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}; }
     BotRect grown(float left, float down, float right, float up) const {
-        return {minX - left, minY - down, maxX + right, maxY + up};
+        BotRect out = *this;
+        out.minX -= left;
+        out.minY -= down;
+        out.maxX += right;
+        out.maxY += up;
+        return out;
     }
 };
 
