@@ -17,7 +17,6 @@
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
-#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -237,8 +236,8 @@ void CanvasController::ShowEndGamePanel() {
     setEndLevelStarts(starsCollected);
     const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
-    // A lab scene past the levels' table has no record of its own to keep.
-    if (level >= 0 && level < Globals::numberOfLevels) {
+    // The Demo and the labs come after the levels in the build list: they have no entry to record.
+    if (GameController::HasLevelEntry(level)) {
         GameStatus::SetCompletedLevel(level, true);
         if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
     }
@@ -300,7 +299,12 @@ void CanvasController::QuitButtonClick() {
 }
 
 void CanvasController::GoToNextLevel() {
-    if (!GameController::IsTutorialScene()) GameSaveController::SaveGame();
+    if (!GameController::HasLevelEntry(GameController::LevelIndexOf(engine()))) {
+        // A scene outside the level table keeps nothing of its run, as a given-up attempt does.
+        dropAttemptEarnings();
+    } else if (!GameController::IsTutorialScene()) {
+        GameSaveController::SaveGame();
+    }
     if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
 }
 
