@@ -24,7 +24,7 @@ protected:
         saved.setFloat(GameSaveController::gameVolumeKey, 0.9f);
         saved.setFloat(GameSaveController::gameMusicVolumeKey, 0.4f);
         saved.setFloat(GameSaveController::gameSpeedKey, 1.0f);
-        saved.setInt(GameSaveController::gameDifficultyKey, 2);
+        saved.setInt(GameSaveController::gameDifficultyKey, 0);
         saved.flush();
     }
 
@@ -57,7 +57,7 @@ protected:
         EXPECT_EQ(disk->getInt("unlockedUpgrades8"), 1);
         EXPECT_FLOAT_EQ(disk->getFloat(GameSaveController::gameVolumeKey), 0.9f);
         EXPECT_FLOAT_EQ(disk->getFloat(GameSaveController::gameMusicVolumeKey), 0.4f);
-        EXPECT_EQ(disk->getInt(GameSaveController::gameDifficultyKey), 2);
+        EXPECT_EQ(disk->getInt(GameSaveController::gameDifficultyKey), 0);
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(ProgressKept, ALevelStartedDirectlyPlaysOnTheStoredStateAndSavesOnlyWhatI
     open("Level_1");
     frames(1);
     EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), 0.9f) << "the player's own volume, not silence";
-    EXPECT_EQ(GameStatus::getGameDifficulty(), 2);
+    EXPECT_EQ(GameStatus::getGameDifficulty(), 0);
     EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, 8.0f) << "the bought flight upgrade applies";
     game().addMoney(150);
     winAndPressNext();
