@@ -332,9 +332,10 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheSaveFallsBackToMemory) {
     KeyValueStore store(dir.path() / "blocker" / "save.db");
     EXPECT_TRUE(store.databasePath().empty());
     store.setInt("moneyAmount", 3);
-    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.flush()) << "nothing reached a file";
     EXPECT_EQ(store.getInt("moneyAmount"), 3);
-    EXPECT_NE(Log::takeCaptured().find("[error] save store:"), std::string::npos);
+    EXPECT_EQ(store.saveTrouble(), "unavailable");
+    EXPECT_NE(Log::takeCaptured().find("save store:"), std::string::npos);
 }
 
 TEST_F(KeyValueStoreTest, ExtraSchemaLivesInTheSameFileAndSurvivesDeleteAll) {
