@@ -40,10 +40,12 @@ std::string createSchema() {
 // A token of this very save, drawn once, and a count that every commit raises: so every commit
 // in a journal carries the token of the save it was written for, and a journal laid over another
 // save shows another token (or none). Older games ignore the table.
+// Each start commits once, so a disk that cannot take a save is known before the first one.
 constexpr const char* IDENTITY_SCHEMA =
     "CREATE TABLE IF NOT EXISTS save_identity (token TEXT NOT NULL, commits INTEGER NOT NULL DEFAULT 0);"
     "INSERT INTO save_identity (token) SELECT lower(hex(randomblob(16)))"
-    " WHERE NOT EXISTS (SELECT 1 FROM save_identity);";
+    " WHERE NOT EXISTS (SELECT 1 FROM save_identity);"
+    "UPDATE save_identity SET commits = commits + 1;";
 constexpr const char* COUNT_COMMIT = "UPDATE save_identity SET commits = commits + 1";
 
 // The word the player is shown for why a save cannot be written now.
@@ -59,7 +61,8 @@ std::string troubleWord(int code, int systemErrno) {
 }
 
 std::string troubleWord(sqlite3* db) {
-    return troubleWord(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+    const int systemErrno = sqlite3_system_errno(db);
+    return troubleWord(sqlite3_extended_errcode(db), systemErrno != 0 ? systemErrno : lastSaveWriteErrno());
 }
 
 bool readSingleInt(sqlite3* db, const char* sql, long long& out, std::string& error) {
@@ -289,13 +292,56 @@ KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& fi
     values_.clear();
     fresh = false;
     needsWriter = false;
+    cannotOpen_ = false;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
         fresh = true;
         return OpenResult::Ready;
     }
-    SqliteDatabase db = openSqlite(file.string(), whyUnreadable, true);
+    SqliteFailure failure;
+    SqliteDatabase db = openSqlite(file.string(), whyUnreadable, true, &failure);
+    if (!db) {
+        cannotOpen_ = (failure.code & 0xFF) == SQLITE_CANTOPEN;
+        return OpenResult::Unavailable;
+    }
+    const OpenResult result = readSave(db.get(), fresh, needsWriter, whyUnreadable);
+    if (result == OpenResult::Unavailable) {
+        const int code = sqlite3_extended_errcode(db.get());
+        cannotOpen_ = (code & 0xFF) == SQLITE_CANTOPEN || code == SQLITE_READONLY_CANTINIT;
+    }
+    return result;
+}
+
+KeyValueStore::OpenResult KeyValueStore::inspectImage(const std::filesystem::path& file, bool& fresh,
+                                                      std::string& whyUnreadable) {
+    values_.clear();
+    fresh = false;
+    std::string image = readText(file);
+    applyJournal(image, readText(withSuffix(file, "-wal")));
+    if (image.size() < 100) {
+        whyUnreadable = "too short to be a save";
+        return OpenResult::Unavailable;
+    }
+    image[18] = 1;  // memory holds no journal: read the image as a plain database
+    image[19] = 1;
+    SqliteDatabase db = openSqlite(":memory:", whyUnreadable);
     if (!db) return OpenResult::Unavailable;
+    auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        whyUnreadable = sqlite3_errmsg(db.get());
+        return OpenResult::Unavailable;
+    }
+    bool needsWriter = false;
+    return readSave(db.get(), fresh, needsWriter, whyUnreadable);
+}
+
+KeyValueStore::OpenResult KeyValueStore::readSave(sqlite3* rawDb, bool& fresh, bool& needsWriter,
+                                                  std::string& whyUnreadable) {
+    struct Borrowed {
+        sqlite3* db;
+        sqlite3* get() const { return db; }
+    } db{rawDb};
     const auto failed = [&] {
         const int code = sqlite3_extended_errcode(db.get());
         needsWriter = code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY ||
@@ -375,6 +421,12 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(const std::filesystem::path
             inspected = inspect(file, fresh, needsWriter, whyUnreadable);
         }
     }
+    // A save on a medium that may not be written, where SQLite cannot open a journalled file
+    // read-only, is still read: from its bytes and its journal's, in memory.
+    if (inspected == OpenResult::Unavailable && cannotOpen_) {
+        std::string why;
+        if (inspectImage(file, fresh, why) == OpenResult::Ready) inspected = OpenResult::Ready;
+    }
     if (inspected != OpenResult::Ready) return inspected;
 
     loadedFile_ = file;
@@ -409,14 +461,15 @@ bool KeyValueStore::openWriter() {
         setTrouble("read-only", loadedFile_.string() + " cannot be written");
         return false;
     }
+    // The word is taken before the rollback, which has its own result.
     const auto failed = [&] {
         setTrouble(troubleWord(db.get()), error);
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db.get())) execSqlite(db.get(), "ROLLBACK", ignored);
         return false;
     };
     // One transaction, so a kill during a first start leaves either no schema or all of it.
     if (loadedFresh_ && !execSqlite(db.get(), "BEGIN IMMEDIATE;" + createSchema() + "COMMIT;", error)) {
-        std::string ignored;
-        execSqlite(db.get(), "ROLLBACK", ignored);
         return failed();
     }
     // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back whole.
@@ -428,8 +481,6 @@ bool KeyValueStore::openWriter() {
         return failed();
     }
     if (!execSqlite(db.get(), std::string("BEGIN IMMEDIATE;") + IDENTITY_SCHEMA + "COMMIT;", error)) {
-        std::string ignored;
-        execSqlite(db.get(), "ROLLBACK", ignored);
         return failed();
     }
     loadedFresh_ = false;

@@ -97,6 +97,10 @@ private:
     // `needsWriter` when SQLite must first recover a crashed transaction, which takes a writer.
     OpenResult inspect(const std::filesystem::path& file, bool& fresh, bool& needsWriter,
                        std::string& whyUnreadable);
+    // The same from the file's and its journal's bytes laid together in memory, for a save that
+    // SQLite cannot open on a medium it may not write.
+    OpenResult inspectImage(const std::filesystem::path& file, bool& fresh, std::string& whyUnreadable);
+    OpenResult readSave(sqlite3* db, bool& fresh, bool& needsWriter, std::string& whyUnreadable);
     OpenResult openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
     // Sets up the connection that writes the save read from `loadedFile_`; false (with
     // trouble_ set) when it cannot be written now.
@@ -119,6 +123,7 @@ private:
     std::filesystem::path loadedFile_;
     bool loadedFresh_ = false;
     bool newerVersion_ = false;
+    bool cannotOpen_ = false;  // the last look failed to open the file at all, not to read it
     std::string trouble_;
 };
 

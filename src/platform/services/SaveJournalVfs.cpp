@@ -30,6 +30,13 @@ struct ShimFile {
 };
 
 sqlite3_vfs* below() { return sqlite3_vfs_find(nullptr); }
+
+thread_local int lastWriteErrno = 0;
+
+int noted(sqlite3_vfs* vfs, int rc) {
+    if (rc != SQLITE_OK) lastWriteErrno = vfs->xGetLastError != nullptr ? vfs->xGetLastError(vfs, 0, nullptr) : errno;
+    return rc;
+}
 ShimFile* shim(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file); }
 sqlite3_file* real(sqlite3_file* file) { return shim(file)->real; }
 
@@ -104,13 +111,17 @@ int shimWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 
     if (s->stamp != nullptr && offset == 0 &&
         journalSaltsOf(static_cast<const unsigned char*>(buffer), amount, salts)) {
         const int rc = writeStamp(s->realVfs, s->stamp, salts);
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK) return noted(s->realVfs, rc);
     }
-    return s->real->pMethods->xWrite(s->real, buffer, amount, offset);
+    return noted(s->realVfs, s->real->pMethods->xWrite(s->real, buffer, amount, offset));
 }
 
-int shimTruncate(sqlite3_file* file, sqlite3_int64 size) { return real(file)->pMethods->xTruncate(real(file), size); }
-int shimSync(sqlite3_file* file, int flags) { return real(file)->pMethods->xSync(real(file), flags); }
+int shimTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    return noted(shim(file)->realVfs, real(file)->pMethods->xTruncate(real(file), size));
+}
+int shimSync(sqlite3_file* file, int flags) {
+    return noted(shim(file)->realVfs, real(file)->pMethods->xSync(real(file), flags));
+}
 int shimFileSize(sqlite3_file* file, sqlite3_int64* size) {
     return real(file)->pMethods->xFileSize(real(file), size);
 }
@@ -259,6 +270,8 @@ bool journalSaltsOf(const unsigned char* header, int size, char (&hex)[17]) {
     hex[16] = '\0';
     return true;
 }
+
+int lastSaveWriteErrno() { return lastWriteErrno; }
 
 const char* saveJournalVfsName() {
     static std::once_flag registered;

@@ -10,6 +10,10 @@ namespace zeplara {
 // write fails and the commit with it, and no journal is ever left that its save would disown.
 const char* saveJournalVfsName();
 
+// The system's error number behind the last write, truncation or sync that failed through the
+// layer on this thread (0 when none failed): SQLite does not keep it for a failed commit.
+int lastSaveWriteErrno();
+
 // The salts of a journal header (bytes 16 to 23) as the stamp holds them: 16 hex digits.
 bool journalSaltsOf(const unsigned char* header, int size, char (&hex)[17]);
 
