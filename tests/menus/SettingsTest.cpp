@@ -214,6 +214,17 @@ TEST_F(SettingsScreen, AddMoneyAddsTenThousandAndSaves) {
     EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 14321);
 }
 
+TEST_F(SettingsScreen, AddMoneyNearTheTopStaysAtTheTopInsteadOfTurningNegative) {
+    openSettings([](KeyValueStore& store) {
+        fillPlayedGame(store);
+        store.setInt(GameSaveController::moneyAmountKey, 2147483647 - 5000);
+    });
+    screen().AddMoneyClick();
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    screen().AddMoneyClick();
+    EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 2147483647);
+}
+
 // The maintenance buttons show at the press that meets the deployment's condition.
 TEST_F(SettingsScreen, TheCheatsShowOnlyWhenTheirConditionHolds) {
     const struct {
