@@ -629,13 +629,13 @@ def level_11():
     lv.ledge("StepC", 2.4, 5.1, 1.0)
     lv.ledge("StepD", -2.4, 7.7, 1.0)
     lv.ledge("StepE", 2.4, 10.3, 1.0)
-    lv.ledge("LampRoomFloor", 0.0, 13.2, 3.0)
+    lv.ledge("LampRoomFloor", 0.85, 13.2, 5.1)
     lv.player(-2.6, -0.8)
     lv.add({"name": "RisingWater", "template": "RisingWater", "position": p3(0, -2.1, -0.6),
             "set": {"WaterLiineController.timeCounter": 250}})
     lv.bubbles([(0.5, 0.2), (-1.5, 2.9), (1.2, 5.4), (-1.0, 8.1), (1.5, 10.7)])
     lv.gems([(-2.4, 0.4), (3.0, 2.9), (-3.0, 5.5), (3.0, 8.1), (-3.0, 10.7)])
-    lv.stars([(0.0, -1.1), (-3.0, 4.6), (3.0, 12.3)], (0.0, 13.2))
+    lv.stars([(0.0, -1.1), (-3.0, 4.6), (3.0, 12.3)], (1.5, 13.2))
     # the exit: the lamp room's hatch at the course's end
     lv.add({"name": "Destination", "position": p3(0, 13.58, 0), "components": [
         {"type": "BoxCollider", "size": [6.8, 0.2], "isTrigger": True},
