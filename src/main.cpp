@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command.help) return std::cout << zeplara::commandLineUsage(), 0;
+    if (!zeplara::applyInputHeader(command, usageError)) {
+        std::cerr << "zeplara: " << usageError << "\n";
+        return 2;
+    }
     zeplara::RunOptions& options = command.options;
 
     // Only the windowed game uses the player's own folder; a headless run without --data is a
@@ -67,6 +71,11 @@ int main(int argc, char** argv) {
             std::cerr << "zeplara: screenshot: " << error << "\n";
             ok = false;
         }
+    }
+    std::string recordError;
+    if (!runner.writeRecord(recordError)) {
+        std::cerr << "zeplara: " << recordError << "\n";
+        ok = false;
     }
     const std::string text = runner.summaryText();
     if (options.summaryFile.empty()) {

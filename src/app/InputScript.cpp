@@ -9,13 +9,31 @@ namespace zeplara {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     events_.clear();
+    header_.clear();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
         const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos) continue;
+        if (line.compare(first, 3, "#@ ") == 0) {
+            std::istringstream words(line.substr(first + 3));
+            std::string name, value, more;
+            words >> name >> value;
+            std::getline(words, more);
+            if (!more.empty() && more.find_first_not_of(" \t\r") != std::string::npos) value += more;
+            while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+            if (name.empty() || value.empty()) {
+                error = "input line " + std::to_string(number) + ": a header line needs a name and a value: '" + line + "'";
+                events_.clear();
+                header_.clear();
+                return false;
+            }
+            header_[name] = value;
+            continue;
+        }
+        if (line[first] == '#') continue;
         std::istringstream words(line);
         std::string stepText, verb, argument, extra;
         words >> stepText >> verb;
@@ -28,6 +46,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         const auto bad = [&](const std::string& why) {
             error = "input line " + std::to_string(number) + ": " + why + ": '" + line + "'";
             events_.clear();
+            header_.clear();
             return false;
         };
         InputEvent event;
@@ -58,6 +77,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 
 bool InputScript::load(const std::string& file, std::string& error) {
     events_.clear();
+    header_.clear();
     // A folder opens as a stream on Linux and reads as nothing: it would pass for an empty script.
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -34,6 +35,7 @@ struct WindowedRun {
     std::unique_ptr<GameServices> services;
     std::unique_ptr<Engine> engine;
     ScriptedInput script;
+    std::unique_ptr<BotRun> bot;
     std::string error;
     int code = 0;
 };
@@ -55,6 +57,11 @@ void finishRun(WindowedRun& run) {
             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
         "\n";
     window.detach();
+    std::string recordError;
+    if (run.bot && !run.options.recordFile.empty() && !run.bot->write(run.options.recordFile, window.gameFrames(), recordError)) {
+        std::cerr << "zeplara: " << recordError << "\n";
+        run.code = 1;
+    }
     if (!writeSummary(summary, run.options.summaryFile)) {
         std::cerr << "zeplara: cannot write '" << run.options.summaryFile << "'\n";
         run.code = 1;
@@ -92,6 +99,8 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         return 1;
     }
     run->services = GameServices::startRun(engine, options);
+    applyRecordedState(options);
+    if (options.bot) run->bot = std::make_unique<BotRun>(options);
     window.attach(engine);
     // A phone game goes quiet while another app is in front, and a level waits paused.
     AudioSystem* audio = run->services->audio.get();
@@ -102,7 +111,14 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.
     window.setGameFrameLimit(options.steps);
-    window.setGameFrameHook([run](long long gameFrames) { return run->script.applyDue(*run->engine, gameFrames, run->error); });
+    window.setGameFrameHook([run](long long gameFrames) {
+        if (run->bot) {
+            if (!run->bot->apply(*run->engine, gameFrames, run->error)) return false;
+            // Once the bot has left its won level, this frame is the run's last, as headless.
+            if (run->bot->finished()) run->window.setGameFrameLimit(gameFrames + 1);
+        }
+        return run->script.applyDue(*run->engine, gameFrames, run->error);
+    });
     window.setFrameLimit(frames);
     // X may end the process on the spot once its connection breaks: the save goes out first.
     window.setDisplayLostHook([run] {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "app/GameplaySummary.h"
 #include "level/CanvasController.h"
@@ -10,6 +11,7 @@
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/UiEventSystem.h"
+#include "state/GameStatus.h"
 
 namespace zeplara {
 
@@ -37,6 +39,8 @@ bool HeadlessRunner::start() {
         return false;
     }
     services_ = GameServices::startRun(*engine_, options_);
+    applyRecordedState(options_);
+    if (options_.bot) bot_ = std::make_unique<BotRun>(options_);
     const std::string& scene = options_.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
@@ -68,27 +72,45 @@ bool clickScripted(Engine& engine, const std::string& path, std::string& error) 
     return UiEventSystem::click(*object, error);
 }
 
+bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error) {
+    if (event.kind == InputEvent::Kind::Click) {
+        std::string why;
+        if (!clickScripted(engine, event.path, why)) {
+            error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
+            return false;
+        }
+        return true;
+    }
+    Key key;
+    Input::keyFromName(event.control, key);
+    if (event.kind == InputEvent::Kind::Press) engine.input().keyDown(key);
+    else engine.input().keyUp(key);
+    return true;
+}
+
+void applyRecordedState(const RunOptions& options) {
+    if (options.difficulty >= 0) GameStatus::setGameDifficulty(options.difficulty);
+    if (options.gameSpeed >= 0.0f) GameStatus::setGameSpeed(options.gameSpeed);
+    if (options.setUpgrades) {
+        const size_t count = GameStatus::ownedUpgrades().size();
+        for (size_t i = 0; i < count; ++i) GameStatus::setUnlockedUpgrade(static_cast<int>(i), false);
+        for (const int index : options.upgrades) GameStatus::setUnlockedUpgrade(index, true);
+    }
+}
+
 bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].step <= step) {
-        const InputEvent& event = events[next_++];
-        if (event.kind == InputEvent::Kind::Click) {
-            std::string why;
-            if (!clickScripted(engine, event.path, why)) {
-                error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
-                return false;
-            }
-            continue;
-        }
-        Key key;
-        Input::keyFromName(event.control, key);
-        if (event.kind == InputEvent::Kind::Press) engine.input().keyDown(key);
-        else engine.input().keyUp(key);
+        if (!applyInputEvent(engine, events[next_++], error)) return false;
     }
     return true;
 }
 
 bool HeadlessRunner::advance() {
+    if (bot_ && !bot_->apply(*engine_, frame_, error_)) {
+        error_ = validUtf8(error_);
+        return false;
+    }
     if (!script_.applyDue(*engine_, frame_, error_)) {
         error_ = validUtf8(error_);
         return false;
@@ -102,8 +124,14 @@ bool HeadlessRunner::run() {
     if (!engine_ && !start()) return false;
     while (frame_ < options_.steps) {
         if (!advance()) return false;
+        if (bot_ && bot_->finished()) break;
     }
     return true;
+}
+
+bool HeadlessRunner::writeRecord(std::string& error) const {
+    if (!bot_ || options_.recordFile.empty()) return true;
+    return bot_->write(options_.recordFile, frame_, error);
 }
 
 nlohmann::json HeadlessRunner::summary() const { return runSummary(engine_.get(), options_, frame_, error_); }

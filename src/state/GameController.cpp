@@ -11,6 +11,7 @@
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/Globals.h"
 #include "state/LevelListener.h"
 
 namespace zeplara {
@@ -130,6 +131,8 @@ bool GameController::IsTutorialScene() {
 int GameController::LevelIndexOf(const Engine& engine) {
     return engine.activeSceneIndex() - engine.sceneIndex(FIRST_LEVEL_SCENE);
 }
+
+bool GameController::HasLevelEntry(int levelIndex) { return levelIndex >= 0 && levelIndex < Globals::numberOfLevels; }
 
 void GameController::addMoney(int moneyToAdd) {
     GameStatus::addMoneyAmount(moneyToAdd);

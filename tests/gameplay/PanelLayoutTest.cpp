@@ -88,6 +88,32 @@ TEST_P(PanelLayout, ButtonsKeepClearOfTheBorderAndLabelsOfTheirButtonsEdges) {
     }
 }
 
+// The window shapes a phone, a desktop window and a stretched one give: every panel stays whole.
+TEST_P(PanelLayout, ThePanelAndEveryButtonLieInsideTheWindowOfAnyShape) {
+    open("Level_1");
+    frames(1);
+    GameObject& panel = hudObject(GetParam().panel);
+    GetParam().show(hud());
+    ASSERT_TRUE(panel.activeInTree());
+    for (const Vec2 screen : {Vec2{400, 720}, Vec2{900, 700}, Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1280, 300},
+                              Vec2{360, 800}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
+        std::vector<GameObject*> parts{panel.find("Box")};
+        for (const auto& child : panel.children()) {
+            if (child->activeInTree() && child->getComponent<UIButton>()) parts.push_back(child.get());
+        }
+        for (GameObject* part : parts) {
+            ASSERT_NE(part, nullptr);
+            const UiNode& node = placed(nodes, *part);
+            EXPECT_GE(node.left, -0.5f) << part->name();
+            EXPECT_GE(node.top, -0.5f) << part->name();
+            EXPECT_LE(node.right, screen.x + 0.5f) << part->name();
+            EXPECT_LE(node.bottom, screen.y + 0.5f) << part->name();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, PanelLayout,
                          ::testing::Values(PanelCase{"MenuPanel", [](CanvasController& h) { h.MenuButtonClick(); }},
                                            PanelCase{"EndGamePanel", [](CanvasController& h) { h.ShowEndGamePanel(); }},

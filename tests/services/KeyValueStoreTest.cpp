@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -93,13 +95,47 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
     EXPECT_TRUE(store.hasKey("moneyAmount"));
 }
 
-TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndOtherTypesReadAsDefaults) {
+TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndReadsAsANumberTheWaySQLiteCastsIt) {
     KeyValueStore store(saveFile());
     store.setInt("gameSpeed", 2);
     store.setFloat("gameSpeed", 1.5f);  // Replaces the integer.
-    EXPECT_EQ(store.getInt("gameSpeed"), 0);
-    EXPECT_EQ(store.getString("gameSpeed"), "");
     EXPECT_EQ(store.getFloat("gameSpeed"), 1.5f);
+    EXPECT_EQ(store.getInt("gameSpeed"), 1) << "a real is cut towards zero";
+    EXPECT_EQ(store.getString("gameSpeed"), "") << "a number is no text";
+    store.setInt("gameVolume", 1);
+    EXPECT_EQ(store.getFloat("gameVolume"), 1.0f);
+
+    const struct {
+        const char* text;
+        int integer;
+        double real;
+        bool number;
+    } texts[] = {
+        {"777", 777, 777.0, true},       {" -12 ", -12, -12.0, true},  {"3.75", 3, 3.75, true},
+        {"1e3", 1, 1000.0, true},        {"12abc", 12, 12.0, false},   {"abc", 0, 0.0, false},
+        {"", 0, 0.0, false},             {".5", 0, 0.5, true},          {"+", 0, 0.0, false},
+        {"inf", 0, 0.0, false},          {"0x10", 0, 0.0, false},
+        {"99999999999", 2147483647, 99999999999.0, true},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(std::string("\"") + t.text + "\"");
+        store.setString("moneyAmount", t.text);
+        EXPECT_EQ(store.getInt("moneyAmount"), t.integer);
+        EXPECT_DOUBLE_EQ(store.getDouble("moneyAmount"), t.real);
+        EXPECT_EQ(store.holdsNumber("moneyAmount"), t.number);
+        EXPECT_EQ(store.getString("moneyAmount"), t.text);
+        // SQLite's own reading of the same text.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        sqlite3_stmt* cast = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CAST(?1 AS INTEGER), CAST(?1 AS REAL)", -1, &cast, nullptr), SQLITE_OK);
+        sqlite3_bind_text(cast, 1, t.text, -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(cast), SQLITE_ROW);
+        EXPECT_EQ(std::clamp<long long>(sqlite3_column_int64(cast, 0), INT_MIN, INT_MAX), t.integer);
+        EXPECT_DOUBLE_EQ(sqlite3_column_double(cast, 1), t.real);
+        sqlite3_finalize(cast);
+        sqlite3_close(db);
+    }
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreOnceFlushed) {

@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -64,6 +69,25 @@ std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return text;
+}
+
+// A stored text for a log line: quoted, cut short, with no raw control bytes.
+std::string quotedExcerpt(const std::string& text) {
+    constexpr size_t MOST = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < MOST; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            static const char* const HEX = "0123456789abcdef";
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > MOST) out += "...";
+    return out + "\"";
 }
 
 void syncFile(const std::filesystem::path& path) {
@@ -174,8 +198,9 @@ KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& fi
         switch (rows.columnType(1)) {
             case SQLITE_INTEGER: values_[key] = rows.columnInt(1); break;
             case SQLITE_FLOAT: values_[key] = rows.columnReal(1); break;
-            case SQLITE_TEXT: values_[key] = rows.columnText(1); break;
-            default: break;  // Nothing the store writes; such a row reads as missing.
+            case SQLITE_TEXT: values_[key] = textValue(rows.columnText(1)); break;
+            // Nothing the store writes; kept as there, so that its reader can say so.
+            default: values_[key] = Unreadable{}; break;
         }
     }
     if (rows.failed()) {
@@ -348,23 +373,93 @@ const KeyValueStore::Value* KeyValueStore::find(const std::string& key) const {
 
 bool KeyValueStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
 
-int KeyValueStore::getInt(const std::string& key) const {
-    const Value* value = find(key);
-    if (value == nullptr || !std::holds_alternative<long long>(*value)) return 0;
-    // Only a hand-edited file can hold more than an int; clamp rather than wrap.
-    return static_cast<int>(std::clamp<long long>(std::get<long long>(*value), INT_MIN, INT_MAX));
+KeyValueStore::Text KeyValueStore::textValue(std::string text) {
+    // The longest prefix that reads as a number, as SQLite's CAST takes it: blanks, a sign,
+    // digits, then for a real a fraction and an exponent; "12abc" is 12, "abc" is 0.
+    Text value;
+    size_t at = 0;
+    const auto digitAt = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    const size_t start = at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    size_t digits = 0;
+    while (digitAt(at)) ++at, ++digits;
+    const size_t integerEnd = at;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (digitAt(at)) ++at, ++digits;
+    }
+    if (digits > 0 && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (digitAt(exponent)) {
+            while (digitAt(exponent)) ++exponent;
+            at = exponent;
+        }
+    }
+    if (digits > 0) {
+        errno = 0;
+        value.integer = integerEnd > start ? std::strtoll(text.substr(start, integerEnd - start).c_str(), nullptr, 10) : 0;
+        value.real = std::strtod(text.substr(start, at - start).c_str(), nullptr);
+        size_t rest = at;
+        while (rest < text.size() && std::isspace(static_cast<unsigned char>(text[rest]))) ++rest;
+        value.numeric = rest == text.size() && std::isfinite(value.real);
+    }
+    value.text = std::move(text);
+    return value;
 }
 
-float KeyValueStore::getFloat(const std::string& key) const {
+int KeyValueStore::getInt(const std::string& key) const {
     const Value* value = find(key);
-    if (value == nullptr || !std::holds_alternative<double>(*value)) return 0.0f;
-    return static_cast<float>(std::get<double>(*value));
+    if (value == nullptr) return 0;
+    long long number = 0;
+    if (const auto* integer = std::get_if<long long>(value)) {
+        number = *integer;
+    } else if (const auto* real = std::get_if<double>(value)) {
+        if (std::isnan(*real)) return 0;
+        number = static_cast<long long>(std::clamp<double>(*real, INT_MIN, INT_MAX));
+    } else if (const auto* text = std::get_if<Text>(value)) {
+        number = text->integer;
+    }
+    // Only a hand-edited file can hold more than an int; clamp rather than wrap.
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+float KeyValueStore::getFloat(const std::string& key) const { return static_cast<float>(getDouble(key)); }
+
+double KeyValueStore::getDouble(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr) return 0.0;
+    if (const auto* real = std::get_if<double>(value)) return *real;
+    if (const auto* integer = std::get_if<long long>(value)) return static_cast<double>(*integer);
+    if (const auto* text = std::get_if<Text>(value)) return text->real;
+    return 0.0;
+}
+
+bool KeyValueStore::holdsNumber(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr) return false;
+    if (const auto* text = std::get_if<Text>(value)) return text->numeric;
+    return !std::holds_alternative<Unreadable>(*value);
+}
+
+std::string KeyValueStore::describe(const std::string& key) const {
+    const Value* value = find(key);
+    if (value == nullptr) return "nothing";
+    if (const auto* integer = std::get_if<long long>(value)) return std::to_string(*integer);
+    if (const auto* real = std::get_if<double>(value)) {
+        std::ostringstream out;
+        out << *real;
+        return out.str();
+    }
+    if (const auto* text = std::get_if<Text>(value)) return quotedExcerpt(text->text);
+    return "a value that is neither number nor text";
 }
 
 std::string KeyValueStore::getString(const std::string& key) const {
     const Value* value = find(key);
-    if (value == nullptr || !std::holds_alternative<std::string>(*value)) return {};
-    return std::get<std::string>(*value);
+    const auto* text = value ? std::get_if<Text>(value) : nullptr;
+    return text ? text->text : std::string();
 }
 
 void KeyValueStore::setValue(const std::string& key, Value value) {
@@ -386,7 +481,7 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 }
 
 void KeyValueStore::setString(const std::string& key, const std::string& value) {
-    setValue(key, value);
+    setValue(key, textValue(value));
 }
 
 void KeyValueStore::deleteAll() {
@@ -421,9 +516,9 @@ bool KeyValueStore::flush() {
             upsert.bind(1, std::string_view(*it));
             std::visit([&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    upsert.bind(2, std::string_view(v));
-                } else {
+                if constexpr (std::is_same_v<T, Text>) {
+                    upsert.bind(2, std::string_view(v.text));
+                } else if constexpr (!std::is_same_v<T, Unreadable>) {
                     upsert.bind(2, v);
                 }
             }, *value);

@@ -31,10 +31,17 @@ public:
 
     // True if the key holds a value of any type, pending writes included.
     bool hasKey(const std::string& key) const;
-    // The key's integer, or 0 when it is missing or holds another type.
+    // The key's number as an integer (a real cut towards zero, a text read as SQLite's CAST reads
+    // it: "777" is 777), or 0 when it is missing or holds nothing that reads as a number.
     int getInt(const std::string& key) const;
-    // The key's float, or 0.0 when it is missing or holds another type.
+    // The key's number as a float (a text read as SQLite's CAST reads it), or 0.0 as getInt.
     float getFloat(const std::string& key) const;
+    // The key's number in full, as getFloat reads it but without rounding to a float or an int.
+    double getDouble(const std::string& key) const;
+    // True if the key holds a number, or a text that is a number and nothing else (" 777 ").
+    bool holdsNumber(const std::string& key) const;
+    // The key's value as it would be shown in a log line, quoted when it is text.
+    std::string describe(const std::string& key) const;
     // The key's string, or "" when it is missing or holds another type.
     std::string getString(const std::string& key) const;
 
@@ -62,7 +69,17 @@ public:
     bool isFlushed() const { return dirtyKeys_.empty() && !pendingDeleteAll_; }
 
 private:
-    using Value = std::variant<long long, double, std::string>;
+    // A text with the numbers SQLite reads in it.
+    struct Text {
+        std::string text;
+        long long integer = 0;
+        double real = 0.0;
+        bool numeric = false;
+    };
+    // A row the store never writes (NULL, a blob): there, but not readable as anything.
+    struct Unreadable {};
+    using Value = std::variant<long long, double, Text, Unreadable>;
+    static Text textValue(std::string text);
 
     enum class OpenResult { Ready, Unreadable, Unavailable };
 
