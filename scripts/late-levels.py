@@ -187,6 +187,13 @@ class Level:
                              "set": s})
         self.add({"name": "Bubbles", "components": [self.audio()], "children": children})
 
+    def loose_bubbles(self, spots):
+        """Bubbles of their own, no generator behind them: each pays once."""
+        children = [{"name": f"Bubble{i + 1}", "template": "Bubble", "position": p3(x, y),
+                     "set": {"AudioController.SoundsList": "Sounds", "BubbleController.gameController": "LevelController"}}
+                    for i, (x, y) in enumerate(spots)]
+        self.add({"name": "Bubbles", "components": [self.audio()], "children": children})
+
     def balloon_generator(self, name, x, y, fast=False, static=False, random_time=False, spawn=None, low=None, high=None):
         s = {"AudioController.SoundsList": "Sounds", "BalloonGeneratorController.fastGenerator": fast,
              "BalloonGeneratorController.staticGenerator": static,
@@ -616,26 +623,29 @@ def level_11():
     lv.block("TowerFloor", -1.45, 1.45, -1.5)
     lv.block("LandingLeft", -5.2, -1.45, -0.8, z=0.45)
     lv.block("LandingRight", 1.45, 5.2, -0.8, z=0.45)
-    # storeys: a floor across the tower with a gap at one side, the gap changing sides
-    storeys = [(1.2, "right"), (3.8, "left"), (6.4, "right"), (9.0, "left"), (11.6, "right")]
-    for i, (y, gap) in enumerate(storeys):
-        if gap == "right":
-            lv.ledge(f"Storey{i + 1}", -0.85, y, 5.1)
-        else:
-            lv.ledge(f"Storey{i + 1}", 0.85, y, 5.1)
-    # small steps inside each storey
-    lv.ledge("StepA", 1.6, 0.1, 1.0)
-    lv.ledge("StepB", -2.4, 2.5, 1.0)
-    lv.ledge("StepC", 2.4, 5.1, 1.0)
-    lv.ledge("StepD", -2.4, 7.7, 1.0)
-    lv.ledge("StepE", 2.4, 10.3, 1.0)
-    lv.ledge("LampRoomFloor", 0.85, 13.2, 5.1)
+    # storeys: a floor from one wall across half the tower, the open side changing each time
+    storeys = [(1.2, "left"), (3.8, "right"), (6.4, "left"), (9.0, "right"), (11.6, "left")]
+    for i, (y, side) in enumerate(storeys):
+        lv.ledge(f"Storey{i + 1}", -1.6 if side == "left" else 1.6, y, 3.6)
+    # a perch on the open side of each storey, halfway up
+    lv.ledge("StepA", 2.2, -0.1, 1.2)
+    lv.ledge("StepB", -2.2, 2.5, 1.2)
+    lv.ledge("StepC", 2.2, 5.1, 1.2)
+    lv.ledge("StepD", -2.2, 7.7, 1.2)
+    lv.ledge("StepE", 2.2, 10.3, 1.2)
+    lv.ledge("LampRoomFloor", 1.6, 13.2, 3.6)
     lv.player(-2.6, -0.8)
+    # Below its surface the water reaches all the way down: a pilot who drowned does not come
+    # back to an air pocket under the flood.
     lv.add({"name": "RisingWater", "template": "RisingWater", "position": p3(0, -2.1, -0.6),
-            "set": {"WaterLiineController.timeCounter": 250}})
-    lv.bubbles([(0.5, 0.2), (-1.5, 2.9), (1.2, 5.4), (-1.0, 8.1), (1.5, 10.7)])
-    lv.gems([(-2.4, 0.4), (3.0, 2.9), (-3.0, 5.5), (3.0, 8.1), (-3.0, 10.7)])
-    lv.stars([(0.0, -1.1), (-3.0, 4.6), (3.0, 12.3)], (1.5, 13.2))
+            "set": {"WaterLiineController.timeCounter": 250, "Surface:BoxCollider.size": [8.0, 40.0],
+                    "Surface:BoxCollider.offset": [0, -20.02]},
+            "children": [{"name": "Depths", "position": p3(0, -24.0, -0.4),
+                          "components": [sprite("water_body", 8.0, 32.0)]}]})
+    # One pickup at each gap and one between: met in order on the way up.
+    lv.loose_bubbles([(0.0, 0.2), (0.0, 2.8), (0.0, 8.0), (0.0, 10.6)])
+    lv.gems([(1.8, 1.6), (-1.8, 4.2), (1.8, 6.8), (-1.8, 9.4), (1.8, 12.0)])
+    lv.stars([(0.0, -1.1), (0.0, 5.4), (-1.0, 12.7)], (2.2, 13.2))
     # the exit: the lamp room's hatch at the course's end
     lv.add({"name": "Destination", "position": p3(0, 13.58, 0), "components": [
         {"type": "BoxCollider", "size": [6.8, 0.2], "isTrigger": True},
@@ -694,17 +704,20 @@ def level_13():
     lv.block("Lawn", -1.45, 1.45, -1.5)
     lv.block("StallLeft", -5.2, -1.45, -0.8, z=0.45)
     lv.block("StallRight", 1.45, 5.2, -0.8, z=0.45)
-    lv.ledge("AwningLeft", -2.3, 0.6, 1.4)
-    lv.ledge("AwningRight", 2.3, 0.6, 1.4)
-    lv.ledge("AwningTop", 0.0, 1.3, 1.2)
-    # fast pumps: a balloon every 136 steps whether or not the last was popped
-    lv.balloon_generator("FastPumpLeft", -0.9, -1.5, fast=True, spawn=135)
-    lv.balloon_generator("FastPumpMiddle", 0.0, -1.5, fast=True, spawn=135)
-    lv.balloon_generator("FastPumpRight", 0.9, -1.5, fast=True, spawn=135)
-    # still pumps: a balloon waits in place until popped
-    lv.balloon_generator("StillPumpLeft", -2.3, 0.6, static=True)
-    lv.balloon_generator("StillPumpRight", 2.3, 0.6, static=True)
-    lv.balloon_generator("StillPumpTop", 0.0, 1.3, static=True)
+    lv.ledge("AwningLeft", -2.3, 0.5, 1.4)
+    lv.ledge("AwningRight", 2.3, 0.5, 1.4)
+    lv.ledge("Gallery", 0.0, 1.0, 2.2)
+    # fast pumps: a balloon every 81 steps whether or not the last was popped
+    lv.balloon_generator("FastPumpLeft", -0.6, -1.5, fast=True, spawn=80)
+    lv.balloon_generator("FastPumpMiddle", 0.0, -1.5, fast=True, spawn=80)
+    lv.balloon_generator("FastPumpRight", 0.6, -1.5, fast=True, spawn=80)
+    # still pumps: a balloon waits in place until popped, the next one grows a second later;
+    # the shooting gallery on top and two on each awning
+    for i, x in enumerate((-0.8, -0.27, 0.27, 0.8)):
+        lv.balloon_generator(f"StillPumpGallery{i + 1}", x, 1.0, static=True)
+    for side, cx in (("Left", -2.3), ("Right", 2.3)):
+        lv.balloon_generator(f"StillPump{side}1", cx - 0.35, 0.5, static=True)
+        lv.balloon_generator(f"StillPump{side}2", cx + 0.35, 0.5, static=True)
     # pumps of their own time
     lv.balloon_generator("RandomPumpLeft", -2.6, -0.8, fast=True, random_time=True, low=60, high=240)
     lv.balloon_generator("RandomPumpRight", 2.6, -0.8, fast=True, random_time=True, low=60, high=240)

@@ -52,7 +52,7 @@ bool HeadlessRunner::start() {
 }
 
 bool pauseForBackground(Engine& engine, const RunOptions& options) {
-    if (!options.inputFile.empty()) return false;
+    if (!options.inputFile.empty() || options.bot) return false;
     for (GameObject* object : engine.allObjects()) {
         auto* hud = object->getComponent<CanvasController>();
         if (!hud || !object->activeInTree()) continue;

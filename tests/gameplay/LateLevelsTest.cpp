@@ -2,15 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Runner.h"
-#include "level/CanvasController.h"
 #include "level/DistanceLeft.h"
 #include "level/GameOverBallonsCollected.h"
 #include "level/GameOverEnemiesKilled.h"
@@ -28,28 +24,27 @@ namespace {
 
 using Mode = CameraController::CameraMovement;
 
-// One row per level: what its kind asks of it, and what its kept replay wins.
+// One row per level: what its kind asks of it. Its kept replay is played back by the kept
+// replays' test with the others.
 struct LateLevel {
     const char* scene;
     int buildIndex;
     Mode camera;
     const char* track;
     std::vector<int> hints;
-    int replayMoney;  // money and stars of the replay's win, from a first run
-    int replayStars;
 };
 
 void PrintTo(const LateLevel& row, std::ostream* out) { *out << row.scene; }
 
 const std::vector<LateLevel>& lateLevels() {
     static const std::vector<LateLevel> rows = {
-        {"Level_9", 12, Mode::anyDirection, "battle2", {10, 11}, 0, 0},
-        {"Level_10", 13, Mode::noMovement, "battle3", {5, 11}, 1800, 1},
-        {"Level_11", 14, Mode::vertical, "dangerous", {7}, 250, 0},
-        {"Level_12", 15, Mode::anyDirection, "battle1", {5, 11}, 2600, 1},
-        {"Level_13", 16, Mode::noMovement, "bonus", {12}, 0, 0},
-        {"Level_14", 17, Mode::vertical, "battle2", {10, 11}, 2050, 1},
-        {"Level_15", 18, Mode::anyDirection, "battle3", {10, 11}, 3100, 1},
+        {"Level_9", 12, Mode::anyDirection, "battle2", {10, 11}},
+        {"Level_10", 13, Mode::noMovement, "battle3", {5, 11}},
+        {"Level_11", 14, Mode::vertical, "dangerous", {7}},
+        {"Level_12", 15, Mode::anyDirection, "battle1", {5, 11}},
+        {"Level_13", 16, Mode::noMovement, "bonus", {12}},
+        {"Level_14", 17, Mode::vertical, "battle2", {10, 11}},
+        {"Level_15", 18, Mode::anyDirection, "battle3", {10, 11}},
     };
     return rows;
 }
@@ -141,40 +136,7 @@ TEST_P(LateLevels, EachLevelIsAnArenaOfItsKindWithItsCameraMusicAndTips) {
     EXPECT_EQ(hints->hintsToPlay, row.hints);
 }
 
-// The kept replay wins the level from a first run on the normal difficulty. A replay that no
-// longer wins after a change to the level or the tuning is found again with
-// tests/replays/find_replay.py, never edited by hand.
-TEST_P(LateLevels, TheKeptReplayWinsWithTheSameMoneyAndStars) {
-    const LateLevel& row = GetParam();
-    const std::string replay = std::string(ZEPLARA_SOURCE_DIR) + "/tests/replays/" + row.scene + ".txt";
-    if (!std::filesystem::exists(replay)) GTEST_SKIP() << "no replay kept yet for " << row.scene;
-    HeadlessRunner runner(options(0, replay));
-    ASSERT_TRUE(runner.start()) << runner.error();
-    const int levelIndex = row.buildIndex - 4;
-    auto* hud = find<CanvasController>(runner.engine());
-    ASSERT_NE(hud, nullptr);
-    bool won = false;
-    for (int frame = 0; frame < 8000 && !won; ++frame) {
-        ASSERT_TRUE(runner.advance()) << runner.error();
-        won = hud->endGamePanel->activeInTree();
-    }
-    ASSERT_TRUE(won) << row.scene << ": the replay no longer wins; find it again with tests/replays/find_replay.py";
-    EXPECT_FALSE(hud->gameOverPanel->activeInTree());
-    EXPECT_EQ(GameStatus::getMoneyAmount(), row.replayMoney)
-        << row.scene << ": the replay's earnings changed; find it again with tests/replays/find_replay.py";
-    EXPECT_EQ(GameStatus::getStarPerLevel(levelIndex), row.replayStars);
-}
-
-std::vector<LateLevel> tableRows() {
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitizer rerun keeps to one level: the others differ only in content.
-    return {lateLevels()[1]};
-#else
-    return lateLevels();
-#endif
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LateLevels, ::testing::ValuesIn(tableRows()),
+INSTANTIATE_TEST_SUITE_P(Levels, LateLevels, ::testing::ValuesIn(lateLevels()),
                          [](const ::testing::TestParamInfo<LateLevel>& param) { return std::string(param.param.scene); });
 
 }  // namespace
