@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <sstream>
 
 #include "app/InputScript.h"
+#include "platform/base/Text.h"
 
 namespace zeplara {
 
@@ -92,7 +92,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value()) return false;
             std::string why;
             if (parseWholeNumber(text, max, result, why)) return true;
-            error = arg + " '" + text + "' " + why;
+            error = arg + " '" + printableText(text, 80) + "' " + why;
             return false;
         };
         unsigned long long count = 0;
@@ -116,7 +116,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (arg == "--window") {
             if (!value()) return false;
             if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
-                error = "--window '" + std::string(text) + "' needs a size like 1280x720, each side " +
+                error = "--window '" + printableText(text, 80) + "' needs a size like 1280x720, each side " +
                         std::to_string(MIN_WINDOW_SIDE) + " to " + std::to_string(MAX_WINDOW_SIDE);
                 return false;
             }
@@ -132,7 +132,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                                                           : options.dataDir;
             target = text;
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option '" + printableText(arg, 80) + "'";
             return false;
         }
     }
@@ -145,9 +145,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--record needs --bot: it writes down what the bot pressed";
         return false;
     }
-    std::error_code ignored;
-    if (!options.inputFile.empty() && std::filesystem::is_directory(options.inputFile, ignored)) {
-        error = "--input '" + options.inputFile + "' is a folder, not an input script";
+    // Looked at without opening it: a pipe or a device would block or read for ever.
+    if (!options.inputFile.empty() && InputScript::isOtherThanAFile(options.inputFile, error)) {
+        error = "--input: " + error;
         return false;
     }
     return true;
@@ -163,7 +163,7 @@ bool applyInputHeader(CommandLine& command, std::string& error) {
     InputScript script;
     if (!script.load(options.inputFile, error)) return false;
     const auto bad = [&](const std::string& field, const std::string& why) {
-        error = "input file '" + options.inputFile + "': header '" + field + "' " + why;
+        error = InputScript::shownName(options.inputFile) + ": header '" + printableText(field, 40) + "' " + why;
         return false;
     };
     for (const auto& [name, value] : script.header()) {
@@ -194,7 +194,7 @@ bool applyInputHeader(CommandLine& command, std::string& error) {
             std::istringstream in(value);
             std::string item;
             while (std::getline(in, item, ',')) {
-                if (!parseWholeNumber(item, 9, number, why)) return bad(name, "lists upgrade numbers 0 to 9: '" + item + "' " + why);
+                if (!parseWholeNumber(item, 9, number, why)) return bad(name, "lists upgrade numbers 0 to 9: '" + printableText(item, 40) + "' " + why);
                 options.upgrades.push_back(static_cast<int>(number));
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,20 @@ struct InputEvent {
 
 class InputScript final {
 public:
+    // Far above any script a test or a player writes (Level_1's replay is a few KB), a guard
+    // against a device or a damaged file read as a script.
+    static constexpr std::size_t MAX_BYTES = 4u << 20;
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
+
+    // Reads the file at `file` if it is a script's shape: a regular file (never a device, a
+    // pipe or a folder, which would read for ever or block), at most MAX_BYTES long, no line
+    // longer than MAX_LINE_BYTES. False with `error` naming the file otherwise.
+    static bool read(const std::string& file, std::string& text, std::string& error);
+    // True with `error` set when `file` exists and is no regular file; looks without opening it.
+    static bool isOtherThanAFile(const std::string& file, std::string& error);
+    // The file's name as messages quote it: escaped and short.
+    static std::string shownName(const std::string& file);
+
     // Parses the text; false with a message naming the line number on the first bad line.
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& file, std::string& error);

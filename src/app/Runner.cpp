@@ -66,7 +66,7 @@ bool pauseForBackground(Engine& engine, const RunOptions& options) {
 bool clickScripted(Engine& engine, const std::string& path, std::string& error) {
     GameObject* object = engine.findObject(path);
     if (!object) {
-        error = "no object '" + path + "' in the scene";
+        error = "no object '" + printableText(path, 80) + "' in the scene";
         return false;
     }
     return UiEventSystem::click(*object, error);
@@ -76,7 +76,7 @@ bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error
     if (event.kind == InputEvent::Kind::Click) {
         std::string why;
         if (!clickScripted(engine, event.path, why)) {
-            error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
+            error = "step " + std::to_string(event.step) + ": click '" + printableText(event.path, 80) + "': " + why;
             return false;
         }
         return true;

@@ -83,126 +83,176 @@ Vec2 BotEyes::velocityOf(const GameObject& object, Vec2 position, unsigned long 
     return seen.velocity;
 }
 
-BotSight BotEyes::look(Engine& engine) {
-    BotSight sight;
-    const unsigned long long step = engine.time().stepCount() + 1;
+CanvasController* BotEyes::hud() const { return hud_ ? hud_->getComponent<CanvasController>() : nullptr; }
+
+GameObject* BotEyes::pilotObject() const {
+    const GameOverPlayerDead* lives = lives_ ? lives_->getComponent<GameOverPlayerDead>() : nullptr;
+    return lives ? lives->currentPlayerObject() : nullptr;
+}
+
+void BotEyes::sort(Engine& engine) {
+    watched_.clear();
+    hud_.reset();
+    lives_.reset();
+    camera_.reset();
+    enemiesRule_ = otherRule_ = viewScrolls_ = false;
+    const std::vector<GameObject*> objects = engine.allObjects();
     const GameOverEnemiesKilled* enemiesRule = nullptr;
-    bool otherRule = false;
-    bool balloonRule = false;
-    const GameOverPlayerDead* lives = nullptr;
-    std::vector<GameObject*> objects = engine.allObjects();
+    bool destination = false;
     for (GameObject* object : objects) {
-        if (!object->activeInTree() || object->destroyed() || object->isTemplate()) continue;
+        if (object->destroyed() || object->isTemplate()) continue;
         if (const auto* rule = object->getComponent<GameOverEnemiesKilled>()) enemiesRule = rule;
-        if (object->getComponent<GameOverBallonsCollected>()) balloonRule = otherRule = true;
-        if (!lives) lives = object->getComponent<GameOverPlayerDead>();
+        if (object->getComponent<GameOverBallonsCollected>()) otherRule_ = true;
+        if (object->getComponent<GameOverPlayerReachedDestination>()) destination = true;
+        if (!hud_ && object->getComponent<CanvasController>()) hud_ = object->handle();
+        if (!lives_ && object->getComponent<GameOverPlayerDead>()) lives_ = object->handle();
     }
-    const PlayerController* pilot = nullptr;
-    if (lives) {
-        if (GameObject* current = lives->currentPlayerObject()) pilot = current->getComponent<PlayerController>();
-    }
-    if (pilot && !pilot->isPlayerDead && pilot->gameObject().activeInTree()) {
-        const GameObject& root = pilot->gameObject();
-        sight.playing = true;
-        sight.pilot = flat(root.position());
-        if (const Body* body = root.getComponent<Body>()) sight.velocity = body->velocity();
-        sight.balloons = pilot->balloonCount();
-        sight.onGround = pilot->isOnTheGround;
-    }
-    if (const Camera* camera = Camera::main(engine)) {
-        const Vec2 c = flat(camera->gameObject().position());
-        const float h = camera->visibleHeight * 0.5f;
-        const float w = h * Camera::PLAYFIELD_ASPECT;
-        sight.view = {c.x - w, c.y - h, c.x + w, c.y + h};
-    }
+    if (const Camera* camera = Camera::main(engine)) camera_ = camera->gameObject().handle();
+    enemiesRule_ = enemiesRule != nullptr;
     for (GameObject* object : objects) {
-        if (!object->activeInTree() || object->destroyed() || object->isTemplate()) continue;
+        if (object->destroyed() || object->isTemplate()) continue;
+        Watched w;
+        w.object = object->handle();
         const std::string& tag = object->tag();
         if (tag == "Ground" || tag == "Barrier") {
-            if (const BoxCollider* box = solidBox(*object)) sight.solids.push_back(boxOf(*object, *box));
-            continue;
+            w.kind = Kind::Solid;
+            w.box = solidBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (const auto* foe = object->getComponent<EnemyController>()) {
+            w.kind = Kind::Foe;
+            w.component = foe;
+            if (enemiesRule) {
+                for (const ObjectRef& listed : enemiesRule->enemies) w.wanted = w.wanted || listed.get() == object;
+            } else {
+                // No rule names them: only a level without any rule is about beating them.
+                w.wanted = !otherRule_ && !destination;
+            }
+            watched_.push_back(w);
+        } else if (object->getComponent<Spikes>()) {
+            w.kind = Kind::Spikes;
+            w.box = anyBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (object->getComponent<StarController>()) {
+            w.kind = Kind::WhiteStar;
+            w.component = object->getComponent<CircleCollider>();
+            watched_.push_back(w);
+        } else if (object->getComponent<CrateController>()) {
+            w.kind = Kind::Crate;
+            w.box = solidBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (const auto* water = object->getComponent<WaterLiineController>()) {
+            w.kind = Kind::Water;
+            w.component = water;
+            watched_.push_back(w);
+        } else if (object->getComponent<GameOverPlayerReachedDestination>()) {
+            w.kind = Kind::Destination;
+            w.box = anyBox(*object);
+            watched_.push_back(w);
+        } else if (const auto* camera = object->getComponent<CameraController>()) {
+            viewScrolls_ = camera->cameraMovement == CameraController::CameraMovement::horizontal ||
+                           camera->cameraMovement == CameraController::CameraMovement::vertical;
+        } else if (object->getComponent<StarBounsController>() || object->getComponent<GemController>()) {
+            w.kind = Kind::Pickup;
+            watched_.push_back(w);
+        } else if (const auto* bubble = object->getComponent<BubbleController>()) {
+            w.kind = Kind::Bubble;
+            w.component = bubble;
+            watched_.push_back(w);
+        } else if (otherRule_) {
+            if (const auto* balloon = object->getComponent<BalloonController>()) {
+                w.kind = Kind::FreeBalloon;
+                w.component = balloon;
+                watched_.push_back(w);
+            }
         }
-        if (const auto* foe = object->getComponent<EnemyController>()) {
+    }
+    if (seen_.size() > 256) seen_.clear();
+}
+
+BotSight BotEyes::look(Engine& engine) {
+    if (--framesToSort_ <= 0) {
+        sort(engine);
+        framesToSort_ = RESCAN_FRAMES;
+    }
+    BotSight sight;
+    sight.viewScrolls = viewScrolls_;
+    const unsigned long long step = engine.time().stepCount() + 1;
+    if (GameObject* current = pilotObject()) {
+        const PlayerController* pilot = current->getComponent<PlayerController>();
+        if (pilot && !pilot->isPlayerDead && current->activeInTree()) {
+            sight.playing = true;
+            sight.pilot = flat(current->position());
+            if (const Body* body = current->getComponent<Body>()) sight.velocity = body->velocity();
+            sight.balloons = pilot->balloonCount();
+            sight.onGround = pilot->isOnTheGround;
+        }
+    }
+    if (GameObject* cameraObject = camera_.get()) {
+        if (const Camera* camera = cameraObject->getComponent<Camera>()) {
+            const Vec2 c = flat(cameraObject->position());
+            const float h = camera->visibleHeight * 0.5f;
+            const float w = h * Camera::PLAYFIELD_ASPECT;
+            sight.view = {c.x - w, c.y - h, c.x + w, c.y + h};
+        }
+    }
+    for (const Watched& w : watched_) {
+        GameObject* object = w.object.get();
+        if (!object || object->destroyed() || !object->activeInTree()) continue;
+        const Vec2 p = flat(object->position());
+        switch (w.kind) {
+        case Kind::Solid: sight.solids.push_back(boxOf(*object, *w.box)); break;
+        case Kind::Spikes: sight.spikes.push_back(boxOf(*object, *w.box)); break;
+        case Kind::Foe: {
+            const auto* foe = static_cast<const EnemyController*>(w.component);
             BotFoe seen;
-            seen.body = flat(object->position());
+            seen.body = p;
             if (const Body* body = object->getComponent<Body>()) seen.velocity = body->velocity();
             seen.defenceless = foe->AreAllBallonsDestroyed();
+            seen.wanted = w.wanted;
             const bool hard = foe->enemyType == EnemyController::EnemyType::hard;
             if (shown(foe->balloon)) seen.balloons.push_back(flat(foe->balloon->position()));
             if (hard && shown(foe->balloonSecond)) seen.balloons.push_back(flat(foe->balloonSecond->position()));
-            if (enemiesRule) {
-                seen.wanted = false;
-                for (const ObjectRef& listed : enemiesRule->enemies) seen.wanted = seen.wanted || listed.get() == object;
-            } else {
-                seen.wanted = !otherRule && !sight.hasDestination;
-            }
             sight.foes.push_back(seen);
-            continue;
+            break;
         }
-        if (object->getComponent<Spikes>()) {
-            if (const BoxCollider* box = anyBox(*object)) sight.spikes.push_back(boxOf(*object, *box));
-            continue;
-        }
-        if (object->getComponent<StarController>()) {
+        case Kind::WhiteStar: {
             BotThreat threat;
-            threat.centre = flat(object->position());
-            threat.velocity = velocityOf(*object, threat.centre, step);
-            if (const auto* circle = object->getComponent<CircleCollider>()) {
+            threat.centre = p;
+            threat.velocity = velocityOf(*object, p, step);
+            if (const auto* circle = static_cast<const CircleCollider*>(w.component)) {
                 threat.radius = circle->radius * std::fabs(object->lossyScale().x);
             }
             sight.threats.push_back(threat);
-            continue;
+            break;
         }
-        if (object->getComponent<CrateController>()) {
-            const BoxCollider* box = solidBox(*object);
-            if (!box) continue;
-            const BotRect r = boxOf(*object, *box);
+        case Kind::Crate: {
+            const BotRect r = boxOf(*object, *w.box);
             const Body* body = object->getComponent<Body>();
             const Vec2 v = body ? body->velocity() : Vec2{};
-            if (std::fabs(v.x) + std::fabs(v.y) > 0.6f) {
-                sight.threats.push_back({r.centre(), v, (r.maxX - r.minX) * 0.6f});
-            } else {
-                sight.solids.push_back(r);
-            }
-            continue;
+            // A crate on the move is a blow to a balloon; one at rest is only in the way.
+            if (std::fabs(v.x) + std::fabs(v.y) > 0.6f) sight.threats.push_back({r.centre(), v, (r.maxX - r.minX) * 0.6f});
+            else sight.solids.push_back(r);
+            break;
         }
-        if (const auto* water = object->getComponent<WaterLiineController>()) {
-            if (!sight.hasWater || water->height() > sight.waterLine) sight.waterLine = water->height();
+        case Kind::Water: {
+            const float line = static_cast<const WaterLiineController*>(w.component)->height();
+            if (!sight.hasWater || line > sight.waterLine) sight.waterLine = line;
             sight.hasWater = true;
-            continue;
+            break;
         }
-        if (object->getComponent<GameOverPlayerReachedDestination>()) {
+        case Kind::Destination:
             sight.hasDestination = true;
-            const BoxCollider* box = anyBox(*object);
-            const Vec2 p = flat(object->position());
-            sight.destination = box ? boxOf(*object, *box) : BotRect{p.x - 0.1f, p.y - 0.1f, p.x + 0.1f, p.y + 0.1f};
-            continue;
-        }
-        if (const auto* camera = object->getComponent<CameraController>()) {
-            sight.viewScrolls = camera->cameraMovement == CameraController::CameraMovement::horizontal ||
-                                camera->cameraMovement == CameraController::CameraMovement::vertical;
-            continue;
-        }
-        if (object->getComponent<StarBounsController>() || object->getComponent<GemController>()) {
-            sight.pickups.push_back(flat(object->position()));
-            continue;
-        }
-        if (const auto* bubble = object->getComponent<BubbleController>()) {
-            if (!bubble->isBursting()) sight.pickups.push_back(flat(object->position()));
-            continue;
-        }
-        if (balloonRule) {
-            if (const auto* balloon = object->getComponent<BalloonController>()) {
-                if (balloon->growthStepsLeft() <= 0) sight.pickups.push_back(flat(object->position()));
-            }
+            sight.destination = w.box ? boxOf(*object, *w.box) : BotRect{p.x - 0.1f, p.y - 0.1f, p.x + 0.1f, p.y + 0.1f};
+            break;
+        case Kind::Pickup: sight.pickups.push_back(p); break;
+        case Kind::Bubble:
+            if (!static_cast<const BubbleController*>(w.component)->isBursting()) sight.pickups.push_back(p);
+            break;
+        case Kind::FreeBalloon:
+            if (static_cast<const BalloonController*>(w.component)->growthStepsLeft() <= 0) sight.pickups.push_back(p);
+            break;
         }
     }
-    // A destination level is won by getting there: its enemies are only in the way.
-    if (sight.hasDestination && !enemiesRule) {
-        for (BotFoe& foe : sight.foes) foe.wanted = false;
-    }
-    // Forget threats that are gone.
-    if (seen_.size() > 256) seen_.clear();
     return sight;
 }
 
@@ -243,15 +293,10 @@ std::vector<BotAction> Bot::act(Engine& engine) {
         planner_ = BotPlanner();
         eyes_ = BotEyes();
     }
-    const CanvasController* hud = nullptr;
-    const PlayerController* pilot = nullptr;
-    for (GameObject* object : engine.allObjects()) {
-        if (object->destroyed() || object->isTemplate() || !object->activeInTree()) continue;
-        if (!hud) hud = object->getComponent<CanvasController>();
-        if (const auto* lives = object->getComponent<GameOverPlayerDead>()) {
-            if (GameObject* current = lives->currentPlayerObject()) pilot = current->getComponent<PlayerController>();
-        }
-    }
+    const BotSight sight = eyes_.look(engine);
+    const CanvasController* hud = eyes_.hud();
+    GameObject* pilotObject = eyes_.pilotObject();
+    const PlayerController* pilot = pilotObject ? pilotObject->getComponent<PlayerController>() : nullptr;
     if (!hud) return out;
     // Panels first, as a player would: a tip is read and closed, a won level left with Next,
     // a lost one tried again.
@@ -279,7 +324,6 @@ std::vector<BotAction> Bot::act(Engine& engine) {
         if (GameObject* resume = buttonUnder(hud->menuPanel.get(), "ResumeButton")) click(resume);
         return out;
     }
-    const BotSight sight = eyes_.look(engine);
     const BotControls wanted = planner_.plan(sight);
     static const bool trace = std::getenv("ZEPLARA_BOT_TRACE") != nullptr;
     if (trace && planner_.memory().frames % 25 == 0) {
@@ -300,7 +344,7 @@ std::vector<BotAction> Bot::act(Engine& engine) {
     }
     BotControls has;
     if (pilot) has = {pilot->left, pilot->right, pilot->up};
-    hold(sight.playing ? wanted : BotControls{}, sight.playing ? has : wanted, out);
+    hold(sight.playing ? wanted : BotControls{}, has, out);
     return out;
 }
 

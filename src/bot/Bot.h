@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "bot/BotPlanner.h"
+#include "platform/core/Handle.h"
 
 namespace zeplara {
 
+class Camera;
+class CameraController;
+class CanvasController;
+class Component;
 class Engine;
 class GameObject;
+class GameOverPlayerDead;
+class BoxCollider;
 
 // One thing the bot does before a frame, in the terms of an input script.
 struct BotAction {
@@ -19,19 +26,46 @@ struct BotAction {
     std::string path;     // the button's object path for clicks
 };
 
-// Reads what a player sees of a level into the planner's terms.
+// Reads what a player sees of a level into the planner's terms. What is in the level is sorted
+// out every few frames (a player's eye is not faster); where each thing is, is read every frame.
 class BotEyes final {
 public:
+    // Frames between two sortings of what is in the level.
+    static constexpr int RESCAN_FRAMES = 10;
+
     BotSight look(Engine& engine);
+    // The level's HUD and lives of the last sorting (null outside a level).
+    CanvasController* hud() const;
+    GameObject* pilotObject() const;
 
 private:
-    // Where each moving threat was last seen, and at which step, to tell its speed.
+    enum class Kind { Solid, Foe, Spikes, WhiteStar, Crate, Water, Destination, Pickup, Bubble, FreeBalloon };
+    struct Watched {
+        Handle<GameObject> object;
+        Kind kind = Kind::Solid;
+        // The component that made it this kind, and its box where it has one; both live as long
+        // as the object.
+        const Component* component = nullptr;
+        const BoxCollider* box = nullptr;
+        bool wanted = false;
+    };
+    // Where each white star was last seen, and at which step, to tell its speed.
     struct Seen {
         Vec2 position;
         unsigned long long step = 0;
         Vec2 velocity;
     };
+    void sort(Engine& engine);
     Vec2 velocityOf(const GameObject& object, Vec2 position, unsigned long long step);
+
+    int framesToSort_ = 0;
+    std::vector<Watched> watched_;
+    Handle<GameObject> hud_;
+    Handle<GameObject> lives_;
+    Handle<GameObject> camera_;
+    bool enemiesRule_ = false;
+    bool otherRule_ = false;
+    bool viewScrolls_ = false;
     std::unordered_map<const GameObject*, Seen> seen_;
 };
 

@@ -270,7 +270,9 @@ BotControls BotPlanner::plan(const BotSight& sight) {
     }
     if (memory_.detourFrames > 0) {
         --memory_.detourFrames;
-        to = sight.pilot + Vec2{memory_.detourRight ? 1.0f : -1.0f, 0.6f};
+        // Across the view at its middle height: away from the ceiling and the floor alike.
+        const Vec2 middle = sight.view.centre();
+        to = {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f};
     }
     BotControls out = steer(sight.pilot, sight.velocity, to, sight.onGround);
     // Never into the water.

@@ -46,6 +46,7 @@ void PrintTo(const LevelRow& row, std::ostream* os) { *os << row.scene; }
 const std::vector<LevelRow> LEVELS = {
     {"Level_1", "Combat", Rule::enemies, Mode::anyDirection, "battle1", {0, 1}},
     {"Level_2", "Combat", Rule::enemies, Mode::noMovement, "battle2", {3}},
+    {"Level_3", "Trick", Rule::enemies, Mode::noMovement, "battle3", {5}},
 };
 
 class LevelTable : public ::testing::TestWithParam<LevelRow> {
