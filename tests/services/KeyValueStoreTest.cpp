@@ -14,6 +14,7 @@
 
 #include "platform/base/Log.h"
 #include "services/ServicesTestSupport.h"
+#include "support/FaultVfs.h"
 
 namespace zeplara {
 namespace {
@@ -332,9 +333,10 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheSaveFallsBackToMemory) {
     KeyValueStore store(dir.path() / "blocker" / "save.db");
     EXPECT_TRUE(store.databasePath().empty());
     store.setInt("moneyAmount", 3);
-    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.flush()) << "nothing reached a file";
     EXPECT_EQ(store.getInt("moneyAmount"), 3);
-    EXPECT_NE(Log::takeCaptured().find("[error] save store:"), std::string::npos);
+    EXPECT_EQ(store.saveTrouble(), "unavailable");
+    EXPECT_NE(Log::takeCaptured().find("save store:"), std::string::npos);
 }
 
 TEST_F(KeyValueStoreTest, ExtraSchemaLivesInTheSameFileAndSurvivesDeleteAll) {
@@ -491,6 +493,150 @@ TEST_F(KeyValueStoreTest, TheSavesOwnJournalLeftByACrashIsStillMergedAfterAResta
     KeyValueStore store(saveFile());
     EXPECT_EQ(store.getInt("moneyAmount"), 200);
     EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeplara
+
+namespace zeplara {
+namespace {
+
+using Mode = test::FaultVfs::Mode;
+
+// A player's save: $777 and two levels.
+void makeGoodSave(const std::filesystem::path& file) {
+    KeyValueStore store(file);
+    store.setInt("moneyAmount", 777);
+    store.setInt("unlockedLevels0", 1);
+    store.setInt("unlockedLevels1", 1);
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatCannotBeWrittenIsStillReadAndEveryFlushTriesAgain) {
+    const struct {
+        const char* name;
+        Mode fault;
+        bool atStart;  // the fault is there when the game starts, or comes during play
+        const char* word;
+    } cases[] = {
+        {"read-only folder", Mode::ReadOnly, true, "read-only"},
+        {"full disk", Mode::Full, true, "disk full"},
+        {"disk filling during play", Mode::Full, false, "disk full"},
+        {"folder made read-only during play", Mode::ReadOnly, false, "read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const auto file = caseDir.path() / "save.db";
+        makeGoodSave(file);
+        {
+            test::FaultVfs faults;
+            if (c.atStart) faults.setMode(c.fault);
+            KeyValueStore store(file);
+            EXPECT_EQ(store.getInt("moneyAmount"), 777) << "the save is read";
+            EXPECT_EQ(store.getInt("unlockedLevels1"), 1);
+            EXPECT_EQ(store.saveTrouble(), c.atStart ? c.word : "");
+            faults.setMode(c.fault);
+            store.setInt("moneyAmount", 1832);
+            store.setInt("unlockedLevels2", 1);
+            EXPECT_FALSE(store.flush());
+            EXPECT_EQ(store.saveTrouble(), c.word);
+            EXPECT_EQ(store.getInt("moneyAmount"), 1832) << "the game plays on with its progress";
+            EXPECT_EQ(KeyValueStore(file).getInt("moneyAmount"), 777) << "nothing half-written";
+            EXPECT_FALSE(store.flush()) << "still refused";
+            faults.setMode(Mode::Healthy);  // space back, or the folder writable again
+            EXPECT_TRUE(store.flush()) << "the next save goes through";
+            EXPECT_EQ(store.saveTrouble(), "");
+        }
+        KeyValueStore reopened(file);
+        EXPECT_EQ(reopened.getInt("moneyAmount"), 1832);
+        EXPECT_EQ(reopened.getInt("unlockedLevels2"), 1);
+        for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+            EXPECT_EQ(name.find("foreign"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFirstRunOnAReadOnlyFolderPlaysFromNothingAndSavesOnceItCan) {
+    test::FaultVfs faults;
+    faults.setMode(Mode::ReadOnly);
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_FALSE(store.hasKey("moneyAmount"));
+        EXPECT_EQ(store.saveTrouble(), "read-only");
+        store.setInt("moneyAmount", 40);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(std::filesystem::exists(saveFile()));
+        faults.setMode(Mode::Healthy);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(KeyValueStore(saveFile()).getInt("moneyAmount"), 40);
+}
+
+TEST_F(KeyValueStoreTest, ASaveFromANewerVersionIsPlayedOnButNeverWritten) {
+    makeGoodSave(saveFile());
+    runSql(saveFile(), "PRAGMA user_version = 999");
+    const std::string before = test::readFile(saveFile());
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_EQ(store.getInt("moneyAmount"), 777);
+        EXPECT_EQ(store.saveTrouble(), "newer version");
+        store.setInt("moneyAmount", 5000);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getInt("moneyAmount"), 5000);
+    }
+    EXPECT_NE(Log::takeCaptured().find("newer version"), std::string::npos);
+    EXPECT_EQ(test::readFile(saveFile()), before) << "not a byte of the newer save changes";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(saveFile().string().c_str(), &db), SQLITE_OK);
+    long long version = 0;
+    sqlite3_exec(db, "PRAGMA user_version", [](void* out, int, char** values, char**) {
+        *static_cast<long long*>(out) = std::atoll(values[0]);
+        return 0;
+    }, &version, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(version, 999);
+}
+
+// Leaves beside `file` a journal its stamp does not know holding one more commit, as an older
+// game killed between starting its journal and stamping it left one: stock SQLite, killed.
+void commitUnstampedAndDie(const std::filesystem::path& file, const char* sql) {
+    ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, "unix");
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        ::raise(SIGKILL);
+        ::_exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(KeyValueStoreTest, AnUnstampedJournalThatHoldsTheSavesOwnCommitsIsKept) {
+    makeGoodSave(saveFile());
+    commitUnstampedAndDie(saveFile(),
+                          "UPDATE kv SET value = 2132 WHERE key = 'moneyAmount';"
+                          "INSERT OR REPLACE INTO kv VALUES ('completedLevels0', 1);");
+    const auto journal = withSuffixForTest(saveFile(), "-wal");
+    ASSERT_GT(std::filesystem::file_size(journal), 32u);
+    ASSERT_NE(test::readFile(withSuffixForTest(saveFile(), "-wal-owner")), "");
+    Log::takeCaptured();
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_EQ(store.getInt("moneyAmount"), 2132) << "the committed win";
+        EXPECT_EQ(store.getInt("completedLevels0"), 1);
+    }
+    EXPECT_EQ(Log::takeCaptured().find("another database's journal"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("foreign"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(KeyValueStore(saveFile()).getInt("moneyAmount"), 2132);
 }
 
 }  // namespace

@@ -257,7 +257,9 @@ TEST(SaveStore, ANumberStoredAsTextReadsAsThatNumberAndTextThatIsNoneIsNamedInTh
         const std::string log = Log::takeCaptured();
         EXPECT_EQ(log.find("save: moneyAmount holds"), c.logged ? log.find("save: moneyAmount") : std::string::npos)
             << log;
-        if (c.logged) EXPECT_NE(log.find("save: moneyAmount holds"), std::string::npos) << log;
+        if (c.logged) {
+            EXPECT_NE(log.find("save: moneyAmount holds"), std::string::npos) << log;
+        }
         GameStatus::addMoneyAmount(100);
         GameSaveController::SaveGame();
         EXPECT_EQ(fixture.onDisk()->getInt("moneyAmount"), c.money + 100) << "the stored money is kept, not lost";
