@@ -44,7 +44,8 @@ class BotRun;
 // Applies one scripted event: a key to the keyboard state, a click to the UI.
 bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error);
 
-// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state.
+// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state
+// and the run's save store, which every scene reads as it loads.
 void applyRecordedState(const RunOptions& options);
 
 // What a scripted "<step> click PATH" does: clicks the UI element at that object path as a
@@ -62,6 +63,10 @@ private:
     InputScript script_;
     size_t next_ = 0;
 };
+
+// Writes `text` to `file` (nothing when `file` is empty), closed and checked: a full disk
+// shows only when the last bytes go out.
+bool writeSummary(const std::string& text, const std::string& file);
 
 // The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
 // Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
