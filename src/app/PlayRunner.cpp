@@ -9,6 +9,7 @@
 #include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameWindow.h"
 #include "platform/services/KeyValueStore.h"
@@ -19,12 +20,6 @@ namespace zeplara {
 namespace {
 
 // A window has no stdout to speak of: its summary is written only where asked.
-bool writeSummary(const std::string& text, const std::string& file) {
-    if (file.empty()) return true;
-    std::ofstream out(file);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 // Everything a windowed run uses, kept off the stack: in the browser the frames run after
 // playInWindow has been left (its stack is gone then), and the run lives as long as the page.
@@ -63,7 +58,7 @@ void finishRun(WindowedRun& run) {
         run.code = 1;
     }
     if (!writeSummary(summary, run.options.summaryFile)) {
-        std::cerr << "zeplara: cannot write '" << run.options.summaryFile << "'\n";
+        std::cerr << "zeplara: cannot write '" << printableText(run.options.summaryFile, 200) << "'\n";
         run.code = 1;
     }
 }

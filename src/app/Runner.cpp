@@ -121,6 +121,14 @@ bool HeadlessRunner::writeRecord(std::string& error) const {
     return bot_->write(options_.recordFile, frame_, error);
 }
 
+bool writeSummary(const std::string& text, const std::string& file) {
+    if (file.empty()) return true;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return !out.fail();
+}
+
 nlohmann::json HeadlessRunner::summary() const { return runSummary(engine_.get(), options_, frame_, error_); }
 
 nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error) {

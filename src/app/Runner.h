@@ -63,6 +63,10 @@ private:
     size_t next_ = 0;
 };
 
+// Writes `text` to `file` (nothing when `file` is empty), closed and checked: a full disk
+// shows only when the last bytes go out.
+bool writeSummary(const std::string& text, const std::string& file);
+
 // The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
 // Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
 nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error);

@@ -161,8 +161,9 @@ void GameController::ShareButtonClick() {
 void GameController::OpenPrivacyPolicy() {
     PlatformServices* platform = service<PlatformServices>();
     const DeploymentSettings* settings = service<DeploymentSettings>();
-    if (!platform || !settings || settings->privacyUrl().empty()) return;
-    platform->openUrl(settings->privacyUrl());
+    if (!platform) return;
+    // With no page set the request still counts, so the screen can say there is nothing to open.
+    platform->openUrl(settings ? settings->privacyUrl() : std::string());
 }
 
 void GameController::DeletePrefs() {
