@@ -128,7 +128,7 @@ void CanvasController::onStep() {
 }
 
 void CanvasController::onFrame() {
-    if (engine().input().pressedThisFrame(Key::Escape)) answerBackKey();
+    if (engine().input().takePress(Key::Escape)) answerBackKey();
     if (engine().time().timeScale() > 0.0f) return;
     countUpScore();
 }

@@ -113,6 +113,11 @@ float PlayerController::MAX_SPEED_VERTICAL = baseOf(&PlayerController::MAX_SPEED
 float PlayerController::JUMP_FORCE = 30.0f;
 int PlayerController::SHOOTING_READY_TIME = 250;
 
+void PlayerController::ResetClassWideValues() {
+    for (const Tuning& tuning : TUNING) *tuning.value = tuning.base;
+    Globals::playerExplosionRecoil = RECOIL_BASE;
+}
+
 void PlayerController::describe(Fields& fields) {
     fields.add("balloonRight", balloonRight)
         .add("balloonLeft", balloonLeft)

@@ -56,6 +56,8 @@ public:
     static float MAX_SPEED_VERTICAL;
     static float JUMP_FORCE;
     static int SHOOTING_READY_TIME;
+    // Every class-wide value back to what it is before any player started, as in a new process.
+    static void ResetClassWideValues();
 
     void describe(Fields& fields) override;
     void onStart() override;
