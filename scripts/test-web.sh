@@ -4,15 +4,16 @@
 # build-web/screenshots; then times Level_1 stepped in the page against the native game,
 # printed as "ratio web_step <web/native>".
 set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 cd "$(dirname "$0")/.."
-./scripts/build-web.sh > build-web.log 2>&1 || { cat build-web.log; exit 1; }
+./scripts/build-web.sh > build-web.log 2>&1 || { cat build-web.log; fail "the browser build failed (log above)"; }
 tail -n 6 build-web.log
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 missing=()
 for pkg in chromium chromium-driver nodejs; do
-  dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  [ "$(dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null)" = "install ok installed" ] || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -34,8 +35,8 @@ native=""
 for run in 1 2 3 4 5; do
   took=$(./build/zeplara --headless --scene Level_1 --steps 3000 --input web/bench-level1.txt \
       --data "$bench_data/$run" --report-step-time 2>&1 > /dev/null | sed -n 's/^step-time //p') ||
-    { echo "test-web: the native benchmark run failed" >&2; exit 1; }
-  [ -n "$took" ] || { echo "test-web: the native benchmark run reported no step time" >&2; exit 1; }
+    fail "the native benchmark run failed"
+  [ -n "$took" ] || fail "the native benchmark run reported no step time"
   if [ -z "$native" ] || awk -v a="$took" -v b="$native" 'BEGIN { exit !(a < b) }'; then native=$took; fi
 done
 echo "native_step_ms $native"

@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs every test: the normal build, a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the browser build in headless Chromium.
 set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -27,7 +28,8 @@ echo "== tests with sanitizers =="
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DZEPLARA_SANITIZE=ON \
   -DZEPLARA_BENCH=OFF "-DZEPLARA_TEST_SUITES=core;state;services;gameplay;menus" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
-  > build-sanitize.configure.log 2>&1 || { cat build-sanitize.configure.log; exit 1; }
+  > build-sanitize.configure.log 2>&1 ||
+  { cat build-sanitize.configure.log; fail "configuring build-sanitize/ failed (log above)"; }
 cmake --build build-sanitize -j"$(nproc 2>/dev/null || echo 2)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
 

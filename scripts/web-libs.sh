@@ -4,6 +4,7 @@
 # Usage: web-libs.sh SOURCE_DIR PREFIX   (SOURCE_DIR holds the unpacked `apt-get source` trees)
 # Called by build-web.sh, which caches PREFIX per machine; this file's text is part of the key.
 set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 src=$1
 prefix=$2
 jobs=$(nproc 2>/dev/null || echo 2)

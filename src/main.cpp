@@ -9,6 +9,7 @@
 #include "app/PlayRunner.h"
 #include "app/Runner.h"
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/DataFolder.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command.help) return std::cout << zeplara::commandLineUsage(), 0;
+    if (!zeplara::applyInputHeader(command, usageError)) {
+        std::cerr << "zeplara: " << usageError << "\n";
+        return 2;
+    }
     zeplara::RunOptions& options = command.options;
 
     // Only the windowed game uses the player's own folder; a headless run without --data is a
@@ -68,13 +73,18 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
+    std::string recordError;
+    if (!runner.writeRecord(recordError)) {
+        std::cerr << "zeplara: " << recordError << "\n";
+        ok = false;
+    }
     const std::string text = runner.summaryText();
     if (options.summaryFile.empty()) {
-        std::cout << text;
-    } else {
-        std::ofstream out(options.summaryFile);
-        out << text;
-        if (!out) return std::cerr << "zeplara: cannot write '" << options.summaryFile << "'\n", 1;
+        // A full disk or a closed pipe behind stdout loses the summary: that is a failed run.
+        std::cout << text << std::flush;
+        if (!std::cout) return std::cerr << "zeplara: cannot write the summary to stdout\n", 1;
+    } else if (!zeplara::writeSummary(text, options.summaryFile)) {
+        return std::cerr << "zeplara: cannot write '" << zeplara::printableText(options.summaryFile, 200) << "'\n", 1;
     }
     if (!ok) {
         if (!runner.error().empty()) std::cerr << "zeplara: " << runner.error() << "\n";

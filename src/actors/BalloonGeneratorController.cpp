@@ -1,11 +1,13 @@
 #include "actors/BalloonGeneratorController.h"
 
 #include "actors/BalloonController.h"
+#include "platform/core/ContentLoader.h"
 #include "platform/core/Engine.h"
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BalloonGeneratorController)
+// Each one makes objects every few steps: a file with hundreds of them would stall the game.
+ZEPLARA_REGISTER_LIMITED_COMPONENT(BalloonGeneratorController, ContentLimits::GENERATORS)
 
 void BalloonGeneratorController::describe(Fields& fields) {
     fields.add("balloon", balloon)

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
+#include <sstream>
+
+#include "app/InputScript.h"
+#include "platform/base/Text.h"
 
 namespace zeplara {
 
@@ -19,6 +22,8 @@ const char* commandLineUsage() {
            "  --report-step-time      headless: print 'step-time <ms per frame>' to stderr, load left out\n"
            "  --seed S                seed of the random source (default 1)\n"
            "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
+           "  --bot                   the bot plays (not with --input); the run ends once it leaves the won level\n"
+           "  --record FILE           with --bot: write the bot's input there as an input script\n"
            "  --summary FILE          write the summary there instead of stdout\n"
            "  --screenshot FILE.png   save the last frame as a PNG\n"
            "  --window WxH            the window's size in pixels (default 1280x720), headless screenshots too\n"
@@ -87,12 +92,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value()) return false;
             std::string why;
             if (parseWholeNumber(text, max, result, why)) return true;
-            error = arg + " '" + text + "' " + why;
+            error = arg + " '" + printableText(text, 80) + "' " + why;
             return false;
         };
         unsigned long long count = 0;
         if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--bot") {
+            options.bot = true;
         } else if (arg == "--report-first-frame") {
             out.reportFirstFrame = true;
         } else if (arg == "--report-step-time") {
@@ -105,32 +112,93 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (arg == "--seed") {
             if (!number(std::numeric_limits<uint64_t>::max(), count)) return false;
             options.seed = count;
+            out.seedGiven = true;
         } else if (arg == "--window") {
             if (!value()) return false;
             if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
-                error = "--window '" + std::string(text) + "' needs a size like 1280x720, each side " +
+                error = "--window '" + printableText(text, 80) + "' needs a size like 1280x720, each side " +
                         std::to_string(MIN_WINDOW_SIDE) + " to " + std::to_string(MAX_WINDOW_SIDE);
                 return false;
             }
-        } else if (arg == "--scene" || arg == "--input" || arg == "--summary" || arg == "--screenshot" ||
+        } else if (arg == "--scene" || arg == "--input" || arg == "--record" || arg == "--summary" || arg == "--screenshot" ||
                    arg == "--content" || arg == "--data") {
             if (!value()) return false;
             std::string& target = arg == "--scene"        ? options.scene
                                   : arg == "--input"      ? options.inputFile
+                                  : arg == "--record"     ? options.recordFile
                                   : arg == "--summary"    ? options.summaryFile
                                   : arg == "--screenshot" ? options.screenshotFile
                                   : arg == "--content"    ? options.contentDir
                                                           : options.dataDir;
             target = text;
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option '" + printableText(arg, 80) + "'";
             return false;
         }
     }
-    std::error_code ignored;
-    if (!options.inputFile.empty() && std::filesystem::is_directory(options.inputFile, ignored)) {
-        error = "--input '" + options.inputFile + "' is a folder, not an input script";
+    // The bot is the run's input: a script beside it would fight it for the controls.
+    if (options.bot && !options.inputFile.empty()) {
+        error = "--bot and --input cannot go together: the bot plays, or the script does";
         return false;
+    }
+    if (!options.recordFile.empty() && !options.bot) {
+        error = "--record needs --bot: it writes down what the bot pressed";
+        return false;
+    }
+    // Looked at without opening it: a pipe or a device would block or read for ever.
+    if (!options.inputFile.empty() && InputScript::isOtherThanAFile(options.inputFile, error)) {
+        error = "--input: " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zeplara
+
+namespace zeplara {
+
+bool applyInputHeader(CommandLine& command, std::string& error) {
+    RunOptions& options = command.options;
+    if (options.inputFile.empty()) return true;
+    InputScript script;
+    if (!script.load(options.inputFile, error)) return false;
+    const auto bad = [&](const std::string& field, const std::string& why) {
+        error = InputScript::shownName(options.inputFile) + ": header '" + printableText(field, 40) + "' " + why;
+        return false;
+    };
+    for (const auto& [name, value] : script.header()) {
+        unsigned long long number = 0;
+        std::string why;
+        if (name == "scene") {
+            if (options.scene.empty()) options.scene = value;
+        } else if (name == "seed") {
+            if (!parseWholeNumber(value, std::numeric_limits<uint64_t>::max(), number, why)) return bad(name, why);
+            if (!command.seedGiven) options.seed = number;
+        } else if (name == "frames") {
+            if (!parseWholeNumber(value, MAX_RUN_STEPS, number, why)) return bad(name, why);
+            if (options.steps == 0) options.steps = static_cast<long long>(number);
+        } else if (name == "difficulty") {
+            if (!parseWholeNumber(value, 1, number, why)) return bad(name, why);
+            options.difficulty = static_cast<int>(number);
+        } else if (name == "speed") {
+            std::istringstream in(value);
+            float speed = -1.0f;
+            if (!(in >> speed) || !in.eof() || !(speed > 0.0f) || speed > 10.0f) {
+                return bad(name, "must be a game speed above 0 and at most 10");
+            }
+            options.gameSpeed = speed;
+        } else if (name == "upgrades") {
+            options.setUpgrades = true;
+            options.upgrades.clear();
+            if (value == "none") continue;
+            std::istringstream in(value);
+            std::string item;
+            while (std::getline(in, item, ',')) {
+                if (!parseWholeNumber(item, 9, number, why)) return bad(name, "lists upgrade numbers 0 to 9: '" + printableText(item, 40) + "' " + why);
+                options.upgrades.push_back(static_cast<int>(number));
+            }
+        }
+        // Other names are notes of a newer recorder: nothing this run depends on.
     }
     return true;
 }

@@ -22,6 +22,7 @@ struct CommandLine {
     bool reportFirstFrame = false;
     bool reportStepTime = false;
     bool help = false;
+    bool seedGiven = false;
 };
 
 // Reads a whole number the way the command line takes one: decimal digits only (no sign, no
@@ -34,6 +35,11 @@ bool parseWindowSize(std::string_view text, int& width, int& height);
 // Parses the arguments after the program name; false with a message naming the option on a
 // usage error. Leaves the data folder as given (empty when --data is absent).
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+// Fills in what an --input script's header names (scene, seed, frames, difficulty, game speed,
+// upgrades) where the command line left it open; false with a message naming the file and the
+// header field when a value is damaged.
+bool applyInputHeader(CommandLine& command, std::string& error);
 
 // The --help text.
 const char* commandLineUsage();

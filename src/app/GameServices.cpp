@@ -16,12 +16,6 @@
 #include "state/GameSaveController.h"
 
 namespace zeplara {
-namespace {
-
-constexpr const char* STORE_SCHEME = "market";
-
-}  // namespace
-
 GameServices::GameServices(const std::filesystem::path& dataFolder, const std::string& contentDir, bool headless)
     : settings(DeploymentSettings::load(dataFolder / DeploymentSettings::FILE_NAME)) {
     store = std::make_unique<KeyValueStore>(dataFolder / "save.db");
@@ -32,8 +26,7 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, const std::s
 #else
     else platform = std::make_unique<DesktopPlatformServices>(settings.applicationId(), dataFolder);
 #endif
-    // The phone store's own scheme is the only one beside http(s) that the store link may use.
-    platform->configureStorePage(settings.storeLink(), STORE_SCHEME);
+    platform->configureStorePage(settings.storeLink(), DeploymentSettings::STORE_SCHEME);
     feedback = std::make_unique<FeedbackClient>(*store, settings.feedbackUri());
     audio = AudioSystem::create(contentDir, headless);
 }

@@ -6,8 +6,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameWindow.h"
 #include "platform/services/KeyValueStore.h"
@@ -18,12 +20,6 @@ namespace zeplara {
 namespace {
 
 // A window has no stdout to speak of: its summary is written only where asked.
-bool writeSummary(const std::string& text, const std::string& file) {
-    if (file.empty()) return true;
-    std::ofstream out(file);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 // Everything a windowed run uses, kept off the stack: in the browser the frames run after
 // playInWindow has been left (its stack is gone then), and the run lives as long as the page.
@@ -34,6 +30,7 @@ struct WindowedRun {
     std::unique_ptr<GameServices> services;
     std::unique_ptr<Engine> engine;
     ScriptedInput script;
+    std::unique_ptr<BotRun> bot;
     std::string error;
     int code = 0;
 };
@@ -55,8 +52,13 @@ void finishRun(WindowedRun& run) {
             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
         "\n";
     window.detach();
+    std::string recordError;
+    if (run.bot && !run.options.recordFile.empty() && !run.bot->write(run.options.recordFile, window.gameFrames(), recordError)) {
+        std::cerr << "zeplara: " << recordError << "\n";
+        run.code = 1;
+    }
     if (!writeSummary(summary, run.options.summaryFile)) {
-        std::cerr << "zeplara: cannot write '" << run.options.summaryFile << "'\n";
+        std::cerr << "zeplara: cannot write '" << printableText(run.options.summaryFile, 200) << "'\n";
         run.code = 1;
     }
 }
@@ -92,6 +94,8 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         return 1;
     }
     run->services = GameServices::startRun(engine, options);
+    applyRecordedState(options);
+    if (options.bot) run->bot = std::make_unique<BotRun>(options);
     window.attach(engine);
     // A phone game goes quiet while another app is in front.
     AudioSystem* audio = run->services->audio.get();
@@ -101,7 +105,14 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.
     window.setGameFrameLimit(options.steps);
-    window.setGameFrameHook([run](long long gameFrames) { return run->script.applyDue(*run->engine, gameFrames, run->error); });
+    window.setGameFrameHook([run](long long gameFrames) {
+        if (run->bot) {
+            if (!run->bot->apply(*run->engine, gameFrames, run->error)) return false;
+            // Once the bot has left its won level, this frame is the run's last, as headless.
+            if (run->bot->finished()) run->window.setGameFrameLimit(gameFrames + 1);
+        }
+        return run->script.applyDue(*run->engine, gameFrames, run->error);
+    });
     window.setFrameLimit(frames);
     // X may end the process on the spot once its connection breaks: the save goes out first.
     window.setDisplayLostHook([run] {

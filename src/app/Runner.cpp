@@ -3,12 +3,15 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "app/GameplaySummary.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/UiEventSystem.h"
+#include "state/GameSaveController.h"
+#include "state/GameStatus.h"
 
 namespace zeplara {
 
@@ -36,6 +39,8 @@ bool HeadlessRunner::start() {
         return false;
     }
     services_ = GameServices::startRun(*engine_, options_);
+    applyRecordedState(options_);
+    if (options_.bot) bot_ = std::make_unique<BotRun>(options_);
     const std::string& scene = options_.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
@@ -49,33 +54,54 @@ bool HeadlessRunner::start() {
 bool clickScripted(Engine& engine, const std::string& path, std::string& error) {
     GameObject* object = engine.findObject(path);
     if (!object) {
-        error = "no object '" + path + "' in the scene";
+        error = "no object '" + printableText(path, 80) + "' in the scene";
         return false;
     }
     return UiEventSystem::click(*object, error);
 }
 
+bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error) {
+    if (event.kind == InputEvent::Kind::Click) {
+        std::string why;
+        if (!clickScripted(engine, event.path, why)) {
+            error = "step " + std::to_string(event.step) + ": click '" + printableText(event.path, 80) + "': " + why;
+            return false;
+        }
+        return true;
+    }
+    Key key;
+    Input::keyFromName(event.control, key);
+    if (event.kind == InputEvent::Kind::Press) engine.input().keyDown(key);
+    else engine.input().keyUp(key);
+    return true;
+}
+
+void applyRecordedState(const RunOptions& options) {
+    if (options.difficulty < 0 && options.gameSpeed < 0.0f && !options.setUpgrades) return;
+    if (options.difficulty >= 0) GameStatus::setGameDifficulty(options.difficulty);
+    if (options.gameSpeed >= 0.0f) GameStatus::setGameSpeed(options.gameSpeed);
+    if (options.setUpgrades) {
+        const size_t count = GameStatus::ownedUpgrades().size();
+        for (size_t i = 0; i < count; ++i) GameStatus::setUnlockedUpgrade(static_cast<int>(i), false);
+        for (const int index : options.upgrades) GameStatus::setUnlockedUpgrade(index, true);
+    }
+    // Every scene reads the game state from the store as it loads: the values go there too.
+    GameSaveController::SaveGame();
+}
+
 bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].step <= step) {
-        const InputEvent& event = events[next_++];
-        if (event.kind == InputEvent::Kind::Click) {
-            std::string why;
-            if (!clickScripted(engine, event.path, why)) {
-                error = "step " + std::to_string(event.step) + ": click '" + event.path + "': " + why;
-                return false;
-            }
-            continue;
-        }
-        Key key;
-        Input::keyFromName(event.control, key);
-        if (event.kind == InputEvent::Kind::Press) engine.input().keyDown(key);
-        else engine.input().keyUp(key);
+        if (!applyInputEvent(engine, events[next_++], error)) return false;
     }
     return true;
 }
 
 bool HeadlessRunner::advance() {
+    if (bot_ && !bot_->apply(*engine_, frame_, error_)) {
+        error_ = validUtf8(error_);
+        return false;
+    }
     if (!script_.applyDue(*engine_, frame_, error_)) {
         error_ = validUtf8(error_);
         return false;
@@ -89,8 +115,22 @@ bool HeadlessRunner::run() {
     if (!engine_ && !start()) return false;
     while (frame_ < options_.steps) {
         if (!advance()) return false;
+        if (bot_ && bot_->finished()) break;
     }
     return true;
+}
+
+bool HeadlessRunner::writeRecord(std::string& error) const {
+    if (!bot_ || options_.recordFile.empty()) return true;
+    return bot_->write(options_.recordFile, frame_, error);
+}
+
+bool writeSummary(const std::string& text, const std::string& file) {
+    if (file.empty()) return true;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return !out.fail();
 }
 
 nlohmann::json HeadlessRunner::summary() const { return runSummary(engine_.get(), options_, frame_, error_); }

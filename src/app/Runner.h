@@ -28,7 +28,25 @@ struct RunOptions {
     int windowHeight = 720;
     // A real window (with sound and the desktop's browser and clipboard) rather than headless.
     bool windowed = false;
+    // The bot plays instead of a script; its input is written to `recordFile` when one is named.
+    bool bot = false;
+    std::string recordFile;
+    // What a recorded run depended on, set into the game state before the scene loads (from an
+    // input script's header): -1 or unset leaves the stored value.
+    int difficulty = -1;
+    float gameSpeed = -1.0f;
+    bool setUpgrades = false;
+    std::vector<int> upgrades;
 };
+
+class BotRun;
+
+// Applies one scripted event: a key to the keyboard state, a click to the UI.
+bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error);
+
+// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state
+// and the run's save store, which every scene reads as it loads.
+void applyRecordedState(const RunOptions& options);
 
 // What a scripted "<step> click PATH" does: clicks the UI element at that object path as a
 // pointer would; false with `error` set when there is no such object or it cannot be clicked.
@@ -46,6 +64,10 @@ private:
     size_t next_ = 0;
 };
 
+// Writes `text` to `file` (nothing when `file` is empty), closed and checked: a full disk
+// shows only when the last bytes go out.
+bool writeSummary(const std::string& text, const std::string& file);
+
 // The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
 // Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
 nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error);
@@ -61,8 +83,10 @@ public:
     bool start();
     // Runs one frame (applying the script's events of this frame first); false on a script error.
     bool advance();
-    // start(), then advance() until the step budget is spent.
+    // start(), then advance() until the step budget is spent (or the bot has left its level).
     bool run();
+    // Writes the bot's input as a script, when the run was asked to record it.
+    bool writeRecord(std::string& error) const;
     long long framesRun() const { return frame_; }
     nlohmann::json summary() const;
     std::string summaryText() const;
@@ -75,6 +99,7 @@ private:
     std::unique_ptr<GameServices> services_;
     std::unique_ptr<Engine> engine_;
     ScriptedInput script_;
+    std::unique_ptr<BotRun> bot_;
     long long frame_ = 0;
     std::string error_;
 };

@@ -261,8 +261,11 @@ void CanvasController::ShowEndGamePanel() {
     setEndLevelStarts(starsCollected);
     const int level = GameController::LevelIndexOf(engine());
     GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
-    GameStatus::SetCompletedLevel(level, true);
-    if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
+    // The Demo and the labs come after the levels in the build list: they have no entry to record.
+    if (GameController::HasLevelEntry(level)) {
+        GameStatus::SetCompletedLevel(level, true);
+        if (GameStatus::getStarPerLevel(level) < starsCollected) GameStatus::setStarPerLevel(level, starsCollected);
+    }
     if (GameObject* panel = endGamePanel.get()) {
         if (GameObject* restart = panel->child(3)) restart->setActive(false);
         panel->setActive(true);
@@ -321,7 +324,12 @@ void CanvasController::QuitButtonClick() {
 }
 
 void CanvasController::GoToNextLevel() {
-    if (!GameController::IsTutorialScene()) GameSaveController::SaveGame();
+    if (!GameController::HasLevelEntry(GameController::LevelIndexOf(engine()))) {
+        // A scene outside the level table keeps nothing of its run, as a given-up attempt does.
+        dropAttemptEarnings();
+    } else if (!GameController::IsTutorialScene()) {
+        GameSaveController::SaveGame();
+    }
     if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
 }
 

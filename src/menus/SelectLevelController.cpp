@@ -1,6 +1,7 @@
 #include "menus/SelectLevelController.h"
 
 #include "menus/HelloMongo.h"
+#include "menus/ScreenNote.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -451,7 +452,10 @@ void SelectLevelController::SendClick() {
     std::string text;
     if (const UITextInput* input = on<UITextInput>(OpinionText)) text = input->text;
     else if (const UIText* typed = on<UIText>(OpinionText)) text = typed->text;
-    if (!text.empty()) HelloMongo::SendUserOpinion(text);
+    if (!text.empty()) {
+        HelloMongo::SendUserOpinion(text);
+        if (ScreenNote* note = gameObject().getComponent<ScreenNote>()) note->ShowText(ScreenNote::THANK_YOU);
+    }
     // A sent opinion is not offered again the next time the popup opens.
     if (UITextInput* input = on<UITextInput>(OpinionText); input && !text.empty()) input->setText("");
     CloseSendOpinion();

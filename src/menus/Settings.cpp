@@ -1,5 +1,7 @@
 #include "menus/Settings.h"
 
+#include <cmath>
+
 #include "menus/MenuWidgets.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Actions.h"
@@ -54,11 +56,12 @@ void Settings::onCreate() {
 }
 
 void Settings::onStart() {
+    // The label of the nearest table entry, so a stored speed between two entries still names one.
+    const float stored = GameStatus::getGameSpeed();
     gameSpeed = 0;
-    for (size_t i = 0; i < gameSpeedMap.size(); ++i) {
-        if (gameSpeedMap[i] == GameStatus::getGameSpeed()) {
+    for (size_t i = 1; i < gameSpeedMap.size(); ++i) {
+        if (std::fabs(gameSpeedMap[i] - stored) < std::fabs(gameSpeedMap[static_cast<size_t>(gameSpeed)] - stored)) {
             gameSpeed = static_cast<int>(i);
-            break;
         }
     }
     showState();

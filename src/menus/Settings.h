@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -17,8 +18,8 @@ class Settings final : public Component {
     ZEPLARA_COMPONENT(Settings)
 public:
     std::array<std::string, 3> gameSpeeds{"slow", "normal", "fast"};
-    std::array<float, 3> gameSpeedMap{1.0f, 1.0f, 1.0f};
-    int gameSpeed = 0;
+    std::array<float, 3> gameSpeedMap = Globals::gameSpeedTable;
+    int gameSpeed = 1;
     std::array<std::string, 2> difficultyLevels{"easy", "normal"};
     int gameDifficulty = 0;
     ObjectRef gameSpeedButton;

@@ -1,11 +1,13 @@
 #include "objects/BubbleGenerator.h"
 
+#include "platform/core/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "sound/AudioController.h"
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BubbleGenerator)
+// Each one makes objects every few steps: a file with hundreds of them would stall the game.
+ZEPLARA_REGISTER_LIMITED_COMPONENT(BubbleGenerator, ContentLimits::GENERATORS)
 
 void BubbleGenerator::describe(Fields& fields) {
     fields.add("bubblePrefab", bubblePrefab).add("fastGenerator", fastGenerator);

@@ -1,11 +1,13 @@
 #include "objects/CrateGenerator.h"
 
 #include "objects/CrateController.h"
+#include "platform/core/ContentLoader.h"
 #include "platform/core/Engine.h"
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(CrateGenerator)
+// Each one makes objects every few steps: a file with hundreds of them would stall the game.
+ZEPLARA_REGISTER_LIMITED_COMPONENT(CrateGenerator, ContentLimits::GENERATORS)
 
 void CrateGenerator::describe(Fields& fields) {
     fields.add("crate", crate)

@@ -11,6 +11,7 @@
 #include "platform/services/ShareLogo.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/Globals.h"
 #include "state/LevelListener.h"
 
 namespace zeplara {
@@ -131,6 +132,8 @@ int GameController::LevelIndexOf(const Engine& engine) {
     return engine.activeSceneIndex() - engine.sceneIndex(FIRST_LEVEL_SCENE);
 }
 
+bool GameController::HasLevelEntry(int levelIndex) { return levelIndex >= 0 && levelIndex < Globals::numberOfLevels; }
+
 void GameController::addMoney(int moneyToAdd) {
     GameStatus::addMoneyAmount(moneyToAdd);
     const int moneyAmount = GameStatus::getMoneyAmount();
@@ -155,8 +158,9 @@ void GameController::ShareButtonClick() {
 void GameController::OpenPrivacyPolicy() {
     PlatformServices* platform = service<PlatformServices>();
     const DeploymentSettings* settings = service<DeploymentSettings>();
-    if (!platform || !settings || settings->privacyUrl().empty()) return;
-    platform->openUrl(settings->privacyUrl());
+    if (!platform) return;
+    // With no page set the request still counts, so the screen can say there is nothing to open.
+    platform->openUrl(settings ? settings->privacyUrl() : std::string());
 }
 
 void GameController::DeletePrefs() {

@@ -42,6 +42,8 @@ public:
     // The level index of the active scene, as analytics and the per-level flags count it: its
     // build index counted from the first level's, so the tutorial comes after the last level.
     static int LevelIndexOf(const Engine& engine);
+    // Whether a level index has its place in the per-level arrays (the levels and the tutorial).
+    static bool HasLevelEntry(int levelIndex);
     // Pays money during a level: adds it and flashes the HUD's money counter.
     void addMoney(int moneyToAdd);
     // Ends a won level: the player's propeller stops and the end-of-level panel follows shortly.

@@ -1,7 +1,13 @@
 #include "state/GameSaveController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
@@ -33,8 +39,76 @@ void writeBools(KeyValueStore& store, const std::string& key, const std::vector<
     for (size_t i = 0; i < values.size(); ++i) store.setInt(indexed(key, i), values[i] ? 1 : 0);
 }
 
+// A stored value that is there but reads as no number at all is said by key: the game plays on
+// with the stand-in, and the next save writes over it.
+bool unreadable(const KeyValueStore& store, const std::string& key, const std::string& standIn) {
+    if (!store.hasKey(key) || store.holdsNumber(key)) return false;
+    Log::warning("save: " + key + " holds " + store.describe(key) + ", which is not a number; playing with " +
+                 standIn + " until the next save replaces it");
+    return true;
+}
+
+void broughtIntoRange(const std::string& key, const std::string& was, const std::string& now) {
+    Log::warning("save: " + key + " was " + was + ", out of its range; playing with " + now);
+}
+
+std::string shown(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 void readBools(const KeyValueStore& store, const std::string& key, std::vector<bool>& values) {
-    for (size_t i = 0; i < values.size(); ++i) values[i] = store.getInt(indexed(key, i)) != 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string indexedKey = indexed(key, i);
+        unreadable(store, indexedKey, "0");
+        values[i] = store.getInt(indexedKey) != 0;
+    }
+}
+
+int readInt(const KeyValueStore& store, const std::string& key, int lowest, int highest) {
+    unreadable(store, key, "0");
+    const int kept = std::clamp(store.getInt(key), lowest, highest);
+    const double stored = store.getDouble(key);
+    if (!std::isnan(stored) && static_cast<double>(kept) != std::trunc(stored)) {
+        std::ostringstream was;
+        was << std::setprecision(17) << stored;
+        broughtIntoRange(key, was.str(), std::to_string(kept));
+    }
+    return kept;
+}
+
+float readVolume(const KeyValueStore& store, const std::string& key) {
+    unreadable(store, key, "0");
+    const float stored = store.getFloat(key);
+    const float kept = std::isnan(stored) ? 0.0f : std::clamp(stored, 0.0f, 1.0f);
+    if (kept != stored) broughtIntoRange(key, shown(stored), shown(kept));
+    return kept;
+}
+
+// Only the speeds the settings offer: a stored 0 would freeze play for good, 1e30 race it.
+float readGameSpeed(const KeyValueStore& store, const std::string& key) {
+    const std::string normal = shown(Globals::normalGameSpeed);
+    if (!store.hasKey(key)) {
+        Log::warning("save: " + key + " is missing; playing at " + normal);
+        return Globals::normalGameSpeed;
+    }
+    if (unreadable(store, key, normal)) return Globals::normalGameSpeed;
+    const double stored = store.getDouble(key);
+    if (!std::isfinite(stored)) {
+        broughtIntoRange(key, store.describe(key), normal);
+        return Globals::normalGameSpeed;
+    }
+    // The ends first: far out, every entry is as near as the next in floating point.
+    float kept = stored <= Globals::gameSpeedTable.front() ? Globals::gameSpeedTable.front()
+                                                          : Globals::gameSpeedTable.back();
+    if (stored > Globals::gameSpeedTable.front() && stored < Globals::gameSpeedTable.back()) {
+        for (float speed : Globals::gameSpeedTable) {
+            if (std::fabs(speed - stored) < std::fabs(kept - stored)) kept = speed;
+        }
+    }
+    if (kept != stored) broughtIntoRange(key, shown(static_cast<float>(stored)), shown(kept));
+    return kept;
 }
 
 }  // namespace
@@ -61,16 +135,23 @@ void GameSaveController::LoadGame() {
     readBools(*s, completedLevelsAnimationKey, *animations);
     readBools(*s, unlockedUpgradesKey, *upgrades);
     readBools(*s, shownHintsKey, *hints);
-    for (size_t i = 0; i < stars->size(); ++i) (*stars)[i] = s->getInt(indexed(starsPerLevelKey, i));
+    for (size_t i = 0; i < stars->size(); ++i) (*stars)[i] = readInt(*s, indexed(starsPerLevelKey, i), 0, Globals::maxBonusStars);
+    // Level 1 is free and owned from the first run on: without it no level could ever be played.
+    if (!levels->empty() && !(*levels)[0]) {
+        broughtIntoRange(indexed(unlockedLevelsKey, 0), "locked", "unlocked");
+        (*levels)[0] = true;
+    }
     GameStatus::setUnlockedLevels(levels);
     GameStatus::setUnlockedUpgrades(upgrades);
     GameStatus::setShownHints(hints);
     GameStatus::setStarsPerLevel(stars);
-    GameStatus::setGameVolume(s->getFloat(gameVolumeKey));
-    GameStatus::setGameMusicVolume(s->getFloat(gameMusicVolumeKey));
-    GameStatus::setGameSpeed(s->getFloat(gameSpeedKey));
-    GameStatus::setGameDifficulty(s->getInt(gameDifficultyKey));
-    GameStatus::setMoneyAmount(s->getInt(moneyAmountKey));
+    GameStatus::setGameVolume(readVolume(*s, gameVolumeKey));
+    GameStatus::setGameMusicVolume(readVolume(*s, gameMusicVolumeKey));
+    GameStatus::setGameSpeed(readGameSpeed(*s, gameSpeedKey));
+    GameStatus::setGameDifficulty(readInt(*s, gameDifficultyKey, 0, 1));
+    GameStatus::setMoneyAmount(readInt(*s, moneyAmountKey, 0, INT_MAX));
+    unreadable(*s, tutorialWasPlayedKey, "0");
+    unreadable(*s, rateOurGamePopupWasShownKey, "0");
     GameStatus::SetTutorialWasPlayed(s->getInt(tutorialWasPlayedKey) != 0);
     GameStatus::SetRateOurGamePopupWasShown(s->getInt(rateOurGamePopupWasShownKey) != 0);
 }
@@ -80,7 +161,7 @@ void GameSaveController::InitFirstGameState() {
     if (!s) return;
     s->setFloat(gameVolumeKey, 0.7f);
     s->setFloat(gameMusicVolumeKey, 0.5f);
-    s->setFloat(gameSpeedKey, 1.0f);
+    s->setFloat(gameSpeedKey, Globals::normalGameSpeed);
     s->setInt(gameDifficultyKey, 1);
     s->setInt(moneyAmountKey, 0);
     s->setInt(tutorialWasPlayedKey, 0);

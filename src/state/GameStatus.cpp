@@ -1,6 +1,8 @@
 #include "state/GameStatus.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 
 #include "state/Globals.h"
 
@@ -22,7 +24,7 @@ struct State {
     // The upgrades a lab scene lends for its own run, which the player never bought; empty otherwise.
     std::vector<bool> upgradesLent;
     int moneyAmount = 0;
-    float gameSpeed = 1.0f;
+    float gameSpeed = Globals::normalGameSpeed;
     int gameDifficulty = 0;
     float gameVolume = 0.0f;
     float gameMusicVolume = 0.0f;
@@ -57,6 +59,12 @@ void setBoolAt(const LiveArray<bool>& array, int index, bool value) {
     (*array)[static_cast<size_t>(index)] = value;
 }
 
+// A balance near the top plus a reward stays at the top instead of wrapping to a debt.
+int saturatedSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 void GameStatus::onStart() {
@@ -67,7 +75,7 @@ void GameStatus::onStart() {
 
 int GameStatus::getMoneyAmount() { return state().moneyAmount; }
 void GameStatus::setMoneyAmount(int newMoneyAmount) { state().moneyAmount = newMoneyAmount; }
-void GameStatus::addMoneyAmount(int newMoneyAmount) { setMoneyAmount(newMoneyAmount + getMoneyAmount()); }
+void GameStatus::addMoneyAmount(int newMoneyAmount) { setMoneyAmount(saturatedSum(getMoneyAmount(), newMoneyAmount)); }
 float GameStatus::getGameSpeed() { return state().gameSpeed; }
 void GameStatus::setGameSpeed(float newGameSpeed) { state().gameSpeed = newGameSpeed; }
 int GameStatus::getGameDifficulty() { return state().gameDifficulty; }
@@ -185,7 +193,7 @@ void GameStatus::setShownHint(int number, bool wasShown) { setBoolAt(state().sho
 
 int GameStatus::getLevelScore() { return state().levelScore; }
 void GameStatus::setLevelScore(int score) { state().levelScore = score; }
-void GameStatus::addLevelScore(int tooAdd) { state().levelScore += tooAdd; }
+void GameStatus::addLevelScore(int tooAdd) { state().levelScore = saturatedSum(state().levelScore, tooAdd); }
 int GameStatus::getLevelStarsCollected() { return state().levelStarsCollected; }
 void GameStatus::setLevelStarsCollected(int stars) { state().levelStarsCollected = stars; }
 

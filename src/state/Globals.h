@@ -18,6 +18,10 @@ public:
     static constexpr int maxBonusStars = 3;
     static const std::array<int, 15> levelsBuyingCost;
     static const std::array<std::string, 15> levelsTypes;
+    // The time scales the settings' "slow", "normal" and "fast" stand for, in that order; a
+    // stored game speed is always one of them.
+    static constexpr std::array<float, 3> gameSpeedTable{0.75f, 1.0f, 1.25f};
+    static constexpr float normalGameSpeed = gameSpeedTable[1];
 };
 
 // Money paid once per event.

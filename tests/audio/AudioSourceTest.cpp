@@ -259,5 +259,28 @@ TEST_F(AudioSourceTest, EachClipIsMadeOnceHoweverOftenItPlays) {
     EXPECT_EQ(recorder->plays().size(), 51u);
 }
 
+// A long run plays sounds without end: the recorder counts them all and keeps the latest few.
+TEST_F(AudioSourceTest, TheRecorderCountsEveryStartAndKeepsOnlyTheLatest) {
+    AudioSource source(*system);
+    const long long starts = 20000;
+    for (long long i = 0; i < starts; ++i) {
+        source.playOneShot(i % 4 == 0 ? "chime" : "tick");
+        system->advance(0.001);
+    }
+    EXPECT_EQ(recorder->playCount(), starts);
+    EXPECT_EQ(recorder->playCount("chime"), starts / 4);
+    EXPECT_EQ(recorder->playCount("tick"), starts - starts / 4);
+    EXPECT_EQ(recorder->playCount("none"), 0);
+    ASSERT_EQ(recorder->plays().size(), RecordingAudioBackend::RECENT_PLAYS);
+    // The latest is the last one started, and the list runs oldest first.
+    EXPECT_EQ(recorder->plays().back().clip, "tick");
+    EXPECT_NEAR(recorder->plays().back().time, static_cast<double>(starts - 1) * 0.001, 1e-6);
+    EXPECT_LT(recorder->plays().front().time, recorder->plays().back().time);
+    recorder->clearPlays();
+    EXPECT_EQ(recorder->playCount(), 0);
+    EXPECT_EQ(recorder->playCount("tick"), 0);
+    EXPECT_TRUE(recorder->plays().empty());
+}
+
 }  // namespace
 }  // namespace zeplara

@@ -6,6 +6,8 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/SoundDefinition.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zeplara {
 namespace {
 
@@ -108,6 +110,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundDefinitionBad, ::testing::ValuesIn(BAD_CASE
     }
     return name;
 });
+
+// `count` copies of `voice` as a voices array.
+std::string voices(int count, const std::string& voice) {
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + voice;
+    return text + "]";
+}
+
+std::string repeated(const std::string& word, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + " ";
+    return text;
+}
+
+// Each limit just past what it allows, and at it: a damaged file (a grown array, a huge count, a
+// long duration) is refused before the synthesiser spends minutes on it.
+TEST(SoundDefinition, ClipsPastTheLimitsAreRefusedNamingTheFieldAndClipsAtThemLoad) {
+    const std::string tone = R"({"wave": "sine", "frequency": 440, "duration": 1})";
+    const std::string longTone = R"({"wave": "sine", "frequency": 440, "duration": 20})";
+    const std::string eightThousandNotes = R"({"wave": "sine", "repeat": 1000, "notes": "C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01 C4:0.01"})";
+    const std::string ringingLoopVoice = R"({"wave": "sine", "repeat": 99, "notes": "C4", "envelope": {"release": 10}})";
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* expected;  // empty: the clip loads
+    };
+    const Case cases[] = {
+        {"65 voices", R"({"version": 1, "voices": )" + voices(65, tone) + "}", "voices: has 65 voices, at most 64"},
+        {"64 voices", R"({"version": 1, "voices": )" + voices(64, tone) + "}", ""},
+        {"sounding too long all told", R"({"version": 1, "voices": )" + voices(64, longTone) + "}",
+         "voices[59]: makes the clip's notes sound for more than 1200 s all told"},
+        {"a long tone", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 440, "start": 50, "duration": 100}]})",
+         "voices[0]: sounds past 120 s"},
+        {"a tone to the longest end", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 440, "start": 60, "duration": 59.9}]})", ""},
+        {"notes over the voices", R"({"version": 1, "tempo": 1200, "voices": )" + voices(3, eightThousandNotes) + "}",
+         "voices[2].notes: has more than 20000 notes"},
+        {"100,000 words", R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": ")" + repeated("C4", 100000) + R"("}]})",
+         "voices[0].notes: has more than 20000 notes"},
+        {"a chord of nine", R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": "C4 C4+D4+E4+F4+G4+A4+B4+C5+D5"}]})",
+         "voices[0].notes: note 2 is a chord of more than 8 notes"},
+        {"a chord of eight", R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": "C4+D4+E4+F4+G4+A4+B4+C5"}]})", ""},
+        {"a loop whose notes ring on", R"({"version": 1, "tempo": 60, "loop": true, "beats": 100, "voices": )" + voices(20, ringingLoopVoice) + "}",
+         "makes the clip's notes sound for more than 1200 s all told"},
+    };
+    const testing::TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.write("damaged.json", c.text);
+        try {
+            const SoundDefinition definition = loadSoundDefinition(path, "damaged");
+            EXPECT_STREQ(c.expected, "") << c.label << ": loaded";
+        } catch (const SoundDefinitionError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(std::string(c.expected), "") << c.label << ": " << message;
+            EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << c.label << ": " << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << c.label << ": " << message;
+        }
+    }
+}
+
+TEST(SoundDefinition, ANoteThatIsNotOneIsQuotedShortAndEscaped) {
+    const std::string word = "\\u001b[2J" + std::string(100000, 'H');
+    const nlohmann::json document = nlohmann::json::parse(R"({"version": 1, "tempo": 120, "voices": [{"wave": "sine", "notes": ")" + word + R"("}, {"wave": "sine", "duration": 1, "note": ")" + word + R"("}]})");
+    for (const bool tone : {false, true}) {
+        nlohmann::json one = document;
+        one["voices"].erase(tone ? 0 : 1);
+        try {
+            parseSoundDefinition(one, "damaged", "damaged.json");
+            FAIL() << "no error";
+        } catch (const SoundDefinitionError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+            EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+            EXPECT_NE(message.find("\\x1b[2JHHH"), std::string::npos) << message;
+        }
+    }
+}
 
 TEST(SoundDefinition, AMissingFileIsReportedByPath) {
     EXPECT_THROW(

@@ -144,6 +144,90 @@ TEST(ContentFaults, DamagedBuildListLayersAndTemplatesNameTheirFile) {
     }
 }
 
+// `count` copies of `one`, each named apart.
+json copies(int count, json one) {
+    json list = json::array();
+    for (int i = 0; i < count; ++i) {
+        one["name"] = "O" + std::to_string(i);
+        list.push_back(one);
+    }
+    return list;
+}
+
+json components(int count, const json& one) { return json(std::vector<json>(static_cast<size_t>(count), one)); }
+
+// Each limit just past what it allows, and at it: the load fails naming the file and the field,
+// and the scene before it stays.
+TEST(ContentFaults, ContentPastTheLimitsIsRefusedNamingTheFileAndContentAtThemLoads) {
+    const json plain = {{"name", "O"}};
+    const json box = {{"type", "BoxCollider"}};
+    const json generator = {{"type", "BubbleGenerator"}};
+    const json bigTemplate = {{"name", "Big"}, {"children", copies(99, plain)}};  // 100 objects
+    const auto points = [](int count) {
+        json list = json::array();
+        for (int i = 0; i < count; ++i) list.push_back({i * 0.01, 0});
+        return list;
+    };
+    struct Case {
+        const char* name;
+        json objects;
+        json templ;  // T.json, when not null
+        std::vector<std::string> expectedParts;  // empty: the scene loads
+    };
+    const Case cases[] = {
+        {"objects past the scene's limit", copies(1025, plain), nullptr, {"Bad.json", "makes more than 1024 objects in this scene"}},
+        {"objects at the scene's limit", copies(1024, plain), nullptr, {}},
+        {"template copies past the scene's limit", copies(11, {{"template", "T"}}), bigTemplate,
+         {"Bad.json", "object 'O10': template", "makes more than 1024 objects in this scene"}},
+        {"objects past a template's limit", {{{"name", "User"}, {"template", "T"}}}, {{"name", "T"}, {"children", copies(256, plain)}},
+         {"T.json", "makes more than 256 objects in this template"}},
+        {"components past an object's limit", {{{"name", "Obj"}, {"components", components(33, box)}}}, nullptr,
+         {"Bad.json", "'Obj': components", "has 33 components, at most 32"}},
+        {"components at an object's limit", {{{"name", "Obj"}, {"components", components(32, box)}}}, nullptr, {}},
+        {"components added past a template's own", {{{"name", "Obj"}, {"template", "T"}, {"components", components(30, box)}}},
+         {{"name", "T"}, {"components", components(3, box)}}, {"'Obj': components", "has 30 components besides the template's, at most 29"}},
+        {"an array field past its limit", {{{"name", "Obj"}, {"components", {{{"type", "EdgeCollider"}, {"points", points(1025)}}}}}}, nullptr,
+         {"Bad.json", "EdgeCollider: field 'points'", "has 1025 entries, at most 1024"}},
+        {"an array field at its limit", {{{"name", "Obj"}, {"components", {{{"type", "EdgeCollider"}, {"points", points(1024)}}}}}}, nullptr, {}},
+        {"a template of 1000 bubble generators", {{{"name", "User"}, {"template", "T"}}}, {{"name", "T"}, {"components", components(1000, generator)}},
+         {"T.json", "has 1000 components, at most 32"}},
+        {"generators spread over a template's children", {{{"name", "User"}, {"template", "T"}}},
+         {{"name", "T"}, {"children", copies(33, {{"components", {generator}}})}},
+         {"T.json", "makes more than 32 BubbleGenerator components in this template"}},
+        {"generators past the scene's limit", copies(33, {{"template", "T"}}), {{"name", "T"}, {"components", {generator}}},
+         {"Bad.json", "object 'O32': template", "makes more than 32 BubbleGenerator components in this scene"}},
+        {"generators at the scene's limit", copies(32, {{"template", "T"}}), {{"name", "T"}, {"components", {generator}}}, {}},
+    };
+    for (const Case& c : cases) {
+        TestContent content;
+        content.scene("Good", {{{"name", "Stays"}}});
+        content.scene("Bad", c.objects);
+        if (!c.templ.is_null()) content.templ("T", c.templ);
+        auto engine = content.engine("Good");
+        Log::takeCaptured();
+        EXPECT_EQ(engine->loadSceneNow("Bad"), c.expectedParts.empty()) << c.name << ": " << engine->lastError();
+        if (c.expectedParts.empty()) continue;
+        const std::string message = engine->lastError();
+        for (const std::string& part : c.expectedParts) {
+            EXPECT_NE(message.find(part), std::string::npos) << c.name << ": '" << part << "' not in: " << message.substr(0, 300);
+        }
+        EXPECT_EQ(engine->activeSceneName(), "Good") << c.name;
+    }
+}
+
+TEST(ContentFaults, ABuildListPastItsLimitIsRefusedAtTheContentLoad) {
+    for (const int scenes : {256, 257}) {
+        TestContent content;
+        for (int i = 0; i < scenes; ++i) content.scene("S" + std::to_string(i), json::array());
+        Engine engine(content.dir());
+        EXPECT_EQ(engine.loadContent(), scenes <= 256) << scenes;
+        if (scenes > 256) {
+            EXPECT_NE(engine.lastError().find("build.json: scenes: has 257 scenes, at most 256"), std::string::npos)
+                << engine.lastError();
+        }
+    }
+}
+
 TEST(ContentFaults, TemplatesStackedPastTheDepthLimitAreRefused) {
     // Each file is shallow; together they would nest 3 x 20 objects.
     TestContent content;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "app/Runner.h"
 #include "platform/audio/SoundDefinition.h"
+#include "platform/audio/Synthesizer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
@@ -102,7 +104,7 @@ std::string damage(std::string& text, const std::string& fileStem, Dice& dice) {
     collect(document, values);
     json& target = *values[dice.below(values.size())];
     std::string what;
-    switch (dice.below(11)) {
+    switch (dice.below(13)) {
         case 0: {  // a key deleted
             std::vector<json*> objects;
             for (json* value : values) {
@@ -182,6 +184,30 @@ std::string damage(std::string& text, const std::string& fileStem, Dice& dice) {
             }
             break;
         }
+        case 11: {  // an array grown far past anything the game holds
+            std::vector<json*> arrays;
+            for (json* value : values) {
+                if (value->is_array() && !value->empty()) arrays.push_back(value);
+            }
+            if (arrays.empty()) return "nothing";
+            json& array = *arrays[dice.below(arrays.size())];
+            const json first = array[0];
+            for (int i = 0; i < 2000; ++i) array.push_back(first);
+            what = "array grown by 2000";
+            break;
+        }
+        case 12: {  // a huge count or a long duration where a number stands
+            std::vector<json*> numbers;
+            for (json* value : values) {
+                if (value->is_number()) numbers.push_back(value);
+            }
+            if (numbers.empty()) return "nothing";
+            const json choices[] = {json(1000), json(20000), json(1000000), json(600.0), json(3600.0), json(86400.0)};
+            json& number = *numbers[dice.below(numbers.size())];
+            number = choices[dice.below(std::size(choices))];
+            what = "huge number " + number.dump();
+            break;
+        }
         default: {  // an array emptied or grown
             std::vector<json*> arrays;
             for (json* value : values) {
@@ -259,6 +285,8 @@ TEST_F(ContentFuzz, DamagedContentEndsInACleanRunOrAnErrorNamingAFile) {
         if (file.rfind("scenes/", 0) == 0) scene = fs::path(file).stem().string();
         const std::string label = "case " + std::to_string(i) + ": " + file + ", " + what + ", scene " + scene;
 
+        // ZEPLARA_FUZZ_LIST=1 names each case as it starts, to find the one that hangs.
+        if (std::getenv("ZEPLARA_FUZZ_LIST")) std::printf("%s\n", label.c_str());
         RunOptions options;
         options.contentDir = content.string();
         options.dataDir = (caseDir / "data").string();
@@ -283,10 +311,12 @@ TEST_F(ContentFuzz, DamagedContentEndsInACleanRunOrAnErrorNamingAFile) {
             json parsed;
             EXPECT_NO_THROW(parsed = json::parse(summary)) << label;
         }
-        // Sounds and music are read when first played: read the damaged one now.
+        // Sounds and music are read when first played: read and render the damaged one now (a
+        // hang here ends the test by its timeout).
         if (file.rfind("sounds/", 0) == 0 || file.rfind("music/", 0) == 0) {
             try {
-                (void)loadSoundDefinition((content / file).string(), fs::path(file).stem().string());
+                const PcmClip clip = synthesize(loadSoundDefinition((content / file).string(), fs::path(file).stem().string()));
+                EXPECT_LE(clip.durationSeconds(), MAX_CLIP_SECONDS + 1.0) << label;
             } catch (const SoundDefinitionError& error) {
                 EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << label << ": " << error.what();
             }

@@ -105,9 +105,7 @@ void GameplayFixture::frame() {
 }
 
 int GameplayFixture::played(const std::string& clip) const {
-    int count = 0;
-    for (const PlayRecord& record : recorded().plays()) count += record.clip == clip ? 1 : 0;
-    return count;
+    return static_cast<int>(recorded().playCount(clip));
 }
 
 }  // namespace zeplara::testing

@@ -21,12 +21,12 @@
 namespace zeplara::testing {
 namespace {
 
-// A level without tips of its own (Level_3) given a hint controller with the list under test,
+// A level scene without tips of its own (the crates lab) given a hint controller with the list under test,
 // each entry with a picture of its own.
 class Hints : public HudFixture {
 protected:
     HintsController& openWith(const std::vector<int>& list) {
-        open("Level_3");
+        open("Lab_Crates");
         auto& hints = controller().addComponent<HintsController>();
         hints.hintsToPlay = list;
         for (int number : list) {

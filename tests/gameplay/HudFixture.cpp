@@ -95,9 +95,7 @@ std::vector<std::string> HudFixture::events() const {
 
 int HudFixture::played(const std::string& clip) {
     auto& backend = static_cast<RecordingAudioBackend&>(engine().service<AudioSystem>()->backend());
-    int count = 0;
-    for (const PlayRecord& record : backend.plays()) count += record.clip == clip ? 1 : 0;
-    return count;
+    return static_cast<int>(backend.playCount(clip));
 }
 
 }  // namespace zeplara::testing

@@ -10,6 +10,7 @@
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
+#include "tutorial/Hint.h"
 
 namespace zeplara::testing {
 namespace {
@@ -85,6 +86,78 @@ TEST_P(PanelLayout, ButtonsKeepClearOfTheBorderAndLabelsOfTheirButtonsEdges) {
                 EXPECT_GE(textLeft, placed(nodes, *icon).right) << text->text << " runs into its icon";
             }
         }
+    }
+}
+
+// The window shapes a phone, a desktop window and a stretched one give: every panel stays whole.
+TEST_P(PanelLayout, ThePanelAndEveryButtonLieInsideTheWindowOfAnyShape) {
+    open("Level_1");
+    frames(1);
+    GameObject& panel = hudObject(GetParam().panel);
+    GetParam().show(hud());
+    ASSERT_TRUE(panel.activeInTree());
+    for (const Vec2 screen : {Vec2{400, 720}, Vec2{900, 700}, Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1280, 300},
+                              Vec2{360, 800}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
+        std::vector<GameObject*> parts{panel.find("Box")};
+        for (const auto& child : panel.children()) {
+            if (child->activeInTree() && child->getComponent<UIButton>()) parts.push_back(child.get());
+        }
+        for (GameObject* part : parts) {
+            ASSERT_NE(part, nullptr);
+            const UiNode& node = placed(nodes, *part);
+            EXPECT_GE(node.left, -0.5f) << part->name();
+            EXPECT_GE(node.top, -0.5f) << part->name();
+            EXPECT_LE(node.right, screen.x + 0.5f) << part->name();
+            EXPECT_LE(node.bottom, screen.y + 0.5f) << part->name();
+        }
+    }
+}
+
+// The hint panel's picture is its box: a header band over the top 130 of its 620 units, then the body.
+constexpr float HINT_HEADER_SHARE = 130.0f / 620.0f;
+
+// Every tip of the game, long ones shrunk, is laid out whole inside the panel's body: below the
+// header line, above the OK button, clear of the picture and the box's sides.
+using HintLayout = HudFixture;
+
+TEST_F(HintLayout, EveryHintsTextLiesWithinThePanelsBodyAndFits) {
+    open("Level_1");
+    frames(1);
+    FontLibrary fonts;
+    GameObject& description = hudObject("HintPanel/Description");
+    auto& text = *description.getComponent<UIText>();
+    for (const Hint& hint : hintTable()) {
+        hud().ShowHintForPlayer(hint.description, nullptr);
+        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{400, 720}, Vec2{2400, 1080}, Vec2{1280, 300}}) {
+            SCOPED_TRACE("hint " + std::to_string(hint.number) + " on " + std::to_string(int(screen.x)) + "x" +
+                         std::to_string(int(screen.y)));
+            const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
+            const UiNode* box = UiLayout::find(nodes, hudObject("HintPanel/Box"));
+            const UiNode* ok = UiLayout::find(nodes, hudObject("HintPanel/OkButton"));
+            const UiNode* picture = UiLayout::find(nodes, hudObject("HintPanel/Picture"));
+            const UiNode* area = UiLayout::find(nodes, description);
+            ASSERT_TRUE(box && ok && picture && area);
+            const float unit = area->scaleY;
+            const int size = text.pixelSizeFor(unit, area->width(), area->height(),
+                                               [&](int pixels) { return fonts.font(pixels, text.bold); });
+            TTF_Font* font = fonts.font(size, text.bold);
+            ASSERT_NE(font, nullptr);
+            const TextBlock block = TextBlock::layout(font, text.text, static_cast<int>(area->width()), 0.0f);
+            EXPECT_LE(block.width, area->width()) << "the text is wider than its box";
+            EXPECT_LE(block.height, area->height()) << "the text is taller than its box";
+            // Placed in its box as the renderer places it: left, centred upright.
+            const float top = area->top + (area->height() - static_cast<float>(block.height)) * 0.5f;
+            const float bottom = top + static_cast<float>(block.height);
+            const float right = area->left + static_cast<float>(block.width);
+            EXPECT_GE(top, box->top + box->height() * HINT_HEADER_SHARE) << "the text runs across the header line";
+            EXPECT_LE(bottom, ok->top) << "the text runs into the OK button";
+            EXPECT_GE(area->left, picture->right) << "the text runs into the picture";
+            EXPECT_LE(right, box->right - PANEL_MARGIN * unit) << "the text runs off the box";
+            EXPECT_GE(size, static_cast<int>(std::lround(text.minFontSize * unit)));
+        }
+        hud().CloseHintForPlayer();
     }
 }
 

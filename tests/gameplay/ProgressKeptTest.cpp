@@ -2,6 +2,7 @@
 
 #include "actors/EnemyController.h"
 #include "state/GameSaveController.h"
+#include "state/Globals.h"
 
 namespace zeplara::testing {
 namespace {
@@ -23,7 +24,7 @@ protected:
         saved.setFloat(GameSaveController::gameVolumeKey, 0.9f);
         saved.setFloat(GameSaveController::gameMusicVolumeKey, 0.4f);
         saved.setFloat(GameSaveController::gameSpeedKey, 1.0f);
-        saved.setInt(GameSaveController::gameDifficultyKey, 2);
+        saved.setInt(GameSaveController::gameDifficultyKey, 0);
         saved.flush();
     }
 
@@ -56,7 +57,7 @@ protected:
         EXPECT_EQ(disk->getInt("unlockedUpgrades8"), 1);
         EXPECT_FLOAT_EQ(disk->getFloat(GameSaveController::gameVolumeKey), 0.9f);
         EXPECT_FLOAT_EQ(disk->getFloat(GameSaveController::gameMusicVolumeKey), 0.4f);
-        EXPECT_EQ(disk->getInt(GameSaveController::gameDifficultyKey), 2);
+        EXPECT_EQ(disk->getInt(GameSaveController::gameDifficultyKey), 0);
     }
 };
 
@@ -64,11 +65,35 @@ TEST_F(ProgressKept, ALevelStartedDirectlyPlaysOnTheStoredStateAndSavesOnlyWhatI
     open("Level_1");
     frames(1);
     EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), 0.9f) << "the player's own volume, not silence";
-    EXPECT_EQ(GameStatus::getGameDifficulty(), 2);
+    EXPECT_EQ(GameStatus::getGameDifficulty(), 0);
     EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, 8.0f) << "the bought flight upgrade applies";
     game().addMoney(150);
     winAndPressNext();
     expectProgressKept(150);
+}
+
+TEST_F(ProgressKept, WinningASceneOutsideTheLevelTableRecordsAndSavesNothing) {
+    // The Demo and the labs sit past the levels and the tutorial in the build list.
+    for (const char* scene : {"Demo", "Lab_Crates", "Lab_Water", "Lab_Hazards", "Lab_Weapons"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        withoutTipsOrLesson();
+        frames(1);
+        game().addMoney(300);
+        winAndPressNext();
+        EXPECT_EQ(GameStatus::getMoneyAmount(), 5000) << "the run's earnings are not kept";
+        for (int level = 0; level < Globals::numberOfLevels; ++level) {
+            EXPECT_EQ(GameStatus::GetCompletedLevel(level), level == 1 || level == 2) << "level " << level;
+        }
+        runner.reset();
+        const auto disk = onDisk();
+        EXPECT_EQ(disk->getInt(GameSaveController::moneyAmountKey), 5000);
+        EXPECT_EQ(disk->getInt("completedLevels0"), 0);
+        for (int index = Globals::numberOfLevels; index < 30; ++index) {
+            EXPECT_FALSE(disk->hasKey("completedLevels" + std::to_string(index))) << index;
+            EXPECT_FALSE(disk->hasKey("starsPerLevel" + std::to_string(index))) << index;
+        }
+    }
 }
 
 TEST_F(ProgressKept, TheTutorialPlaysWithoutUpgradesAndTheFirstLevelAfterItSavesThemUnchanged) {

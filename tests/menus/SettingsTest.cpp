@@ -41,13 +41,43 @@ protected:
     std::string picture(const std::string& button) { return component<UIImage>(PANEL + button).spriteName(); }
 };
 
-TEST_F(SettingsScreen, TheSpeedButtonCyclesItsLabelsAndKeepsTheStoredSpeed) {
-    openSettings();
-    EXPECT_EQ(label("GameSpeedButton"), "slow");
-    for (const char* expected : {"normal", "fast", "slow", "normal"}) {
+TEST_F(SettingsScreen, EachSpeedLabelStoresItsOwnSpeedAndTheGamePlaysAtIt) {
+    // A first run has nothing stored: it opens on the normal speed.
+    start("Settings");
+    EXPECT_EQ(label("GameSpeedButton"), "normal");
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.0f);
+    const struct {
+        const char* shown;
+        float stored;
+    } presses[] = {{"fast", 1.25f}, {"slow", 0.75f}, {"normal", 1.0f}, {"fast", 1.25f}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.shown);
         click(PANEL + "GameSpeedButton");
-        EXPECT_EQ(label("GameSpeedButton"), expected);
-        EXPECT_FLOAT_EQ(onDisk()->getFloat(GameSaveController::gameSpeedKey), 1.0f);
+        EXPECT_EQ(label("GameSpeedButton"), press.shown);
+        EXPECT_FLOAT_EQ(onDisk()->getFloat(GameSaveController::gameSpeedKey), press.stored);
+        // The next scene plays at the chosen speed, and the screen reopens on its label.
+        GameController::goToScene("SelectLevel");
+        frames(2);
+        EXPECT_FLOAT_EQ(engine().time().timeScale(), press.stored);
+        GameController::goToScene("Settings");
+        frames(2);
+        EXPECT_EQ(label("GameSpeedButton"), press.shown);
+    }
+}
+
+TEST_F(SettingsScreen, AStoredSpeedBetweenTheEntriesShowsTheNearestLabel) {
+    const struct {
+        float stored;
+        const char* shown;
+    } cases[] = {{0.8f, "slow"}, {1.1f, "normal"}, {1.2f, "fast"}, {3.0f, "fast"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        seed([&](KeyValueStore& s) {
+            fillPlayedGame(s);
+            s.setFloat(GameSaveController::gameSpeedKey, c.stored);
+        });
+        start("Settings");
+        EXPECT_EQ(label("GameSpeedButton"), c.shown);
     }
 }
 
@@ -182,6 +212,17 @@ TEST_F(SettingsScreen, AddMoneyAddsTenThousandAndSaves) {
     openSettings();
     screen().AddMoneyClick();
     EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 14321);
+}
+
+TEST_F(SettingsScreen, AddMoneyNearTheTopStaysAtTheTopInsteadOfTurningNegative) {
+    openSettings([](KeyValueStore& store) {
+        fillPlayedGame(store);
+        store.setInt(GameSaveController::moneyAmountKey, 2147483647 - 5000);
+    });
+    screen().AddMoneyClick();
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    screen().AddMoneyClick();
+    EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 2147483647);
 }
 
 // The maintenance buttons show at the press that meets the deployment's condition.

@@ -175,6 +175,20 @@ TEST_F(Animation, BadRulesFailTheSceneLoadNamingTheProblem) {
          [](json& rules) { rules["transitions"][0]["when"] = {{"verticalVelocity", true}}; }, "no bool parameter"},
         {"a frame that is not a sprite", [](json& rules) { rules["states"][1]["frames"][1] = "run9"; }, "no sprite named 'run9'"},
         {"a sequence without a frame rate", [](json& rules) { rules["states"][1].erase("fps"); }, "frame rate"},
+        {"frames past the limit", [](json& rules) {
+             for (int i = 0; i < 300; ++i) rules["states"][1]["frames"].push_back(rules["states"][1]["frames"][0]);
+         }, "states[1].frames: has 30"},
+        {"states past the limit", [](json& rules) {
+             for (int i = 0; i < 70; ++i) rules["states"].push_back({{"name", "s" + std::to_string(i)}, {"sprite", "idle"}});
+         }, "states: has 7"},
+        {"transitions past the limit", [](json& rules) {
+             for (int i = 0; i < 260; ++i) rules["transitions"].push_back(rules["transitions"][0]);
+         }, "transitions: has 26"},
+        {"parameters past the limit", [](json& rules) {
+             for (int i = 0; i < 70; ++i) rules["parameters"]["p" + std::to_string(i)] = true;
+         }, "parameters: has 7"},
+        {"a parameter name that forges a line", [](json& rules) { rules["parameters"]["x\n[error] forged"] = "text"; },
+         "parameters.x\\n[error] forged"},
     };
     Log::setStderrEnabled(false);
     for (const Case& c : cases) {

@@ -26,8 +26,24 @@ TEST(CanvasScale, BlendsWidthAndHeightHalfAndHalfInLogSpace) {
     };
     for (const Case& c : cases) {
         Canvas canvas;
+        canvas.screenMatchMode = Canvas::ScreenMatchMode::matchWidthOrHeight;
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFor({c.width, c.height}), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
+    }
+}
+
+TEST(CanvasScale, ExpandFitsTheWholeReferenceAreaIntoAnyWindowShape) {
+    struct Case {
+        float width, height, scale;
+    };
+    const Case cases[] = {{1920, 1080, 1.0f},        {1280, 720, 2.0f / 3.0f}, {400, 720, 400.0f / 1920.0f},
+                          {900, 700, 900.0f / 1920.0f}, {1280, 300, 300.0f / 1080.0f}, {2400, 1080, 1.0f}};
+    for (const Case& c : cases) {
+        Canvas canvas;
+        EXPECT_NEAR(canvas.scaleFor({c.width, c.height}), c.scale, 1e-5f) << c.width << "x" << c.height;
+        const Vec2 size = canvas.sizeFor({c.width, c.height});
+        EXPECT_GE(size.x, 1920.0f - 0.01f) << c.width << "x" << c.height;
+        EXPECT_GE(size.y, 1080.0f - 0.01f) << c.width << "x" << c.height;
     }
 }
 
@@ -43,7 +59,7 @@ protected:
                       {"components", {rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {0, 40}, {100, 50})}},
                       {"children", {{{"name", "Grandchild"}}, {{"name", "Hidden"}, {"active", false}}}}};
         content.scene("Ui", {{{"name", "Canvas"},
-                              {"components", {{{"type", "Canvas"}}}},
+                              {"components", {{{"type", "Canvas"}, {"screenMatchMode", "matchWidthOrHeight"}}}},
                               {"children",
                                {{{"name", "BottomLeft"}, {"components", {rect({0, 0}, {0, 0}, {0.5, 0.5}, {125, 150}, {250, 300})}}},
                                 {{"name", "TopRight"}, {"components", {rect({1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100})}}},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL_image.h>
 
@@ -80,6 +81,32 @@ TEST_F(DemoScene, PlaysInAWindowUnderXvfbAndSavesItsLastFrame) {
         run("xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 30 " + data + " --screenshot " + file.string());
     ASSERT_EQ(outcome.code, 0) << outcome.output;
     expectDemoPicture(file);
+}
+
+// /dev/full takes the file's opening and refuses its bytes: a run whose picture or summary was
+// never written fails, naming what it could not write.
+TEST_F(DemoScene, AScreenshotOrASummaryThatCannotBeWrittenFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
+    const bool window = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    const std::string headless = std::string(ZEPLARA_BINARY) + " --headless --scene Demo --steps 3 " + data;
+    struct Case {
+        const char* name;
+        std::string command;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"headless screenshot", headless + " --screenshot /dev/full --summary " + (folder / "s.json").string(), "cannot write '/dev/full'"},
+        {"summary file", headless + " --summary /dev/full", "cannot write '/dev/full'"},
+        {"summary on stdout", "{ " + headless + " > /dev/full; }", "cannot write the summary to stdout"},
+        {"window screenshot", window ? "xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 3 " + data +
+                                            " --screenshot /dev/full" : std::string(), "cannot write '/dev/full'"},
+    };
+    for (const Case& c : cases) {
+        if (c.command.empty()) continue;
+        const Outcome outcome = run(c.command);
+        EXPECT_EQ(outcome.code, 1) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+    }
 }
 
 TEST_F(DemoScene, PlayingWithoutADisplayFailsAtOnceNamingTheHeadlessOption) {

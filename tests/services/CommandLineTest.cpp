@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -147,12 +149,18 @@ struct Outcome {
     std::string errors;
 };
 
-// Runs the game program with `arguments` (already quoted for the shell), its stdout dropped.
-Outcome runGame(const test::TempDir& dir, const std::string& arguments) {
+// Runs the game program with `arguments` (already quoted for bash), its stdout dropped; with
+// `program` false, `arguments` hold the whole command.
+Outcome runGame(const test::TempDir& dir, const std::string& arguments, bool program = true) {
     const auto errors = dir.path() / "stderr.txt";
-    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " > /dev/null 2> '" +
-                                errors.string() + "'";
-    const int status = std::system(command.c_str());
+    const std::string command = (program ? std::string(ZEPLARA_BINARY) + " " : std::string()) + arguments +
+                                " > /dev/null 2> '" + errors.string() + "'";
+    const std::string shell = "bash -c '" + [&] {
+        std::string quoted;
+        for (const char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted;
+    }() + "'";
+    const int status = std::system(shell.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::readFile(errors)};
 }
 
@@ -177,6 +185,72 @@ TEST(CommandLineOptions, TheGameStopsWithTheUsageCodeAndSaysWhichOptionIsWrong) 
         EXPECT_NE(outcome.errors.find(std::string("zeplara: ") + c[1]), std::string::npos) << outcome.errors;
     }
     EXPECT_EQ(runGame(dir, data + " --steps 3").code, 0);
+}
+
+// An input script must be a regular file of a script's size and lines: a device read for ever
+// (bad_alloc), a pipe with no writer blocked for ever. `timeout` turns a hang into a failure.
+TEST(CommandLineInputScript, ADeviceAPipeAHugeFileOrAHugeLineIsAUsageErrorNamingIt) {
+    test::TempDir dir;
+    const std::filesystem::path fifo = dir.path() / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir.path() / "huge.txt";
+    {
+        std::ofstream out(huge);
+        const std::string line = "1 press up\n";
+        for (size_t written = 0; written <= InputScript::MAX_BYTES; written += line.size()) out << line;
+    }
+    const std::filesystem::path longLine = dir.path() / "long-line.txt";
+    std::ofstream(longLine) << "1 press up\n2 click " << std::string(InputScript::MAX_LINE_BYTES, 'A') << "\n";
+    struct Case {
+        std::string file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is a device"},
+        {fifo.string(), "is a pipe"},
+        {dir.path().string(), "is a folder"},
+        {huge.string(), "is larger than 4 MB"},
+        {longLine.string(), "line 2 is longer than 4096 bytes"},
+        {(dir.path() / "missing.txt").string(), "cannot read"},
+    };
+    const std::string data = "--headless --steps 3 --data '" + (dir.path() / "data").string() + "'";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome outcome = runGame(dir, "timeout 20 " + std::string(ZEPLARA_BINARY) + " " + data + " --input '" + c.file + "'", false);
+        EXPECT_EQ(outcome.code, 2) << outcome.errors.substr(0, 500);
+        EXPECT_NE(outcome.errors.find(c.file), std::string::npos) << outcome.errors.substr(0, 500);
+        EXPECT_NE(outcome.errors.find(c.said), std::string::npos) << outcome.errors.substr(0, 500);
+        EXPECT_LT(outcome.errors.size(), 2000u);
+    }
+}
+
+// Whatever the command line or a script holds, a message quotes a short excerpt of it with
+// control bytes written out, never the bytes themselves.
+TEST(CommandLineInputScript, MessagesQuoteAShortEscapedExcerptOfTheInput) {
+    test::TempDir dir;
+    const std::string hostile = "\x1b[2J\x07" + std::string(3000, 'W');
+    const std::filesystem::path script = dir.path() / "bad-line.txt";
+    std::ofstream(script) << "1 press up\n2 smash " << hostile << "\n";
+    const std::filesystem::path header = dir.path() / "bad-header.txt";
+    std::ofstream(header) << "#@ upgrades 1," << hostile << "\n1 press up\n";
+    const std::string data = " --headless --steps 3 --data '" + (dir.path() / "data").string() + "'";
+    const std::string cases[] = {
+        data + " --input '" + script.string() + "'",
+        data + " --input '" + header.string() + "'",
+        data + " --steps $'\\x1b[2J" + std::string(100000, '9') + "'",
+        data + " --window $'\\x1b[2J" + std::string(100000, '1') + "'",
+        data + " $'--\\x1b[2J" + std::string(100000, 'x') + "'",
+    };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments.substr(0, 200));
+        const Outcome outcome = runGame(dir, std::string(ZEPLARA_BINARY) + " " + arguments, false);
+        EXPECT_EQ(outcome.code, 2) << outcome.errors.substr(0, 500);
+        const std::string firstLine = outcome.errors.substr(0, outcome.errors.find('\n'));
+        EXPECT_LT(firstLine.size(), 600u) << firstLine.substr(0, 600);
+        EXPECT_EQ(outcome.errors.find('\x1b'), std::string::npos) << firstLine.substr(0, 600);
+        EXPECT_EQ(outcome.errors.find('\x07'), std::string::npos) << firstLine.substr(0, 600);
+        EXPECT_NE(firstLine.find("\\x1b[2J"), std::string::npos) << firstLine.substr(0, 600);
+    }
 }
 
 // Benchmarks read the frames' time from stderr: the summary on stdout must stay plain JSON.

@@ -1,11 +1,13 @@
 #include "platform/services/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
 
 #include "platform/base/Log.h"
+#include "platform/services/RecordingPlatformServices.h"
 #include "platform/services/WebAddress.h"
 #include "services/ServicesTestSupport.h"
 
@@ -124,6 +126,41 @@ TEST_F(DeploymentSettingsTest, BadValuesFallBackToTheirDefaultsAndNameOnlyTheirS
         EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
     }
     EXPECT_EQ(log.find("S3cretPassw0rd"), std::string::npos) << log;
+}
+
+TEST_F(DeploymentSettingsTest, AStoreLinkIsTakenWhenTheStorePageOpenerWouldOpenIt) {
+    const std::string fallback = "https://play.google.com/store/apps/details?id=com.zeplara.game";
+    const struct {
+        const char* link;
+        bool taken;
+    } cases[] = {
+        {"market://details?id=com.zeplara.game", true},
+        {"https://example.com/store/zeplara", true},
+        {"market://", false},
+        {"market://details?id=a b", false},
+        {"market:details?id=com.zeplara.game", false},
+        {"marketplace://details?id=com.zeplara.game", false},
+        {"ftp://example.com/zeplara", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        for (const bool fromEnvironment : {false, true}) {
+            environment.clear();
+            if (fromEnvironment) {
+                writeSettings("{}");
+                environment["ZEPLARA_STORE_LINK"] = c.link;
+            } else {
+                writeSettings(nlohmann::json({{"storeLink", c.link}}).dump());
+            }
+            const DeploymentSettings settings = load();
+            EXPECT_EQ(settings.storeLink(), c.taken ? std::string(c.link) : fallback);
+            // What the settings keep, the store page opener opens.
+            RecordingPlatformServices platform(settings.applicationId(), dir.path());
+            platform.configureStorePage(settings.storeLink(), DeploymentSettings::STORE_SCHEME);
+            EXPECT_TRUE(platform.openStorePage());
+            EXPECT_EQ(platform.lastOpenedUrl(), std::optional<std::string>(settings.storeLink()));
+        }
+    }
 }
 
 TEST_F(DeploymentSettingsTest, CheatsConditionsParseOrStayOff) {

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <random>
 
 #include "platform/base/Log.h"
 #include "services/ServicesTestSupport.h"
+#include "support/FaultVfs.h"
 
 namespace zeplara {
 namespace {
@@ -93,13 +96,47 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
     EXPECT_TRUE(store.hasKey("moneyAmount"));
 }
 
-TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndOtherTypesReadAsDefaults) {
+TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndReadsAsANumberTheWaySQLiteCastsIt) {
     KeyValueStore store(saveFile());
     store.setInt("gameSpeed", 2);
     store.setFloat("gameSpeed", 1.5f);  // Replaces the integer.
-    EXPECT_EQ(store.getInt("gameSpeed"), 0);
-    EXPECT_EQ(store.getString("gameSpeed"), "");
     EXPECT_EQ(store.getFloat("gameSpeed"), 1.5f);
+    EXPECT_EQ(store.getInt("gameSpeed"), 1) << "a real is cut towards zero";
+    EXPECT_EQ(store.getString("gameSpeed"), "") << "a number is no text";
+    store.setInt("gameVolume", 1);
+    EXPECT_EQ(store.getFloat("gameVolume"), 1.0f);
+
+    const struct {
+        const char* text;
+        int integer;
+        double real;
+        bool number;
+    } texts[] = {
+        {"777", 777, 777.0, true},       {" -12 ", -12, -12.0, true},  {"3.75", 3, 3.75, true},
+        {"1e3", 1, 1000.0, true},        {"12abc", 12, 12.0, false},   {"abc", 0, 0.0, false},
+        {"", 0, 0.0, false},             {".5", 0, 0.5, true},          {"+", 0, 0.0, false},
+        {"inf", 0, 0.0, false},          {"0x10", 0, 0.0, false},
+        {"99999999999", 2147483647, 99999999999.0, true},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(std::string("\"") + t.text + "\"");
+        store.setString("moneyAmount", t.text);
+        EXPECT_EQ(store.getInt("moneyAmount"), t.integer);
+        EXPECT_DOUBLE_EQ(store.getDouble("moneyAmount"), t.real);
+        EXPECT_EQ(store.holdsNumber("moneyAmount"), t.number);
+        EXPECT_EQ(store.getString("moneyAmount"), t.text);
+        // SQLite's own reading of the same text.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        sqlite3_stmt* cast = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CAST(?1 AS INTEGER), CAST(?1 AS REAL)", -1, &cast, nullptr), SQLITE_OK);
+        sqlite3_bind_text(cast, 1, t.text, -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(cast), SQLITE_ROW);
+        EXPECT_EQ(std::clamp<long long>(sqlite3_column_int64(cast, 0), INT_MIN, INT_MAX), t.integer);
+        EXPECT_DOUBLE_EQ(sqlite3_column_double(cast, 1), t.real);
+        sqlite3_finalize(cast);
+        sqlite3_close(db);
+    }
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreOnceFlushed) {
@@ -296,9 +333,10 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheSaveFallsBackToMemory) {
     KeyValueStore store(dir.path() / "blocker" / "save.db");
     EXPECT_TRUE(store.databasePath().empty());
     store.setInt("moneyAmount", 3);
-    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.flush()) << "nothing reached a file";
     EXPECT_EQ(store.getInt("moneyAmount"), 3);
-    EXPECT_NE(Log::takeCaptured().find("[error] save store:"), std::string::npos);
+    EXPECT_EQ(store.saveTrouble(), "unavailable");
+    EXPECT_NE(Log::takeCaptured().find("save store:"), std::string::npos);
 }
 
 TEST_F(KeyValueStoreTest, ExtraSchemaLivesInTheSameFileAndSurvivesDeleteAll) {
@@ -455,6 +493,150 @@ TEST_F(KeyValueStoreTest, TheSavesOwnJournalLeftByACrashIsStillMergedAfterAResta
     KeyValueStore store(saveFile());
     EXPECT_EQ(store.getInt("moneyAmount"), 200);
     EXPECT_EQ(Log::takeCaptured().find("[warning]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeplara
+
+namespace zeplara {
+namespace {
+
+using Mode = test::FaultVfs::Mode;
+
+// A player's save: $777 and two levels.
+void makeGoodSave(const std::filesystem::path& file) {
+    KeyValueStore store(file);
+    store.setInt("moneyAmount", 777);
+    store.setInt("unlockedLevels0", 1);
+    store.setInt("unlockedLevels1", 1);
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatCannotBeWrittenIsStillReadAndEveryFlushTriesAgain) {
+    const struct {
+        const char* name;
+        Mode fault;
+        bool atStart;  // the fault is there when the game starts, or comes during play
+        const char* word;
+    } cases[] = {
+        {"read-only folder", Mode::ReadOnly, true, "read-only"},
+        {"full disk", Mode::Full, true, "disk full"},
+        {"disk filling during play", Mode::Full, false, "disk full"},
+        {"folder made read-only during play", Mode::ReadOnly, false, "read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const auto file = caseDir.path() / "save.db";
+        makeGoodSave(file);
+        {
+            test::FaultVfs faults;
+            if (c.atStart) faults.setMode(c.fault);
+            KeyValueStore store(file);
+            EXPECT_EQ(store.getInt("moneyAmount"), 777) << "the save is read";
+            EXPECT_EQ(store.getInt("unlockedLevels1"), 1);
+            EXPECT_EQ(store.saveTrouble(), c.atStart ? c.word : "");
+            faults.setMode(c.fault);
+            store.setInt("moneyAmount", 1832);
+            store.setInt("unlockedLevels2", 1);
+            EXPECT_FALSE(store.flush());
+            EXPECT_EQ(store.saveTrouble(), c.word);
+            EXPECT_EQ(store.getInt("moneyAmount"), 1832) << "the game plays on with its progress";
+            EXPECT_EQ(KeyValueStore(file).getInt("moneyAmount"), 777) << "nothing half-written";
+            EXPECT_FALSE(store.flush()) << "still refused";
+            faults.setMode(Mode::Healthy);  // space back, or the folder writable again
+            EXPECT_TRUE(store.flush()) << "the next save goes through";
+            EXPECT_EQ(store.saveTrouble(), "");
+        }
+        KeyValueStore reopened(file);
+        EXPECT_EQ(reopened.getInt("moneyAmount"), 1832);
+        EXPECT_EQ(reopened.getInt("unlockedLevels2"), 1);
+        for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+            EXPECT_EQ(name.find("foreign"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFirstRunOnAReadOnlyFolderPlaysFromNothingAndSavesOnceItCan) {
+    test::FaultVfs faults;
+    faults.setMode(Mode::ReadOnly);
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_FALSE(store.hasKey("moneyAmount"));
+        EXPECT_EQ(store.saveTrouble(), "read-only");
+        store.setInt("moneyAmount", 40);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(std::filesystem::exists(saveFile()));
+        faults.setMode(Mode::Healthy);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(KeyValueStore(saveFile()).getInt("moneyAmount"), 40);
+}
+
+TEST_F(KeyValueStoreTest, ASaveFromANewerVersionIsPlayedOnButNeverWritten) {
+    makeGoodSave(saveFile());
+    runSql(saveFile(), "PRAGMA user_version = 999");
+    const std::string before = test::readFile(saveFile());
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_EQ(store.getInt("moneyAmount"), 777);
+        EXPECT_EQ(store.saveTrouble(), "newer version");
+        store.setInt("moneyAmount", 5000);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getInt("moneyAmount"), 5000);
+    }
+    EXPECT_NE(Log::takeCaptured().find("newer version"), std::string::npos);
+    EXPECT_EQ(test::readFile(saveFile()), before) << "not a byte of the newer save changes";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(saveFile().string().c_str(), &db), SQLITE_OK);
+    long long version = 0;
+    sqlite3_exec(db, "PRAGMA user_version", [](void* out, int, char** values, char**) {
+        *static_cast<long long*>(out) = std::atoll(values[0]);
+        return 0;
+    }, &version, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(version, 999);
+}
+
+// Leaves beside `file` a journal its stamp does not know holding one more commit, as an older
+// game killed between starting its journal and stamping it left one: stock SQLite, killed.
+void commitUnstampedAndDie(const std::filesystem::path& file, const char* sql) {
+    ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, "unix");
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        ::raise(SIGKILL);
+        ::_exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(KeyValueStoreTest, AnUnstampedJournalThatHoldsTheSavesOwnCommitsIsKept) {
+    makeGoodSave(saveFile());
+    commitUnstampedAndDie(saveFile(),
+                          "UPDATE kv SET value = 2132 WHERE key = 'moneyAmount';"
+                          "INSERT OR REPLACE INTO kv VALUES ('completedLevels0', 1);");
+    const auto journal = withSuffixForTest(saveFile(), "-wal");
+    ASSERT_GT(std::filesystem::file_size(journal), 32u);
+    ASSERT_NE(test::readFile(withSuffixForTest(saveFile(), "-wal-owner")), "");
+    Log::takeCaptured();
+    {
+        KeyValueStore store(saveFile());
+        EXPECT_EQ(store.getInt("moneyAmount"), 2132) << "the committed win";
+        EXPECT_EQ(store.getInt("completedLevels0"), 1);
+    }
+    EXPECT_EQ(Log::takeCaptured().find("another database's journal"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("foreign"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(KeyValueStore(saveFile()).getInt("moneyAmount"), 2132);
 }
 
 }  // namespace

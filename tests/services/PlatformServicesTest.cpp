@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/base/Log.h"
 #include "platform/services/DataFolder.h"
@@ -56,6 +58,37 @@ TEST_F(PlatformServicesTest, OnlyWebAddressesAreOpenedOnEveryBackend) {
     }
     EXPECT_EQ(recording.openedUrlCount(), accepted);
 }
+
+#ifdef __linux__
+// The desktop's launcher decides: a machine whose launcher finds no browser (xdg-open ends with
+// 3 or 4), or that has no launcher at all, does not open the page, and the request says so.
+TEST_F(PlatformServicesTest, TheDesktopReportsAPageNoBrowserOpened) {
+    const char* oldPath = std::getenv("PATH");
+    const std::string kept = oldPath ? oldPath : "";
+    const struct {
+        const char* launcher;  // the script's body; null: no launcher on the path
+        bool opened;
+    } cases[] = {{"exit 0", true}, {"exit 3", false}, {"exit 4", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launcher ? c.launcher : "no launcher");
+        const std::filesystem::path bin = dir.path() / (std::string("bin") + (c.launcher ? c.launcher : "none"));
+        std::filesystem::create_directories(bin);
+        if (c.launcher) {
+            const std::filesystem::path script = bin / DesktopPlatformServices::LAUNCHER;
+            std::ofstream(script) << "#!/bin/sh\n" << c.launcher << "\n";
+            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        DesktopPlatformServices desktop("com.zeplara.game", dir.path());
+        EXPECT_EQ(desktop.openUrl("https://example.com/privacy"), c.opened);
+        setenv("PATH", kept.c_str(), 1);
+        ASSERT_TRUE(desktop.lastOpenRequest().has_value());
+        EXPECT_EQ(desktop.lastOpenRequest()->address, "https://example.com/privacy");
+        EXPECT_EQ(desktop.lastOpenRequest()->opened, c.opened);
+        EXPECT_EQ(desktop.openRequests(), 1);
+    }
+}
+#endif
 
 TEST_F(PlatformServicesTest, TheRecordingBackendKeepsTheLastShareAndTheBasics) {
     RecordingPlatformServices services("com.example.zeplara", dir.path());

@@ -134,12 +134,12 @@ TEST_F(SceneFlow, SettingsRememberWhereTheyWereOpenedAndFallBackToTheTitle) {
 
 TEST_F(SceneFlow, EverySceneStartAppliesTheGameSpeed) {
     // The level select reloads the saved state on creation, so the speed comes from the store.
-    engine().service<KeyValueStore>()->setFloat("gameSpeed", 1.5f);
+    engine().service<KeyValueStore>()->setFloat("gameSpeed", 1.25f);
     act([](GameController& c) { c.GoToSelectLevelScene(); });
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.5f);
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     engine().time().setTimeScale(0.0f);  // a pause left in force
     act([](GameController& c) { GameController::GoToUpgradesScene(); });
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.5f);
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     EXPECT_EQ(engine().activeSceneName(), GameController::UPGRADES_SCENE);
 }
 

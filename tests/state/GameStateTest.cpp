@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "StateTestSupport.h"
+#include "platform/base/Log.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "state/Function.h"
@@ -97,6 +101,18 @@ TEST(GameStatusStore, AttemptCountersAndArrays) {
     GameStatus::setMoneyAmount(200);
     GameStatus::addMoneyAmount(-300);
     EXPECT_EQ(GameStatus::getMoneyAmount(), -100);
+    // A reward on a balance near the top stays at the top; a debt deep down never wraps either.
+    GameStatus::setMoneyAmount(2147483647 - 10);
+    GameStatus::addMoneyAmount(500);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    GameStatus::addMoneyAmount(2147483647);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 2147483647);
+    GameStatus::setMoneyAmount(-2147483647);
+    GameStatus::addMoneyAmount(-500);
+    EXPECT_EQ(GameStatus::getMoneyAmount(), -2147483647 - 1);
+    GameStatus::setLevelScore(2147483000);
+    GameStatus::addLevelScore(5000);
+    EXPECT_EQ(GameStatus::getLevelScore(), 2147483647);
 
     auto mine = std::make_shared<std::vector<bool>>(16, false);
     GameStatus::setUnlockedLevels(mine);
@@ -155,19 +171,100 @@ TEST(SaveStore, EmptyStoreLoadsTheFirstRunStateAndWritesAllHundredKeys) {
     EXPECT_FALSE(disk->hasKey("lastLoadedScene"));
 }
 
-TEST(SaveStore, OnlyMoneyStoredLoadsZerosAndWritesNoFirstRunValues) {
+TEST(SaveStore, OnlyMoneyStoredLoadsZerosButPlaysAtANormalSpeedWithLevelOneAndWritesNoFirstRunValues) {
     StateFixture fixture;
     fixture.store().setInt("moneyAmount", 5000);
     fixture.store().setInt("unlockedLevels3", 7);
     fixture.store().flush();
     GameSaveController::LoadGame();
     EXPECT_EQ(GameStatus::getMoneyAmount(), 5000);
-    EXPECT_FLOAT_EQ(GameStatus::getGameSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(GameStatus::getGameSpeed(), Globals::normalGameSpeed) << "a missing speed would freeze play";
     EXPECT_EQ(GameStatus::getGameDifficulty(), 0);
     EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), 0.0f);
-    EXPECT_FALSE(GameStatus::getUnlockedLevel(0));
+    EXPECT_TRUE(GameStatus::getUnlockedLevel(0)) << "level 1 is always open";
     EXPECT_TRUE(GameStatus::getUnlockedLevel(3));  // any non-zero integer is true
+    EXPECT_FALSE(GameStatus::getUnlockedLevel(1));
     EXPECT_FALSE(fixture.store().hasKey("gameSpeed"));
+}
+
+// Writes one row into the save file as a hand edit or another program would, bypassing the store.
+void storeRaw(StateFixture& fixture, const std::string& key, const std::string& sqlValue) {
+    fixture.closeStore();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fixture.folder() / "save.db").string().c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO kv (key, value) VALUES ('" + key + "', " + sqlValue + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    fixture.openStore();
+}
+
+TEST(SaveStore, EachLoadedValueIsBroughtIntoItsRangeWithALogLineNamingItsKey) {
+    const struct {
+        const char* key;
+        const char* stored;  // as SQL
+        std::function<bool()> holds;
+    } cases[] = {
+        {"gameSpeed", "0.0", [] { return GameStatus::getGameSpeed() == Globals::gameSpeedTable.front(); }},
+        {"gameSpeed", "-2.5", [] { return GameStatus::getGameSpeed() == Globals::gameSpeedTable.front(); }},
+        {"gameSpeed", "1e-30", [] { return GameStatus::getGameSpeed() == Globals::gameSpeedTable.front(); }},
+        {"gameSpeed", "1e30", [] { return GameStatus::getGameSpeed() == Globals::gameSpeedTable.back(); }},
+        {"gameSpeed", "9e999", [] { return GameStatus::getGameSpeed() == Globals::normalGameSpeed; }},
+        {"gameSpeed", "NULL", [] { return GameStatus::getGameSpeed() == Globals::normalGameSpeed; }},
+        {"gameSpeed", "'fast'", [] { return GameStatus::getGameSpeed() == Globals::normalGameSpeed; }},
+        {"gameDifficulty", "-4", [] { return GameStatus::getGameDifficulty() == 0; }},
+        {"gameDifficulty", "7", [] { return GameStatus::getGameDifficulty() == 1; }},
+        {"moneyAmount", "-300", [] { return GameStatus::getMoneyAmount() == 0; }},
+        {"moneyAmount", "99999999999", [] { return GameStatus::getMoneyAmount() == 2147483647; }},
+        {"gameVolume", "4.0", [] { return GameStatus::getGameVolume() == 1.0f; }},
+        {"gameMusicVolume", "-1", [] { return GameStatus::getGameMusicVolume() == 0.0f; }},
+        {"starsPerLevel4", "12", [] { return GameStatus::getStarPerLevel(4) == 3; }},
+        {"unlockedLevels0", "0", [] { return GameStatus::getUnlockedLevel(0); }},
+    };
+    Log::setStderrEnabled(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        StateFixture fixture;
+        GameSaveController::LoadGame();  // a first run: every key there
+        storeRaw(fixture, c.key, c.stored);
+        GameStatus::resetForTests();
+        Log::takeCaptured();
+        GameSaveController::LoadGame();
+        EXPECT_TRUE(c.holds());
+        const std::string log = Log::takeCaptured();
+        EXPECT_NE(log.find(std::string("save: ") + c.key + " "), std::string::npos) << log;
+        EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), c.key == std::string("gameVolume") ? 1.0f : 0.7f)
+            << "the other values load as stored";
+    }
+    Log::setStderrEnabled(true);
+}
+
+TEST(SaveStore, ANumberStoredAsTextReadsAsThatNumberAndTextThatIsNoneIsNamedInTheLog) {
+    const struct {
+        const char* stored;
+        int money;
+        bool logged;
+    } cases[] = {{"'777'", 777, false}, {"' 1200 '", 1200, false}, {"'777 coins'", 777, true},
+                 {"'lots'", 0, true},   {"X'0102'", 0, true}};
+    Log::setStderrEnabled(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StateFixture fixture;
+        GameSaveController::LoadGame();
+        storeRaw(fixture, "moneyAmount", c.stored);
+        Log::takeCaptured();
+        GameSaveController::LoadGame();
+        EXPECT_EQ(GameStatus::getMoneyAmount(), c.money);
+        const std::string log = Log::takeCaptured();
+        EXPECT_EQ(log.find("save: moneyAmount holds"), c.logged ? log.find("save: moneyAmount") : std::string::npos)
+            << log;
+        if (c.logged) {
+            EXPECT_NE(log.find("save: moneyAmount holds"), std::string::npos) << log;
+        }
+        GameStatus::addMoneyAmount(100);
+        GameSaveController::SaveGame();
+        EXPECT_EQ(fixture.onDisk()->getInt("moneyAmount"), c.money + 100) << "the stored money is kept, not lost";
+    }
+    Log::setStderrEnabled(true);
 }
 
 TEST(SaveStore, SaveGameRoundTripsAndLeavesTheRatingFlagAlone) {

@@ -38,6 +38,11 @@ public:
         store_ = std::make_unique<KeyValueStore>(folder_ / "save.db");
         engine_->setService<KeyValueStore>(store_.get());
     }
+    // Lets the test change the file itself; openStore() reads it again.
+    void closeStore() {
+        engine_->setService<KeyValueStore>(nullptr);
+        store_.reset();
+    }
     KeyValueStore& store() { return *store_; }
     Engine& engine() { return *engine_; }
     std::filesystem::path folder() const { return folder_; }

@@ -8,6 +8,7 @@
 #include "platform/audio/Synthesizer.h"
 #include "platform/audio/WavFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -89,7 +90,7 @@ std::vector<std::string> ClipLibrary::names() const {
 
 PcmClip ClipLibrary::make(const std::string& name) const {
     if (!isPlainName(name)) {
-        throw SoundDefinitionError("\"" + name + "\" is not a clip name (letters, digits, '_' and '-' only)");
+        throw SoundDefinitionError("\"" + printableText(name, 60) + "\" is not a clip name (letters, digits, '_' and '-' only)");
     }
     const std::string path = definitionPath(name);
     if (path.empty()) {

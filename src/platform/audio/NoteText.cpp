@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/Text.h"
+
 namespace zeplara {
 
 namespace {
@@ -27,7 +29,7 @@ double parsePositive(const std::string& text, const char* what) {
 float noteFrequency(const std::string& noteName) {
     static constexpr int LETTER_SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (noteName.empty() || noteName[0] < 'A' || noteName[0] > 'G') {
-        throw std::invalid_argument("unknown note name \"" + noteName + "\"");
+        throw std::invalid_argument("unknown note name \"" + printableText(noteName, 40) + "\"");
     }
     int semitone = LETTER_SEMITONES[noteName[0] - 'A'];
     std::size_t position = 1;
@@ -40,7 +42,7 @@ float noteFrequency(const std::string& noteName) {
                                 (std::isdigit(static_cast<unsigned char>(octaveText.back())) != 0) &&
                                 (octaveText.size() == 1 || octaveText[0] == '-');
     if (!octaveIsNumber) {
-        throw std::invalid_argument("note \"" + noteName + "\" has no octave from -1 to 9");
+        throw std::invalid_argument("note \"" + printableText(noteName, 40) + "\" has no octave from -1 to 9");
     }
     const int octave = std::stoi(octaveText);
     const int midi = (octave + 1) * 12 + semitone;

@@ -18,6 +18,9 @@ VoiceId RecordingAudioBackend::start(const std::shared_ptr<const PcmClip>& clip,
     voice.record = PlayRecord{clip->name, sourceId, volume, loop, now()};
     voice.endSample = clockSamples_ + static_cast<double>(clip->samples.size());
     plays_.push_back(voice.record);
+    if (plays_.size() > RECENT_PLAYS) plays_.pop_front();
+    ++playCount_;
+    ++clipCounts_[clip->name];
     const VoiceId id = nextVoice_++;
     voices_.emplace(id, std::move(voice));
     return id;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,8 +21,9 @@ struct PlayRecord final {
     double time = 0.0;
 };
 
-// The headless backend: mixes nothing, records every start and lets voices end by a simulated
-// clock, so is-playing holds exactly as long as the clip would sound.
+// The headless backend: mixes nothing, counts every start (keeping the latest few whole) and
+// lets voices end by a simulated clock, so is-playing holds exactly as long as the clip would
+// sound. A run of millions of steps keeps its memory: counts grow, the list does not.
 class RecordingAudioBackend final : public AudioBackend {
 public:
     VoiceId start(const std::shared_ptr<const PcmClip>& clip, int sourceId, float volume, bool loop) override;
@@ -29,10 +32,24 @@ public:
     bool isPlaying(VoiceId voice) const override;
     void advance(double seconds) override;
 
-    // Every start so far, oldest first.
-    const std::vector<PlayRecord>& plays() const { return plays_; }
-    // Forgets the recorded starts; sounding voices go on.
-    void clearPlays() { plays_.clear(); }
+    // How many starts `plays()` keeps.
+    static constexpr std::size_t RECENT_PLAYS = 256;
+
+    // The latest starts, at most RECENT_PLAYS of them, oldest first.
+    const std::deque<PlayRecord>& plays() const { return plays_; }
+    // Every start since the backend was made or the starts were last forgotten.
+    long long playCount() const { return playCount_; }
+    // The starts of one clip, counted the same way.
+    long long playCount(const std::string& clip) const {
+        const auto found = clipCounts_.find(clip);
+        return found == clipCounts_.end() ? 0 : found->second;
+    }
+    // Forgets the recorded starts and their counts; sounding voices go on.
+    void clearPlays() {
+        plays_.clear();
+        clipCounts_.clear();
+        playCount_ = 0;
+    }
     // The voices sounding now, each with its current volume, in start order.
     std::vector<PlayRecord> sounding() const;
     // Simulated seconds since the backend was made.
@@ -45,7 +62,9 @@ private:
     };
     bool hasEnded(const Voice& voice) const;
 
-    std::vector<PlayRecord> plays_;
+    std::deque<PlayRecord> plays_;
+    std::map<std::string, long long> clipCounts_;
+    long long playCount_ = 0;
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     // Counted in samples so that physics steps end a clip on the step its last sample plays.

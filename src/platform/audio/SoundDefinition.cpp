@@ -4,6 +4,7 @@
 #include "platform/base/JsonFile.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -17,14 +18,17 @@ namespace {
 
 using nlohmann::json;
 
-// Longer beats or clips than these are content mistakes, not music.
-constexpr double MAX_CLIP_SECONDS = 120.0;
 constexpr float MAX_FREQUENCY = 20000.0f;
-constexpr std::size_t MAX_NOTES_PER_VOICE = 20000;
 
 std::string secondsText(double seconds) {
     return std::to_string(static_cast<int>(seconds)) + " s";
 }
+
+// What the clip's voices have used so far of the limits on a whole clip.
+struct ClipBudget {
+    std::size_t notes = 0;
+    double soundingSeconds = 0.0;
+};
 
 class FieldReader final {
 public:
@@ -183,7 +187,7 @@ std::string readNoteText(const FieldReader& reader, const json& value, const std
 }
 
 void readSequence(const FieldReader& reader, const json& voice, const std::string& path, double tempo,
-                  double start, VoiceDefinition& out) {
+                  double start, ClipBudget& budget, VoiceDefinition& out) {
     const std::string notesPath = FieldReader::join(path, "notes");
     if (tempo <= 0.0) {
         reader.fail("tempo", "missing; it is needed by " + notesPath);
@@ -199,23 +203,32 @@ void readSequence(const FieldReader& reader, const json& voice, const std::strin
     const float transposeRatio = std::exp2(transpose / 12.0f);
     const double beatSeconds = 60.0 / tempo;
 
+    const std::string tooMany = "has more than " + std::to_string(MAX_CLIP_NOTES) + " notes with its repeats";
     std::vector<NoteToken> tokens;
     std::istringstream words(text);
     std::string word;
     while (words >> word) {
+        // Stopped at the limit: a damaged file can hold millions of words.
+        if (budget.notes + tokens.size() >= MAX_CLIP_NOTES) {
+            reader.fail(notesPath, tooMany);
+        }
         try {
             tokens.push_back(parseNoteToken(word));
         } catch (const std::exception& error) {
-            reader.fail(notesPath, "note " + std::to_string(tokens.size() + 1) + " \"" + word +
-                                       "\": " + error.what() +
+            reader.fail(notesPath, "note " + std::to_string(tokens.size() + 1) + " \"" + printableText(word, 40) +
+                                       "\": " + printableText(error.what(), 120) +
                                        " (expected e.g. C4, F#5:0.5, Bb3+D4:2, x:0.25@0.6 or r:1)");
+        }
+        if (tokens.back().frequencies.size() > MAX_CHORD_NOTES) {
+            reader.fail(notesPath, "note " + std::to_string(tokens.size()) + " is a chord of more than " +
+                                       std::to_string(MAX_CHORD_NOTES) + " notes");
         }
     }
     if (tokens.empty()) {
         reader.fail(notesPath, "has no notes");
     }
-    if (tokens.size() * static_cast<std::size_t>(repeat) > MAX_NOTES_PER_VOICE) {
-        reader.fail(notesPath, "has more than " + std::to_string(MAX_NOTES_PER_VOICE) + " notes with its repeats");
+    if (budget.notes + tokens.size() * static_cast<std::size_t>(repeat) > MAX_CLIP_NOTES) {
+        reader.fail(notesPath, tooMany);
     }
     double cursor = start;
     for (int round = 0; round < repeat; ++round) {
@@ -262,14 +275,47 @@ void readTone(const FieldReader& reader, const json& voice, const std::string& p
         try {
             note.frequencies.push_back(noteFrequency(voice.at("note").get<std::string>()));
         } catch (const std::exception& error) {
-            reader.fail(notePath, error.what());
+            reader.fail(notePath, printableText(error.what(), 120));
         }
     }
     out.notes.push_back(std::move(note));
 }
 
+// How long the synthesiser renders a note, in seconds: its held part and its release, or only
+// up to its decay when it decays to silence.
+double soundingSeconds(const VoiceDefinition& voice, const NoteEvent& note) {
+    const double attack = std::max(voice.envelope.attack, MIN_EDGE_SECONDS);
+    const double release = std::max(voice.envelope.release, MIN_EDGE_SECONDS);
+    if (voice.envelope.sustain <= 0.0f && note.gate > attack + voice.envelope.decay) {
+        return attack + voice.envelope.decay;
+    }
+    return note.gate + release;
+}
+
+// The clip's limits on the notes a voice adds: the notes, the time they sound all told (the
+// synthesiser's work), and for a clip that does not loop, where the last one ends.
+void spend(const FieldReader& reader, const VoiceDefinition& voice, const std::string& path, bool loop,
+           ClipBudget& budget) {
+    for (const NoteEvent& note : voice.notes) {
+        const double sounding = soundingSeconds(voice, note) * static_cast<double>(note.frequencies.size());
+        budget.soundingSeconds += sounding;
+        budget.notes += note.frequencies.size();
+        const double release = std::max(voice.envelope.release, MIN_EDGE_SECONDS);
+        if (!loop && note.start + note.gate + release > MAX_CLIP_SECONDS) {
+            reader.fail(path, "sounds past " + secondsText(MAX_CLIP_SECONDS) + ", the longest a clip may last");
+        }
+    }
+    if (budget.notes > MAX_CLIP_NOTES) {
+        reader.fail(path, "makes the clip more than " + std::to_string(MAX_CLIP_NOTES) + " notes");
+    }
+    if (budget.soundingSeconds > MAX_SOUNDING_SECONDS) {
+        reader.fail(path, "makes the clip's notes sound for more than " + secondsText(MAX_SOUNDING_SECONDS) +
+                              " all told");
+    }
+}
+
 VoiceDefinition readVoice(const FieldReader& reader, const json& voice, const std::string& path,
-                          double tempo) {
+                          double tempo, ClipBudget& budget) {
     reader.requireObject(voice, path);
     reader.rejectUnknownKeys(voice, path,
                              {"wave", "duty", "volume", "envelope", "sweep", "vibrato", "tremolo",
@@ -309,7 +355,7 @@ VoiceDefinition readVoice(const FieldReader& reader, const json& voice, const st
         if (voice.contains("note") || voice.contains("duration")) {
             reader.fail(path, "\"notes\" cannot be combined with \"note\" or \"duration\"");
         }
-        readSequence(reader, voice, path, tempo, start, out);
+        readSequence(reader, voice, path, tempo, start, budget, out);
     } else {
         for (const char* key : {"repeat", "gate", "transpose"}) {
             if (voice.contains(key)) {
@@ -368,9 +414,15 @@ SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::
     if (!voices.is_array() || voices.empty()) {
         reader.fail("voices", "expected a non-empty array of voices");
     }
+    if (voices.size() > MAX_VOICES) {
+        reader.fail("voices", "has " + std::to_string(voices.size()) + " voices, at most " +
+                                  std::to_string(MAX_VOICES) + " may play together");
+    }
+    ClipBudget budget;
     for (std::size_t i = 0; i < voices.size(); ++i) {
         const std::string path = "voices[" + std::to_string(i) + "]";
-        definition.voices.push_back(readVoice(reader, voices[i], path, tempo));
+        definition.voices.push_back(readVoice(reader, voices[i], path, tempo, budget));
+        spend(reader, definition.voices.back(), path, definition.loop, budget);
         if (!definition.loop) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,6 +93,17 @@ struct SoundDefinition final {
 
 // The definition format version this build reads.
 constexpr int SOUND_DEFINITION_VERSION = 1;
+
+// Limits far above any clip of the game (whose music has 7 voices, 700 notes and 35 s, sounding
+// about 210 s all told) that a damaged file still meets: each bounds the synthesiser's work.
+constexpr double MAX_CLIP_SECONDS = 120.0;
+constexpr std::size_t MAX_VOICES = 64;
+constexpr std::size_t MAX_CLIP_NOTES = 20000;  // chord members counted one by one
+constexpr std::size_t MAX_CHORD_NOTES = 8;
+// The time all notes sound added up: the samples the synthesiser renders, over the sample rate.
+constexpr double MAX_SOUNDING_SECONDS = 1200.0;
+// Shorter attacks and releases than this click; the synthesiser lengthens them to it.
+constexpr float MIN_EDGE_SECONDS = 0.002f;
 
 // Reads a definition from parsed JSON; `file` only labels error messages. Throws SoundDefinitionError.
 SoundDefinition parseSoundDefinition(const nlohmann::json& document, const std::string& name,

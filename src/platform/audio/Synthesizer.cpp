@@ -11,8 +11,6 @@ namespace {
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 constexpr float SAMPLE_RATE = static_cast<float>(PcmClip::SAMPLE_RATE);
-// Shorter edges than this click, whatever the definition asks for.
-constexpr float MIN_EDGE_SECONDS = 0.002f;
 
 // Removes most of the aliasing of a hard edge in a square or saw wave.
 float polyBlep(float phase, float step) {

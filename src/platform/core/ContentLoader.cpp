@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -145,6 +146,15 @@ int treeHeight(const GameObject& root) {
     return height;
 }
 
+// An array read from a file, refused past `most` entries.
+const json& entries(const json& value, size_t most, const std::string& where, const char* what) {
+    if (!value.is_array()) fail(where, "expected an array");
+    if (value.size() > most) {
+        fail(where, "has " + std::to_string(value.size()) + " " + what + ", at most " + std::to_string(most));
+    }
+    return value;
+}
+
 bool isSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
     for (const auto& part : std::filesystem::path(path)) {
@@ -166,6 +176,8 @@ struct ContentLoader::Context {
     };
     std::vector<PendingRef> refs;
     bool isTemplate = false;
+    int objects = 0;
+    std::map<std::string, int> limitedComponents;
 };
 
 bool ContentLoader::isPlainName(const std::string& name) {
@@ -191,6 +203,7 @@ bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& err
         if (!document.contains("scenes") || !document["scenes"].is_array() || document["scenes"].empty()) {
             fail(file, "missing array 'scenes' of at least one scene");
         }
+        entries(document["scenes"], ContentLimits::BUILD_LIST_SCENES, file + ": scenes", "scenes");
         std::vector<SceneEntry> scenes;
         for (size_t i = 0; i < document["scenes"].size(); ++i) {
             const json& scene = document["scenes"][i];
@@ -233,6 +246,7 @@ bool ContentLoader::loadLayers(std::vector<std::string>& names, std::string& err
         };
         if (document.contains("noContact")) {
             if (!document["noContact"].is_array()) fail(file + ": noContact", "expected an array of pairs");
+            entries(document["noContact"], layers.size() * layers.size(), file + ": noContact", "pairs");
             for (const auto& pair : document["noContact"]) {
                 const std::string where = file + ": noContact";
                 if (!pair.is_array() || pair.size() != 2) fail(where, "expected pairs [\"layerA\", \"layerB\"]");
@@ -334,12 +348,14 @@ std::unique_ptr<GameObject> ContentLoader::buildObject(const json& node, GameObj
             fail(here + ": template", "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) +
                                           " with the template's own");
         }
+        count(*source->prototype, context, here + ": template");
         object = engine_.cloneTree(*source->prototype, parent);
         object->setName(name);
         applyObjectKeys(node, *object, context, here, true);
     } else {
         object = std::make_unique<GameObject>(engine_, name);
         object->parent_ = parent;
+        count(*object, context, here);
         applyObjectKeys(node, *object, context, here, false);
     }
     return object;
@@ -385,7 +401,9 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
         within(object.localScale_, PhysicsLimits::SCALE, here + ": scale");
     }
     if (node.contains("components")) {
-        if (!node["components"].is_array()) fail(here + ": components", "expected an array");
+        const size_t most = ContentLimits::COMPONENTS_PER_OBJECT - std::min<size_t>(object.components_.size(), ContentLimits::COMPONENTS_PER_OBJECT);
+        entries(node["components"], most, here + ": components",
+                object.components_.empty() ? "components" : "components besides the template's");
         for (const json& componentNode : node["components"]) buildComponent(componentNode, object, context, here);
     }
     if (node.contains("children")) {
@@ -396,6 +414,11 @@ void ContentLoader::applyObjectKeys(const json& node, GameObject& object, Contex
     }
     if (node.contains("set")) {
         if (!fromTemplate) fail(here + ": set", "'set' only applies to an object made from a template");
+        if (!node["set"].is_object()) fail(here + ": set", "expected an object of \"Type.field\": value");
+        if (node["set"].size() > static_cast<size_t>(ContentLimits::ARRAY_ENTRIES)) {
+            fail(here + ": set", "has " + std::to_string(node["set"].size()) + " entries, at most " +
+                                     std::to_string(ContentLimits::ARRAY_ENTRIES));
+        }
         // "Child/Path:Type.field" or "Type.field" on the template's root.
         for (const auto& [key, value] : node["set"].items()) {
             const size_t colon = key.find(':');
@@ -427,9 +450,33 @@ void ContentLoader::buildComponent(const json& node, GameObject& object, Context
     if (!component) fail(here, "unknown component type " + nameText(type));
     component->object_ = &object;
     component->engine_ = &engine_;
+    countComponent(type, context, here + ": component " + printableText(type, 60));
     Component& added = *component;
     object.components_.push_back(std::move(component));
     applyFieldValues(node, added, context, here + ": component " + printableText(type, 60), true);
+}
+
+void ContentLoader::count(const GameObject& tree, Context& context, const std::string& where) {
+    const int most = context.isTemplate ? ContentLimits::TEMPLATE_OBJECTS : ContentLimits::SCENE_OBJECTS;
+    std::vector<const GameObject*> pending{&tree};
+    while (!pending.empty()) {
+        const GameObject* object = pending.back();
+        pending.pop_back();
+        if (++context.objects > most) {
+            fail(where, std::string("makes more than ") + std::to_string(most) + " objects in " +
+                            (context.isTemplate ? "this template" : "this scene"));
+        }
+        for (const auto& component : object->components_) countComponent(component->typeName(), context, where);
+        for (const auto& child : object->children_) pending.push_back(child.get());
+    }
+}
+
+void ContentLoader::countComponent(const std::string& type, Context& context, const std::string& where) {
+    const int most = Registry::instance().sceneLimit(type);
+    if (most > 0 && ++context.limitedComponents[type] > most) {
+        fail(where, "makes more than " + std::to_string(most) + " " + printableText(type, 60) + " components in " +
+                        (context.isTemplate ? "this template" : "this scene"));
+    }
 }
 
 void ContentLoader::applyFieldValues(const json& node, Component& component, Context& context,
@@ -489,8 +536,7 @@ void ContentLoader::setField(const FieldEntry& entry, const json& value, Context
         }
     };
     auto array = [&](const json& v) -> const json& {
-        if (!v.is_array()) fail(where, "expected an array");
-        return v;
+        return entries(v, ContentLimits::ARRAY_ENTRIES, where, "entries");
     };
     std::visit(
         [&](auto target) {

@@ -25,6 +25,15 @@ public:
     bool knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
     std::vector<std::string> componentNames() const;
 
+    // At most `count` components of this type in one scene or template: for types that make
+    // objects as they run, whose cost grows with every copy a damaged file adds.
+    void limitPerScene(const std::string& typeName, int count) { sceneLimits_[typeName] = count; }
+    // The limit of the type, or 0 when it has none.
+    int sceneLimit(const std::string& typeName) const {
+        const auto found = sceneLimits_.find(typeName);
+        return found == sceneLimits_.end() ? 0 : found->second;
+    }
+
     void registerAssetKind(const std::string& kind, AssetCheck check);
     // True when the kind has no check (nothing to verify) or the check finds the asset.
     bool assetExists(const std::string& kind, const std::string& contentDir, const std::string& name) const;
@@ -32,6 +41,7 @@ public:
 private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, AssetCheck> assetChecks_;
+    std::map<std::string, int> sceneLimits_;
 };
 
 template <class T>
@@ -59,3 +69,12 @@ public:                                                                \
 // In the component's .cpp file: makes the type known to content files.
 #define ZEPLARA_REGISTER_COMPONENT(ClassName) \
     static const ::zeplara::ComponentRegistrar<ClassName> registrar_##ClassName{};
+
+// Instead of ZEPLARA_REGISTER_COMPONENT for a type that makes objects as it runs: a scene or a
+// template holds at most `limit` of it.
+#define ZEPLARA_REGISTER_LIMITED_COMPONENT(ClassName, limit)                              \
+    static const ::zeplara::ComponentRegistrar<ClassName> registrar_##ClassName{};      \
+    static const bool limited_##ClassName = [] {                                        \
+        ::zeplara::Registry::instance().limitPerScene(ClassName::TYPE_NAME, (limit));   \
+        return true;                                                                    \
+    }();

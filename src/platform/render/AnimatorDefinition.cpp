@@ -53,6 +53,19 @@ bool fail(std::string& error, const std::string& where, const std::string& what)
     return false;
 }
 
+// Far above the game's own (6 states of 4 frames, 6 transitions, 4 parameters): every
+// transition and condition is tested each step, and each state name is looked up in a list.
+constexpr size_t MAX_STATES = 64;
+constexpr size_t MAX_FRAMES = 256;
+constexpr size_t MAX_TRANSITIONS = 256;
+constexpr size_t MAX_PARAMETERS = 64;
+
+// False with `error` set when `value` has more than `most` entries.
+bool withinCount(const json& value, size_t most, std::string& error, const std::string& where) {
+    if (value.size() <= most) return true;
+    return fail(error, where, "has " + std::to_string(value.size()) + " entries, at most " + std::to_string(most));
+}
+
 }  // namespace
 
 namespace {
@@ -90,10 +103,11 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
     if (document.contains("parameters")) {
         const json& parameters = document["parameters"];
         if (!parameters.is_object()) return fail(error, "parameters", "expected an object of name: default");
+        if (!withinCount(parameters, MAX_PARAMETERS, error, "parameters")) return false;
         for (const auto& [name, value] : parameters.items()) {
             if (value.is_boolean()) bools[name] = value.get<bool>();
             else if (value.is_number() && std::fabs(value.get<double>()) <= MAX_ANIMATOR_NUMBER) floats[name] = value.get<float>();
-            else return fail(error, "parameters." + name, "expected true, false or a number");
+            else return fail(error, "parameters." + printableText(name, 60), "expected true, false or a number");
         }
     }
     for (const auto& entry : bools) boolNames.push_back(entry.first);
@@ -101,6 +115,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
     if (!document.contains("states") || !document["states"].is_array() || document["states"].empty()) {
         return fail(error, "states", "expected a non-empty array");
     }
+    if (!withinCount(document["states"], MAX_STATES, error, "states")) return false;
     for (size_t i = 0; i < document["states"].size(); ++i) {
         const json& node = document["states"][i];
         const std::string where = "states[" + std::to_string(i) + "]";
@@ -125,6 +140,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
             if (!node["frames"].is_array() || node["frames"].empty()) {
                 return fail(error, where + ".frames", "expected a non-empty array of sprite names");
             }
+            if (!withinCount(node["frames"], MAX_FRAMES, error, where + ".frames")) return false;
             for (const json& frame : node["frames"]) {
                 if (!frame.is_string()) return fail(error, where + ".frames", "expected sprite names");
                 state.frames.push_back(frame.get<std::string>());
@@ -153,6 +169,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
     }
     if (!document.contains("transitions")) return true;
     if (!document["transitions"].is_array()) return fail(error, "transitions", "expected an array");
+    if (!withinCount(document["transitions"], MAX_TRANSITIONS, error, "transitions")) return false;
     for (size_t i = 0; i < document["transitions"].size(); ++i) {
         const json& node = document["transitions"][i];
         const std::string where = "transitions[" + std::to_string(i) + "]";
@@ -168,6 +185,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         if (transition.to < 0) return fail(error, where + ".to", "no state '" + printableText(node["to"].get<std::string>(), 60) + "'");
         const json from = node.value("from", json("*"));
         const json fromList = from.is_array() ? from : json::array({from});
+        if (!withinCount(fromList, MAX_STATES, error, where + ".from")) return false;
         for (const json& name : fromList) {
             if (!name.is_string()) return fail(error, where + ".from", "expected state names or \"*\"");
             if (name.get<std::string>() == "*") {
@@ -184,8 +202,9 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         }
         if (node.contains("when")) {
             if (!node["when"].is_object()) return fail(error, where + ".when", "expected an object of parameter: test");
+            if (!withinCount(node["when"], MAX_PARAMETERS, error, where + ".when")) return false;
             for (const auto& [name, test] : node["when"].items()) {
-                const std::string at = where + ".when." + name;
+                const std::string at = where + ".when." + printableText(name, 60);
                 AnimatorCondition condition;
                 condition.parameter = name;
                 if (test.is_boolean()) {

@@ -8,12 +8,19 @@ namespace zeplara {
 ZEPLARA_REGISTER_COMPONENT(Canvas)
 
 void Canvas::describe(Fields& fields) {
-    fields.add("referenceResolution", referenceResolution).add("matchWidthOrHeight", matchWidthOrHeight);
+    fields.add("referenceResolution", referenceResolution)
+        .addEnum("screenMatchMode", screenMatchMode,
+                 {{"expand", static_cast<int>(ScreenMatchMode::expand)},
+                  {"matchWidthOrHeight", static_cast<int>(ScreenMatchMode::matchWidthOrHeight)}})
+        .add("matchWidthOrHeight", matchWidthOrHeight);
 }
 
 float Canvas::scaleFor(Vec2 screenSize) const {
     if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
         return 1.0f;
+    }
+    if (screenMatchMode == ScreenMatchMode::expand) {
+        return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
     }
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // Blending in log space keeps a screen twice as wide and half as high at scale 1.

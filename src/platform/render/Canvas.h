@@ -6,12 +6,20 @@
 namespace zeplara {
 
 // The root of an on-screen interface, drawn over the world in tree order. Its UI units are those
-// of `referenceResolution`, scaled to the screen by width and height blended by
-// `matchWidthOrHeight` (0: width only, 1: height only), so layouts keep their look on any screen.
+// of `referenceResolution`, scaled to the screen so layouts keep their look on any screen.
 class Canvas final : public Component {
     ZEPLARA_COMPONENT(Canvas)
 public:
+    enum class ScreenMatchMode {
+        // By the smaller of the width and height ratios: the whole reference area fits into any
+        // window shape, so a panel made for it is never cut; the canvas grows in the other way.
+        expand,
+        // By width and height blended by `matchWidthOrHeight` (0: width only, 1: height only).
+        matchWidthOrHeight,
+    };
+
     Vec2 referenceResolution{1920.0f, 1080.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::expand;
     float matchWidthOrHeight = 0.5f;
 
     void describe(Fields& fields) override;

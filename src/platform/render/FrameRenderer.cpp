@@ -434,7 +434,8 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
     if ((text.text.empty() && !caret) || text.fontSize <= 0.0f) return;
     const Color color = multiply(text.color, node.tint);
     if (invisible(color) && !caret) return;
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scaleY));
+    const int pixelSize = text.pixelSizeFor(node.scaleY, node.width(), node.height(),
+                                            [&](int size) { return rasters_.font(size, text.bold); });
     if (pixelSize < 1) return;
     const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.width()))) : 0;
     const float alignX = horizontalFraction(text.alignment);

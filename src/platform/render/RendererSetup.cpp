@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "platform/base/Text.h"
+
 namespace zeplara {
 
 bool startVideo(const std::string& driver, std::string& error) {
@@ -57,8 +59,14 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::string& file, std::strin
         error = SDL_GetError();
         return false;
     }
-    const bool saved = IMG_SavePNG(opaque, file.c_str()) == 0;
-    if (!saved) error = "cannot write '" + file + "': " + IMG_GetError();
+    // Closed here, not by the encoder: a full disk shows only when the last bytes go out.
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    bool saved = out != nullptr && IMG_SavePNG_RW(opaque, out, 0) == 0;
+    if (!saved) error = "cannot write '" + printableText(file, 200) + "': " + printableText(SDL_GetError(), 200);
+    if (out != nullptr && SDL_RWclose(out) != 0 && saved) {
+        error = "cannot write '" + printableText(file, 200) + "': " + printableText(SDL_GetError(), 200);
+        saved = false;
+    }
     SDL_FreeSurface(opaque);
     return saved;
 }

@@ -107,4 +107,26 @@ void TextBlock::caretPosition(TTF_Font* font, const std::string& text, size_t ca
     y = static_cast<int>(index) * lineSkip;
 }
 
+int TextBlock::fittingSize(const std::function<TTF_Font*(int)>& fontAt, const std::string& text, int largest,
+                           int smallest, int width, int height, bool wrap) {
+    smallest = std::max(1, std::min(smallest, largest));
+    const auto fits = [&](int size) {
+        TTF_Font* font = fontAt(size);
+        if (!font) return false;
+        const TextBlock block = layout(font, text, wrap ? std::max(1, width) : 0, 0.0f);
+        return block.width <= width && block.height <= height;
+    };
+    if (fits(largest)) return largest;
+    // A smaller font never needs more room, so the sizes that fit are the ones below some bound.
+    int low = smallest;
+    int high = largest;
+    if (!fits(low)) return smallest;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        if (fits(middle)) low = middle;
+        else high = middle;
+    }
+    return low;
+}
+
 }  // namespace zeplara

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct TextBlock {
     // are placed left (0), centred (0.5) or right (1) by `alignX` within the widest line or the
     // wrap width.
     static TextBlock layout(TTF_Font* font, const std::string& text, int wrapWidth, float alignX);
+    // The largest pixel size from `largest` down to `smallest` at which `text`, wrapped at
+    // `width` when `wrap` is set, fits a `width` x `height` box; `smallest` when none does.
+    // `fontAt` gives the font of a pixel size (null: that size is skipped).
+    static int fittingSize(const std::function<TTF_Font*(int)>& fontAt, const std::string& text, int largest,
+                           int smallest, int width, int height, bool wrap);
     // White text with alpha, ready to be tinted; null when the text shows nothing.
     SDL_Surface* render(TTF_Font* font, const std::string& text) const;
     // The caret's top-left corner in the block for a byte offset into the text.

@@ -1,5 +1,10 @@
 #include "platform/render/UIText.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/TextBlock.h"
+
 namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(UIText)
@@ -8,6 +13,22 @@ void UIText::describe(Fields& fields) {
     fields.add("text", text).add("color", color).add("fontSize", fontSize);
     fields.addEnum("alignment", alignment, textAlignmentNames());
     fields.add("bold", bold).add("wrap", wrap).add("raycastTarget", raycastTarget);
+    fields.add("bestFit", bestFit).add("minFontSize", minFontSize);
+}
+
+int UIText::pixelSizeFor(float scale, float width, float height, const std::function<TTF_Font*(int)>& fontAt) {
+    const int largest = static_cast<int>(std::lround(fontSize * scale));
+    if (!bestFit || largest < 1) return largest;
+    const int boxWidth = std::max(1, static_cast<int>(std::floor(width)));
+    const int boxHeight = std::max(1, static_cast<int>(std::floor(height)));
+    const int smallest = std::max(1, static_cast<int>(std::lround(minFontSize * scale)));
+    std::string key = std::to_string(largest) + "/" + std::to_string(smallest) + "/" + std::to_string(boxWidth) + "x" +
+                      std::to_string(boxHeight) + (bold ? "b" : "r") + (wrap ? "w" : "n") + "|" + text;
+    if (key != fitKey_) {
+        fitSize_ = TextBlock::fittingSize(fontAt, text, largest, smallest, boxWidth, boxHeight, wrap);
+        fitKey_ = std::move(key);
+    }
+    return fitSize_;
 }
 
 }  // namespace zeplara

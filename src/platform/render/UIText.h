@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/render/RenderMemo.h"
 #include "platform/render/TextAlignment.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace zeplara {
 
@@ -22,6 +25,9 @@ public:
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
     bool wrap = true;
+    // Shrinks the text, down to `minFontSize`, until it fits its box whole.
+    bool bestFit = false;
+    float minFontSize = 12.0f;
     // Whether pointers can hit it (off by default, so labels never block their buttons).
     bool raycastTarget = false;
 
@@ -30,8 +36,17 @@ public:
     void setText(const std::string& value) { text = value; }
     void setColor(Color value) { color = value; }
 
+    // The font's pixel size in a box of `width` x `height` screen pixels at `scale` pixels per UI
+    // unit: `fontSize` scaled, or with `bestFit` the largest that fits, tried with `fontAt` (a
+    // font per pixel size). Remembers the last answer.
+    int pixelSizeFor(float scale, float width, float height, const std::function<TTF_Font*(int)>& fontAt);
+
     // Renderer-internal.
     RenderMemo memo;
+
+private:
+    std::string fitKey_;
+    int fitSize_ = 0;
 };
 
 }  // namespace zeplara

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/TextInputHost.h"
 #include "platform/render/UIButton.h"
@@ -232,16 +233,16 @@ void UiEventSystem::editKey(EditKey key) {
 
 bool UiEventSystem::click(GameObject& object, std::string& error) {
     if (!object.activeInTree()) {
-        error = "object '" + object.path() + "' is not active";
+        error = "object '" + printableText(object.path(), 80) + "' is not active";
         return false;
     }
     UIButton* button = object.getComponent<UIButton>();
     if (!button) {
-        error = "object '" + object.path() + "' has no UIButton";
+        error = "object '" + printableText(object.path(), 80) + "' has no UIButton";
         return false;
     }
     if (!button->enabled() || !button->interactable) {
-        error = "the UIButton of '" + object.path() + "' is not interactable";
+        error = "the UIButton of '" + printableText(object.path(), 80) + "' is not interactable";
         return false;
     }
     const Handle<UIButton> alive = button->handle<UIButton>();

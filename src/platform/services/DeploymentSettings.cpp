@@ -103,7 +103,17 @@ using Check = bool (*)(const std::string&);
 
 bool isOptionalWebAddress(const std::string& value) { return value.empty() || isWebAddress(value); }
 bool isOptionalFeedbackUri(const std::string& value) { return value.empty() || isFeedbackUri(value); }
-bool isWebAddressValue(const std::string& value) { return isWebAddress(value); }
+// A web page, or the store's own page: its scheme, then something the launcher cannot misread
+// (no blanks or control characters).
+bool isStoreLinkValue(const std::string& value) {
+    if (isWebAddress(value)) return true;
+    const std::string prefix = std::string(DeploymentSettings::STORE_SCHEME) + "://";
+    if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return false;
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
 
 // One string setting: where it is read from and what it must look like. A rejected value is
 // named by where it came from only, so the secret never reaches the log.
@@ -167,7 +177,7 @@ DeploymentSettings::DeploymentSettings() : applicationId_(DEFAULT_APPLICATION_ID
 DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, const Environment& environment) {
     DeploymentSettings settings;
     const StringSetting strings[] = {
-        {"storeLink", ENV_STORE_LINK, &isWebAddressValue, &DeploymentSettings::storeLink_},
+        {"storeLink", ENV_STORE_LINK, &isStoreLinkValue, &DeploymentSettings::storeLink_},
         {"privacyUrl", ENV_PRIVACY_URL, &isOptionalWebAddress, &DeploymentSettings::privacyUrl_},
         {"applicationId", ENV_APP_ID, &isApplicationId, &DeploymentSettings::applicationId_},
         {"analyticsEndpoint", ENV_ANALYTICS_ENDPOINT, &isOptionalWebAddress,

@@ -32,6 +32,9 @@ public:
 
     // The settings file's name inside the data folder.
     static constexpr const char* FILE_NAME = "settings.json";
+    // The phone store's own scheme ("market://details?id=..."): the only one beside http(s) a
+    // store link may use, here and in the store page opener.
+    static constexpr const char* STORE_SCHEME = "market";
     // The identifier used when none is set.
     static constexpr const char* DEFAULT_APPLICATION_ID = "com.zeplara.game";
     // The environment variables that override the file, one per value; ZEPLARA_CHEATS reads

@@ -18,10 +18,15 @@ class KeyValueStore final {
 public:
     // Opens (or creates) the store at `file`, creating its folder. A file that cannot be read as
     // this store (corrupt, not a database, another schema) is moved aside under a dated name,
-    // reported in the log, and the store starts empty; if no file can be used at all, the store
-    // lives in memory only for this run. Never throws for a bad file. The file is only read
-    // until it is known to be a save. A journal (-wal) left beside it by another database is
-    // moved aside and the save kept: its runs stamp their journal's salts in `<file>-wal-owner`.
+    // reported in the log, and the store starts empty; a file that cannot be read now (locked,
+    // unreachable) leaves the store in memory only for this run. Never throws for a bad file. The
+    // file is only read until it is known to be a save. A save that is read but cannot be
+    // written (read-only, disk full) is played on, and every flush tries to write it again; a
+    // save from a newer version of the game is played on and never written (saveTrouble()).
+    // A journal (-wal) left beside it by another database is moved aside and the save kept: its
+    // runs stamp their journal's salts in `<file>-wal-owner` before the journal holds anything,
+    // and a journal the stamp does not know is only called foreign when, laid over the save, it
+    // does not give this very save (each save carries a token of its own in every commit).
     explicit KeyValueStore(std::filesystem::path file);
     // Flushes and closes (see close()).
     ~KeyValueStore();
@@ -31,10 +36,17 @@ public:
 
     // True if the key holds a value of any type, pending writes included.
     bool hasKey(const std::string& key) const;
-    // The key's integer, or 0 when it is missing or holds another type.
+    // The key's number as an integer (a real cut towards zero, a text read as SQLite's CAST reads
+    // it: "777" is 777), or 0 when it is missing or holds nothing that reads as a number.
     int getInt(const std::string& key) const;
-    // The key's float, or 0.0 when it is missing or holds another type.
+    // The key's number as a float (a text read as SQLite's CAST reads it), or 0.0 as getInt.
     float getFloat(const std::string& key) const;
+    // The key's number in full, as getFloat reads it but without rounding to a float or an int.
+    double getDouble(const std::string& key) const;
+    // True if the key holds a number, or a text that is a number and nothing else (" 777 ").
+    bool holdsNumber(const std::string& key) const;
+    // The key's value as it would be shown in a log line, quoted when it is text.
+    std::string describe(const std::string& key) const;
     // The key's string, or "" when it is missing or holds another type.
     std::string getString(const std::string& key) const;
 
@@ -48,8 +60,12 @@ public:
     void deleteAll();
 
     // Commits every pending write in one transaction. Returns false (and keeps the writes
-    // pending for the next flush) if the database refuses; the failure is logged.
+    // pending for the next flush) if they did not reach the file; the failure is logged and
+    // named by saveTrouble().
     bool flush();
+    // Why this run's progress cannot be saved now, in a word ("read-only", "disk full", "newer
+    // version", "locked", "unavailable"), or "" while saves reach the file.
+    const std::string& saveTrouble() const { return trouble_; }
     // Flushes and closes the database; later writes stay in memory only. Safe to call twice.
     void close();
 
@@ -62,7 +78,17 @@ public:
     bool isFlushed() const { return dirtyKeys_.empty() && !pendingDeleteAll_; }
 
 private:
-    using Value = std::variant<long long, double, std::string>;
+    // A text with the numbers SQLite reads in it.
+    struct Text {
+        std::string text;
+        long long integer = 0;
+        double real = 0.0;
+        bool numeric = false;
+    };
+    // A row the store never writes (NULL, a blob): there, but not readable as anything.
+    struct Unreadable {};
+    using Value = std::variant<long long, double, Text, Unreadable>;
+    static Text textValue(std::string text);
 
     enum class OpenResult { Ready, Unreadable, Unavailable };
 
@@ -71,8 +97,15 @@ private:
     // `needsWriter` when SQLite must first recover a crashed transaction, which takes a writer.
     OpenResult inspect(const std::filesystem::path& file, bool& fresh, bool& needsWriter,
                        std::string& whyUnreadable);
+    // The same from the file's and its journal's bytes laid together in memory, for a save that
+    // SQLite cannot open on a medium it may not write.
+    OpenResult inspectImage(const std::filesystem::path& file, bool& fresh, std::string& whyUnreadable);
+    OpenResult readSave(sqlite3* db, bool& fresh, bool& needsWriter, std::string& whyUnreadable);
     OpenResult openAndLoad(const std::filesystem::path& file, std::string& whyUnreadable);
-    static void stampJournal(sqlite3* db, const std::filesystem::path& file);
+    // Sets up the connection that writes the save read from `loadedFile_`; false (with
+    // trouble_ set) when it cannot be written now.
+    bool openWriter();
+    void setTrouble(const std::string& word, const std::string& why);
     static void setAsideForeignJournal(const std::filesystem::path& file);
     static void moveJournalAside(const std::filesystem::path& file, const std::string& what);
     void moveAside(const std::filesystem::path& file);
@@ -86,6 +119,12 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirtyKeys_;
     bool pendingDeleteAll_ = false;
+    // The save whose values were read, while no writer could be set up for it yet.
+    std::filesystem::path loadedFile_;
+    bool loadedFresh_ = false;
+    bool newerVersion_ = false;
+    bool cannotOpen_ = false;  // the last look failed to open the file at all, not to read it
+    std::string trouble_;
 };
 
 }  // namespace zeplara

@@ -8,15 +8,21 @@ namespace zeplara {
 PlatformServices::PlatformServices(std::string applicationId, std::filesystem::path dataFolder)
     : applicationId_(std::move(applicationId)), dataFolder_(std::move(dataFolder)) {}
 
+bool PlatformServices::record(const std::string& address, bool opened) {
+    ++openRequests_;
+    lastOpenRequest_ = OpenRequest{address, opened};
+    return opened;
+}
+
 bool PlatformServices::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
         // Only the scheme's worth of it: the rest may be anything.
         Log::warning("open URL: refused an address that is not http or https (" +
                      std::to_string(url.size()) + " characters)");
-        return false;
+        return record(url, false);
     }
     lastOpenedUrl_ = url;
-    return launchUrl(url);
+    return record(url, launchUrl(url));
 }
 
 namespace {
@@ -45,10 +51,10 @@ bool PlatformServices::openStorePage() {
     if (!isStoreAddress(storeLink_, storeScheme_)) {
         Log::warning("open store page: refused a link that is neither http(s) nor of the store's scheme (" +
                      std::to_string(storeLink_.size()) + " characters)");
-        return false;
+        return record(storeLink_, false);
     }
     lastOpenedUrl_ = storeLink_;
-    return launchUrl(storeLink_);
+    return record(storeLink_, launchUrl(storeLink_));
 }
 
 void PlatformServices::share(const std::string& text, const std::string& title, const std::string& imagePath) {

@@ -13,6 +13,12 @@ struct ShareRequest {
     std::string imagePath;  // one picture file to attach
 };
 
+// One request to open a page: the address asked for and whether a browser took it.
+struct OpenRequest {
+    std::string address;
+    bool opened = false;
+};
+
 // The machine's services the game asks for by name: a browser, the share sheet, the application
 // identifier and data folder, and quitting. Each backend supplies the two platform actions;
 // the checks and the memory of the last request are shared. Main thread only.
@@ -50,6 +56,10 @@ public:
 
     // The last address accepted by openUrl, if any.
     const std::optional<std::string>& lastOpenedUrl() const { return lastOpenedUrl_; }
+    // How many pages were asked for so far, opened or not, and the last such request: a screen
+    // tells the player when the page did not open.
+    int openRequests() const { return openRequests_; }
+    const std::optional<OpenRequest>& lastOpenRequest() const { return lastOpenRequest_; }
     // The last share request, if any.
     const std::optional<ShareRequest>& lastShare() const { return lastShare_; }
 
@@ -60,12 +70,16 @@ protected:
     virtual void deliverShare(const ShareRequest& request) = 0;
 
 private:
+    bool record(const std::string& address, bool opened);
+
     std::string applicationId_;
     std::filesystem::path dataFolder_;
     std::string storeLink_;
     std::string storeScheme_;
     bool quitRequested_ = false;
     std::optional<std::string> lastOpenedUrl_;
+    int openRequests_ = 0;
+    std::optional<OpenRequest> lastOpenRequest_;
     std::optional<ShareRequest> lastShare_;
 };
 

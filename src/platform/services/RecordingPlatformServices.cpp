@@ -3,6 +3,7 @@
 namespace zeplara {
 
 bool RecordingPlatformServices::launchUrl(const std::string&) {
+    if (browserMissing_) return false;
     ++openedUrlCount_;
     return true;
 }

@@ -12,6 +12,9 @@ public:
 
     // Addresses accepted so far.
     int openedUrlCount() const { return openedUrlCount_; }
+    // Makes the browser refuse from now on (true) or take every page again, as a machine without
+    // a browser does.
+    void setBrowserMissing(bool missing) { browserMissing_ = missing; }
     // Share requests so far.
     int shareCount() const { return shareCount_; }
 
@@ -22,6 +25,7 @@ protected:
 private:
     int openedUrlCount_ = 0;
     int shareCount_ = 0;
+    bool browserMissing_ = false;
 };
 
 }  // namespace zeplara

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/services/SaveJournalVfs.h"
+
 namespace zeplara {
 namespace {
 
@@ -12,14 +14,19 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly) {
+SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly, SqliteFailure* failure) {
     sqlite3* raw = nullptr;
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const char* vfs = path == ":memory:" ? nullptr : saveJournalVfsName();
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, vfs);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) {
         error = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        if (failure != nullptr) {
+            failure->code = raw != nullptr ? sqlite3_extended_errcode(raw) : rc;
+            failure->systemErrno = raw != nullptr ? sqlite3_system_errno(raw) : 0;
+        }
         return nullptr;
     }
     sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);

@@ -17,9 +17,17 @@ struct SqliteCloser {
 // An open SQLite connection; closing it is the deleter's job.
 using SqliteDatabase = std::unique_ptr<sqlite3, SqliteCloser>;
 
+// Why an open failed: SQLite's extended code and the system's errno behind it.
+struct SqliteFailure {
+    int code = 0;
+    int systemErrno = 0;
+};
+
 // Opens `path` (created if missing) with a busy time-out, or returns null with the reason.
 // Read-only never creates nor changes the file (SQLite may still make its -shm beside it).
-SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly = false);
+// Files go through the save's journal layer (SaveJournalVfs.h); ":memory:" stays in memory.
+SqliteDatabase openSqlite(const std::string& path, std::string& error, bool readOnly = false,
+                          SqliteFailure* failure = nullptr);
 // Runs statements without parameters; returns false with SQLite's reason on failure.
 bool execSqlite(sqlite3* db, std::string_view sql, std::string& error);
 

@@ -1,0 +1,368 @@
+#include "bot/Bot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "actors/BalloonController.h"
+#include "actors/EnemyController.h"
+#include "level/CanvasController.h"
+#include "level/GameOverBallonsCollected.h"
+#include "level/GameOverEnemiesKilled.h"
+#include "level/GameOverPlayerDead.h"
+#include "level/GameOverPlayerReachedDestination.h"
+#include "objects/BubbleController.h"
+#include "objects/CrateController.h"
+#include "objects/GemController.h"
+#include "objects/Spikes.h"
+#include "objects/StarBounsController.h"
+#include "objects/StarController.h"
+#include "objects/WaterLiineController.h"
+#include "platform/core/Body.h"
+#include "platform/core/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/UIButton.h"
+#include "player/PlayerController.h"
+#include "presentation/CameraController.h"
+
+namespace zeplara {
+namespace {
+
+Vec2 flat(Vec3 v) { return {v.x, v.y}; }
+
+// The world box of a box collider (levels do not turn their boxes).
+BotRect boxOf(const GameObject& object, const BoxCollider& box) {
+    const Vec3 scale = object.lossyScale();
+    const Vec2 centre = flat(object.position()) + Vec2{box.offset.x * scale.x, box.offset.y * scale.y};
+    const float hx = std::fabs(box.size.x * scale.x) * 0.5f;
+    const float hy = std::fabs(box.size.y * scale.y) * 0.5f;
+    return {centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy};
+}
+
+const BoxCollider* solidBox(const GameObject& object) {
+    for (const BoxCollider* box : object.getComponents<BoxCollider>()) {
+        if (box->enabled() && !box->isTrigger) return box;
+    }
+    return nullptr;
+}
+
+const BoxCollider* anyBox(const GameObject& object) {
+    for (const BoxCollider* box : object.getComponents<BoxCollider>()) {
+        if (box->enabled()) return box;
+    }
+    return nullptr;
+}
+
+bool shown(const ObjectRef& ref) { return ref && ref->activeInTree(); }
+
+// A button under `panel` by name that a player could press now.
+GameObject* buttonUnder(GameObject* panel, const std::string& name) {
+    if (!panel || !panel->activeInTree()) return nullptr;
+    for (const UIButton* button : panel->getComponentsInChildren<UIButton>()) {
+        GameObject& object = button->gameObject();
+        if (object.name() == name && object.activeInTree() && button->enabled() && button->interactable) return &object;
+    }
+    return nullptr;
+}
+
+constexpr const char* CONTROL_NAMES[3] = {"left", "right", "up"};
+
+}  // namespace
+
+Vec2 BotEyes::velocityOf(const GameObject& object, Vec2 position, unsigned long long step) {
+    Seen& seen = seen_[&object];
+    if (seen.step != 0 && step > seen.step) {
+        const float seconds = static_cast<float>(step - seen.step) * 0.02f;
+        seen.velocity = (position - seen.position) * (1.0f / seconds);
+    }
+    if (step != seen.step || seen.step == 0) {
+        seen.position = position;
+        seen.step = step;
+    }
+    return seen.velocity;
+}
+
+CanvasController* BotEyes::hud() const { return hud_ ? hud_->getComponent<CanvasController>() : nullptr; }
+
+GameObject* BotEyes::pilotObject() const {
+    const GameOverPlayerDead* lives = lives_ ? lives_->getComponent<GameOverPlayerDead>() : nullptr;
+    return lives ? lives->currentPlayerObject() : nullptr;
+}
+
+void BotEyes::sort(Engine& engine) {
+    watched_.clear();
+    hud_.reset();
+    lives_.reset();
+    camera_.reset();
+    enemiesRule_ = otherRule_ = viewScrolls_ = false;
+    const std::vector<GameObject*> objects = engine.allObjects();
+    const GameOverEnemiesKilled* enemiesRule = nullptr;
+    bool destination = false;
+    for (GameObject* object : objects) {
+        if (object->destroyed() || object->isTemplate()) continue;
+        if (const auto* rule = object->getComponent<GameOverEnemiesKilled>()) enemiesRule = rule;
+        if (object->getComponent<GameOverBallonsCollected>()) otherRule_ = true;
+        if (object->getComponent<GameOverPlayerReachedDestination>()) destination = true;
+        if (!hud_ && object->getComponent<CanvasController>()) hud_ = object->handle();
+        if (!lives_ && object->getComponent<GameOverPlayerDead>()) lives_ = object->handle();
+    }
+    if (const Camera* camera = Camera::main(engine)) camera_ = camera->gameObject().handle();
+    enemiesRule_ = enemiesRule != nullptr;
+    for (GameObject* object : objects) {
+        if (object->destroyed() || object->isTemplate()) continue;
+        Watched w;
+        w.object = object->handle();
+        const std::string& tag = object->tag();
+        if (tag == "Ground" || tag == "Barrier") {
+            w.kind = Kind::Solid;
+            w.box = solidBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (const auto* foe = object->getComponent<EnemyController>()) {
+            w.kind = Kind::Foe;
+            w.component = foe;
+            if (enemiesRule) {
+                for (const ObjectRef& listed : enemiesRule->enemies) w.wanted = w.wanted || listed.get() == object;
+            } else {
+                // No rule names them: only a level without any rule is about beating them.
+                w.wanted = !otherRule_ && !destination;
+            }
+            watched_.push_back(w);
+        } else if (object->getComponent<Spikes>()) {
+            w.kind = Kind::Spikes;
+            w.box = anyBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (object->getComponent<StarController>()) {
+            w.kind = Kind::WhiteStar;
+            w.component = object->getComponent<CircleCollider>();
+            watched_.push_back(w);
+        } else if (object->getComponent<CrateController>()) {
+            w.kind = Kind::Crate;
+            w.box = solidBox(*object);
+            if (w.box) watched_.push_back(w);
+        } else if (const auto* water = object->getComponent<WaterLiineController>()) {
+            w.kind = Kind::Water;
+            w.component = water;
+            watched_.push_back(w);
+        } else if (object->getComponent<GameOverPlayerReachedDestination>()) {
+            w.kind = Kind::Destination;
+            w.box = anyBox(*object);
+            watched_.push_back(w);
+        } else if (const auto* camera = object->getComponent<CameraController>()) {
+            viewScrolls_ = camera->cameraMovement == CameraController::CameraMovement::horizontal ||
+                           camera->cameraMovement == CameraController::CameraMovement::vertical;
+        } else if (object->getComponent<StarBounsController>() || object->getComponent<GemController>()) {
+            w.kind = Kind::Pickup;
+            watched_.push_back(w);
+        } else if (const auto* bubble = object->getComponent<BubbleController>()) {
+            w.kind = Kind::Bubble;
+            w.component = bubble;
+            watched_.push_back(w);
+        } else if (otherRule_) {
+            if (const auto* balloon = object->getComponent<BalloonController>()) {
+                w.kind = Kind::FreeBalloon;
+                w.component = balloon;
+                watched_.push_back(w);
+            }
+        }
+    }
+    if (seen_.size() > 256) seen_.clear();
+}
+
+BotSight BotEyes::look(Engine& engine) {
+    if (--framesToSort_ <= 0) {
+        sort(engine);
+        framesToSort_ = RESCAN_FRAMES;
+    }
+    BotSight sight;
+    sight.viewScrolls = viewScrolls_;
+    const unsigned long long step = engine.time().stepCount() + 1;
+    if (GameObject* current = pilotObject()) {
+        const PlayerController* pilot = current->getComponent<PlayerController>();
+        if (pilot && !pilot->isPlayerDead && current->activeInTree()) {
+            sight.playing = true;
+            sight.pilot = flat(current->position());
+            if (const Body* body = current->getComponent<Body>()) sight.velocity = body->velocity();
+            sight.balloons = pilot->balloonCount();
+            sight.onGround = pilot->isOnTheGround;
+        }
+    }
+    if (GameObject* cameraObject = camera_.get()) {
+        if (const Camera* camera = cameraObject->getComponent<Camera>()) {
+            const Vec2 c = flat(cameraObject->position());
+            const float h = camera->visibleHeight * 0.5f;
+            const float w = h * Camera::PLAYFIELD_ASPECT;
+            sight.view = {c.x - w, c.y - h, c.x + w, c.y + h};
+        }
+    }
+    for (const Watched& w : watched_) {
+        GameObject* object = w.object.get();
+        if (!object || object->destroyed() || !object->activeInTree()) continue;
+        const Vec2 p = flat(object->position());
+        switch (w.kind) {
+        case Kind::Solid: sight.solids.push_back(boxOf(*object, *w.box)); break;
+        case Kind::Spikes: sight.spikes.push_back(boxOf(*object, *w.box)); break;
+        case Kind::Foe: {
+            const auto* foe = static_cast<const EnemyController*>(w.component);
+            BotFoe seen;
+            seen.body = p;
+            if (const Body* body = object->getComponent<Body>()) seen.velocity = body->velocity();
+            seen.defenceless = foe->AreAllBallonsDestroyed();
+            seen.wanted = w.wanted;
+            const bool hard = foe->enemyType == EnemyController::EnemyType::hard;
+            if (shown(foe->balloon)) seen.balloons.push_back(flat(foe->balloon->position()));
+            if (hard && shown(foe->balloonSecond)) seen.balloons.push_back(flat(foe->balloonSecond->position()));
+            sight.foes.push_back(seen);
+            break;
+        }
+        case Kind::WhiteStar: {
+            BotThreat threat;
+            threat.centre = p;
+            threat.velocity = velocityOf(*object, p, step);
+            if (const auto* circle = static_cast<const CircleCollider*>(w.component)) {
+                threat.radius = circle->radius * std::fabs(object->lossyScale().x);
+            }
+            sight.threats.push_back(threat);
+            break;
+        }
+        case Kind::Crate: {
+            const BotRect r = boxOf(*object, *w.box);
+            const Body* body = object->getComponent<Body>();
+            const Vec2 v = body ? body->velocity() : Vec2{};
+            // A crate on the move is a blow to a balloon; one at rest is only in the way.
+            if (std::fabs(v.x) + std::fabs(v.y) > 0.6f) sight.threats.push_back({r.centre(), v, (r.maxX - r.minX) * 0.6f});
+            else sight.solids.push_back(r);
+            break;
+        }
+        case Kind::Water: {
+            const float line = static_cast<const WaterLiineController*>(w.component)->height();
+            if (!sight.hasWater || line > sight.waterLine) sight.waterLine = line;
+            sight.hasWater = true;
+            break;
+        }
+        case Kind::Destination:
+            sight.hasDestination = true;
+            sight.destination = w.box ? boxOf(*object, *w.box) : BotRect{p.x - 0.1f, p.y - 0.1f, p.x + 0.1f, p.y + 0.1f};
+            break;
+        case Kind::Pickup: sight.pickups.push_back(p); break;
+        case Kind::Bubble:
+            if (!static_cast<const BubbleController*>(w.component)->isBursting()) sight.pickups.push_back(p);
+            break;
+        case Kind::FreeBalloon:
+            if (static_cast<const BalloonController*>(w.component)->growthStepsLeft() <= 0) sight.pickups.push_back(p);
+            break;
+        }
+    }
+    return sight;
+}
+
+void Bot::releaseAll(std::vector<BotAction>& out) {
+    for (size_t i = 0; i < held_.size(); ++i) {
+        if (!held_[i]) continue;
+        held_[i] = false;
+        out.push_back({BotAction::Kind::Release, CONTROL_NAMES[i], {}});
+    }
+}
+
+void Bot::hold(const BotControls& wanted, const BotControls& player, std::vector<BotAction>& out) {
+    const bool want[3] = {wanted.left, wanted.right, wanted.up};
+    const bool has[3] = {player.left, player.right, player.up};
+    for (size_t i = 0; i < held_.size(); ++i) {
+        if (repressWait_[i] > 0) --repressWait_[i];
+        if (want[i] && !held_[i]) {
+            held_[i] = true;
+            out.push_back({BotAction::Kind::Press, CONTROL_NAMES[i], {}});
+        } else if (!want[i] && held_[i]) {
+            held_[i] = false;
+            out.push_back({BotAction::Kind::Release, CONTROL_NAMES[i], {}});
+        } else if (want[i] && held_[i] && !has[i] && repressWait_[i] == 0) {
+            // A tip lets go of the pilot's controls while the keys stay down: a player lifts
+            // the finger and presses again (the press goes in on the next frame).
+            held_[i] = false;
+            repressWait_[i] = 10;
+            out.push_back({BotAction::Kind::Release, CONTROL_NAMES[i], {}});
+        }
+    }
+}
+
+std::vector<BotAction> Bot::act(Engine& engine) {
+    std::vector<BotAction> out;
+    if (finished_) return out;
+    if (engine.activeSceneName() != scene_) {
+        scene_ = engine.activeSceneName();
+        planner_ = BotPlanner();
+        eyes_ = BotEyes();
+    }
+    const BotSight sight = eyes_.look(engine);
+    const CanvasController* hud = eyes_.hud();
+    GameObject* pilotObject = eyes_.pilotObject();
+    const PlayerController* pilot = pilotObject ? pilotObject->getComponent<PlayerController>() : nullptr;
+    if (!hud) return out;
+    // Panels first, as a player would: a tip is read and closed, a won level left with Next,
+    // a lost one tried again.
+    const auto click = [&](GameObject* button) {
+        releaseAll(out);
+        out.push_back({BotAction::Kind::Click, {}, button->path()});
+    };
+    if (shown(hud->endGamePanel)) {
+        won_ = true;
+        if (GameObject* next = buttonUnder(hud->endGamePanel.get(), "NextButton")) {
+            click(next);
+            finished_ = true;
+        }
+        return out;
+    }
+    if (shown(hud->hintForPlayer)) {
+        if (GameObject* ok = buttonUnder(hud->hintForPlayer.get(), "OkButton")) click(ok);
+        return out;
+    }
+    if (shown(hud->gameOverPanel)) {
+        if (leaveLost_) {
+            if (GameObject* quit = buttonUnder(hud->gameOverPanel.get(), "QuitButton")) {
+                click(quit);
+                gaveUp_ = finished_ = true;
+            }
+        } else if (GameObject* retry = buttonUnder(hud->gameOverPanel.get(), "RestartButton")) {
+            click(retry);
+        }
+        return out;
+    }
+    const bool givingUp = giveUpAfter_ > 0 && framesInLevel_ > giveUpAfter_;
+    if (shown(hud->menuPanel)) {
+        GameObject* button = buttonUnder(hud->menuPanel.get(), givingUp ? "QuitButton" : "ResumeButton");
+        if (button) {
+            click(button);
+            if (givingUp) gaveUp_ = finished_ = true;
+        }
+        return out;
+    }
+    if (givingUp && shown(hud->buttonMenu)) {
+        click(hud->buttonMenu.get());
+        return out;
+    }
+    ++framesInLevel_;
+    const BotControls wanted = planner_.plan(sight);
+    static const bool trace = std::getenv("ZEPLARA_BOT_TRACE") != nullptr;
+    if (trace && planner_.memory().frames % 25 == 0) {
+        bool found = false;
+        const Vec2 goal = BotPlanner::chooseGoal(sight, found);
+        const Vec2 to = planner_.steerPoint(sight);
+        std::fprintf(stderr, "%sf%d p(%.2f,%.2f) v(%.2f,%.2f) g(%.2f,%.2f) to(%.2f,%.2f) %s%s%s foes:", sight.onGround ? "G " : "", planner_.memory().frames,
+                     sight.pilot.x, sight.pilot.y, sight.velocity.x, sight.velocity.y, goal.x, goal.y, to.x, to.y,
+                     wanted.left ? "L" : "", wanted.right ? "R" : "", wanted.up ? "U" : "");
+        for (const BotFoe& foe : sight.foes) {
+            std::fprintf(stderr, " (%.2f,%.2f)%s%zu", foe.body.x, foe.body.y, foe.defenceless ? "D" : "", foe.balloons.size());
+        }
+        std::fprintf(stderr, "\n");
+        for (const BotRect& r : BotPlanner::forbidden(sight)) {
+            if (r.contains(sight.pilot) || segmentEnters(sight.pilot, goal, r) >= 0.0f)
+                std::fprintf(stderr, "   %s [%.2f %.2f %.2f %.2f]\n", r.contains(sight.pilot) ? "IN" : "x", r.minX, r.minY, r.maxX, r.maxY);
+        }
+    }
+    BotControls has;
+    if (pilot) has = {pilot->left, pilot->right, pilot->up};
+    hold(sight.playing ? wanted : BotControls{}, has, out);
+    return out;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,283 @@
+#include "bot/BotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeplara {
+namespace {
+
+// The pilot's body is a capsule about 0.12 wide and 0.24 tall; its lone balloon floats 0.2
+// above it with a radius of 0.075, so what it carries reaches 0.275 above the body's centre.
+constexpr float BODY_HALF_WIDTH = 0.06f;
+constexpr float BODY_HALF_HEIGHT = 0.12f;
+constexpr float BALLOON_REACH = 0.275f;
+// An enemy's body, which bursts the pilot's balloon on touch.
+constexpr float FOE_HALF_WIDTH = 0.08f;
+constexpr float FOE_HALF_HEIGHT = 0.11f;
+constexpr float PILOT_BALLOON_RISE = 0.2f;
+constexpr float PILOT_BALLOON_RADIUS = 0.075f;
+// Aim this far above a balloon (or a beaten enemy) with the body, so it is touched from above.
+constexpr float OVER_BALLOON = 0.06f;
+constexpr float OVER_BEATEN = 0.15f;
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+BotRect unite(const BotRect& a, const BotRect& b) {
+    BotRect out = a;
+    out.minX = std::min(a.minX, b.minX);
+    out.minY = std::min(a.minY, b.minY);
+    out.maxX = std::max(a.maxX, b.maxX);
+    out.maxY = std::max(a.maxY, b.maxY);
+    return out;
+}
+
+BotRect moved(const BotRect& r, Vec2 by) { return r.grown(-by.x, -by.y, by.x, by.y); }
+
+BotRect hurting(BotRect r, float downCost) {
+    r.hurts = true;
+    r.downCost = downCost;
+    return r;
+}
+
+// A moving box and where it will be shortly, as one box.
+BotRect sweep(const BotRect& r, Vec2 velocity) { return unite(r, moved(r, velocity * BotPlanner::LOOKAHEAD)); }
+
+bool insideAny(const std::vector<BotRect>& rects, Vec2 p) {
+    for (const BotRect& r : rects) {
+        if (r.contains(p)) return true;
+    }
+    return false;
+}
+
+// The nearest point just outside `r` from `p`; climbing and sinking are slower than drifting
+// sideways, so they cost more.
+Vec2 nearestExit(const BotRect& r, Vec2 p, const std::vector<BotRect>& all, float floorY) {
+    constexpr float e = 0.06f;
+    const Vec2 exits[4] = {{r.minX - e, p.y}, {r.maxX + e, p.y}, {p.x, r.maxY + e}, {p.x, r.minY - e}};
+    const float weights[4] = {1.0f, 1.0f, r.upCost, r.downCost};
+    Vec2 best = exits[2];
+    float bestCost = 1e9f;
+    for (int i = 0; i < 4; ++i) {
+        float cost = distance(exits[i], p) * weights[i];
+        if (exits[i].y < floorY) cost += 100.0f;
+        if (insideAny(all, exits[i])) cost += 10.0f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = exits[i];
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+float segmentEnters(Vec2 a, Vec2 b, const BotRect& r) {
+    // Liang-Barsky clipping of the segment against the box.
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    const float d[2] = {b.x - a.x, b.y - a.y};
+    const float lo[2] = {r.minX - a.x, r.minY - a.y};
+    const float hi[2] = {r.maxX - a.x, r.maxY - a.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-7f) {
+            if (lo[axis] > 0.0f || hi[axis] < 0.0f) return -1.0f;
+            continue;
+        }
+        float ta = lo[axis] / d[axis];
+        float tb = hi[axis] / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1.0f;
+    }
+    return t0;
+}
+
+std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
+    std::vector<BotRect> out;
+    // Solid things stop the body and the balloon; only a thin margin keeps the pilot off them.
+    for (const BotRect& r : sight.solids) {
+        // Not so far up that a pilot standing on it would count as inside.
+        out.push_back(r.grown(BODY_HALF_WIDTH + 0.03f, BALLOON_REACH + 0.03f, BODY_HALF_WIDTH + 0.03f,
+                              BODY_HALF_HEIGHT - 0.005f));
+    }
+    // Spikes burst what they touch: a wider berth.
+    for (const BotRect& r : sight.spikes) {
+        out.push_back(hurting(r.grown(BODY_HALF_WIDTH + 0.12f, BALLOON_REACH + 0.12f, BODY_HALF_WIDTH + 0.12f,
+                                      BODY_HALF_HEIGHT + 0.12f),
+                              1.3f));
+    }
+    for (const BotThreat& t : sight.threats) {
+        const BotRect here{t.centre.x - t.radius, t.centre.y - t.radius, t.centre.x + t.radius, t.centre.y + t.radius};
+        out.push_back(hurting(sweep(here, t.velocity)
+                                  .grown(BODY_HALF_WIDTH + 0.14f, BALLOON_REACH + 0.14f, BODY_HALF_WIDTH + 0.14f,
+                                         BODY_HALF_HEIGHT + 0.14f),
+                              1.3f));
+    }
+    // An enemy's body bursts the pilot's balloon: the body must not be where that balloon
+    // would meet it, i.e. just under the enemy.
+    for (const BotFoe& foe : sight.foes) {
+        const float reachX = FOE_HALF_WIDTH + PILOT_BALLOON_RADIUS + 0.1f;
+        const float reachY = FOE_HALF_HEIGHT + PILOT_BALLOON_RADIUS + 0.07f;
+        const BotRect balloonZone{foe.body.x - reachX, foe.body.y - reachY, foe.body.x + reachX, foe.body.y + reachY};
+        out.push_back(hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f));
+    }
+    return out;
+}
+
+Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
+    found = false;
+    Vec2 best = sight.pilot;
+    float bestCost = 1e9f;
+    const auto consider = [&](Vec2 point, float cost) {
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = point;
+            found = true;
+        }
+    };
+    for (const BotFoe& foe : sight.foes) {
+        if (!foe.wanted) continue;
+        if (foe.defenceless) {
+            const Vec2 point{foe.body.x, foe.body.y + OVER_BEATEN};
+            // A beaten enemy gets its balloons back after a while: finish it first.
+            consider(point, distance(point, sight.pilot) * 0.6f);
+            continue;
+        }
+        for (const Vec2 balloon : foe.balloons) {
+            const float lead = std::min(distance(balloon, sight.pilot) / 0.6f, 0.6f);
+            const Vec2 point = balloon + foe.velocity * lead + Vec2{0.0f, OVER_BALLOON};
+            consider(point, distance(point, sight.pilot));
+        }
+    }
+    if (found) return best;
+    for (const Vec2 pickup : sight.pickups) consider(pickup, distance(pickup, sight.pilot));
+    if (found) return best;
+    if (sight.hasDestination) {
+        found = true;
+        return sight.destination.centre();
+    }
+    return best;
+}
+
+BotControls BotPlanner::steer(Vec2 at, Vec2 velocity, Vec2 to, bool onGround) {
+    BotControls out;
+    // Let go early: the pilot drifts on for about half a second once a side is released.
+    const float dx = to.x - (at.x + velocity.x * 0.45f);
+    out.right = dx > 0.04f;
+    out.left = dx < -0.04f;
+    const float dy = to.y - (at.y + velocity.y * 0.3f);
+    out.up = dy > (onGround ? 0.12f : 0.0f);
+    return out;
+}
+
+Vec2 BotPlanner::steerPoint(const BotSight& sight) {
+    bool found = false;
+    Vec2 goal = chooseGoal(sight, found);
+    const Vec2 at = sight.pilot;
+    const float floorY = sight.hasWater ? sight.waterLine + WATER_CLEARANCE : -1e9f;
+    if (!found) goal = at;
+    // Stay where a player can see, and out of the water.
+    const BotRect& view = sight.view;
+    if (sight.viewScrolls) {
+        goal.x = std::clamp(goal.x, view.minX + 0.8f, std::max(view.minX + 0.8f, view.maxX - 0.6f));
+        goal.y = std::clamp(goal.y, view.minY + 0.4f, std::max(view.minY + 0.4f, view.maxY - 0.5f));
+    }
+    goal.y = std::max(goal.y, floorY);
+
+    const std::vector<BotRect> rects = forbidden(sight);
+    // A goal inside a forbidden box moves to its nearest edge.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const BotRect& r : rects) {
+            if (r.contains(goal)) goal = nearestExit(r, goal, rects, floorY);
+        }
+    }
+    // Already inside one: leave it first.
+    for (const BotRect& r : rects) {
+        if (r.contains(at)) return nearestExit(r, at, rects, floorY);
+    }
+    // Drifting into one that hurts: out of the way of the drift.
+    const Vec2 drift = at + sight.velocity * LOOKAHEAD;
+    for (const BotRect& r : rects) {
+        if (r.hurts && r.contains(drift)) return nearestExit(r, drift, rects, floorY);
+    }
+    // Round whatever lies on the straight way, one waypoint at a time.
+    Vec2 target = goal;
+    for (int round = 0; round < 4; ++round) {
+        const BotRect* first = nullptr;
+        float firstT = 2.0f;
+        for (const BotRect& r : rects) {
+            const float t = segmentEnters(at, target, r);
+            if (t >= 0.0f && t < firstT) {
+                firstT = t;
+                first = &r;
+            }
+        }
+        if (!first) break;
+        const BotRect& r = *first;
+        const float towardsLeft = r.minX - 0.08f;
+        const float towardsRight = r.maxX + 0.08f;
+        const float sideOfTarget = target.x < r.centre().x ? towardsLeft : towardsRight;
+        // Beside the box, the pilot keeps its own distance from it (or the least one).
+        const float sideOfPilot = at.x < r.centre().x ? std::min(at.x, towardsLeft) : std::max(at.x, towardsRight);
+        const bool overOrUnder = at.x > r.minX && at.x < r.maxX;
+        const float pastBelow = r.minY - 0.08f;
+        const float pastAbove = r.maxY + 0.08f;
+        Vec2 waypoint;
+        if (at.y >= r.maxY) {
+            // Above it: across to the side nearer the target, then down past it on that side.
+            waypoint = overOrUnder ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
+        } else if (at.y <= r.minY) {
+            // Under it: out to a side, then up past it.
+            waypoint = overOrUnder ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastAbove};
+        } else if (target.y < r.minY) {
+            waypoint = {sideOfPilot, pastBelow};
+        } else if (target.y > r.maxY || r.maxY < view.maxY - 0.25f) {
+            waypoint = {sideOfPilot, pastAbove};
+        } else {
+            waypoint = {sideOfPilot, pastBelow};
+        }
+        if (distance(waypoint, target) < 0.02f) break;
+        target = waypoint;
+    }
+    return target;
+}
+
+BotControls BotPlanner::plan(const BotSight& sight) {
+    ++memory_.frames;
+    if (!sight.playing) {
+        memory_.stuckFrames = 0;
+        return {};
+    }
+    Vec2 to = steerPoint(sight);
+    // Getting no nearer for a long while: a detour up and to one side, then try again.
+    bool found = false;
+    const Vec2 goal = chooseGoal(sight, found);
+    const float d = distance(goal, sight.pilot);
+    if (distance(goal, memory_.goal) > 0.6f) {
+        memory_.bestDistance = d;
+        memory_.stuckFrames = 0;
+    }
+    memory_.goal = goal;
+    if (d < memory_.bestDistance - 0.05f) {
+        memory_.bestDistance = d;
+        memory_.stuckFrames = 0;
+    } else if (++memory_.stuckFrames > 300) {
+        memory_.stuckFrames = 0;
+        memory_.bestDistance = d;
+        memory_.detourFrames = 90;
+        memory_.detourRight = !memory_.detourRight;
+    }
+    if (memory_.detourFrames > 0) {
+        --memory_.detourFrames;
+        // Across the view at its middle height: away from the ceiling and the floor alike.
+        const Vec2 middle = sight.view.centre();
+        to = {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f};
+    }
+    BotControls out = steer(sight.pilot, sight.velocity, to, sight.onGround);
+    // Never into the water.
+    if (sight.hasWater && sight.pilot.y < sight.waterLine + WATER_CLEARANCE - 0.03f) out.up = true;
+    return out;
+}
+
+}  // namespace zeplara

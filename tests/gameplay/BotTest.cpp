@@ -1,0 +1,269 @@
+// The bot: its planner's decisions on small made-up sights, and the bot at the controls of real
+// scenes (seeds 1 to 5 each, from a first run), its recordings and the kept replays it made.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/BotPlanner.h"
+#include "support/RunBinary.h"
+
+namespace zeplara {
+namespace {
+
+namespace fs = std::filesystem;
+
+BotSight openSky(Vec2 pilot) {
+    BotSight sight;
+    sight.playing = true;
+    sight.pilot = pilot;
+    sight.balloons = 1;
+    sight.view = {-3.6f, -2.0f, 3.6f, 2.0f};
+    return sight;
+}
+
+BotFoe flyingFoe(Vec2 body) {
+    BotFoe foe;
+    foe.body = body;
+    foe.balloons.push_back(body + Vec2{0.0f, 0.245f});
+    return foe;
+}
+
+TEST(BotPlanner, ASegmentEntersABoxWhereItCrossesItsEdge) {
+    const BotRect box{0.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_NEAR(segmentEnters({-1.0f, 0.5f}, {1.0f, 0.5f}, box), 0.5f, 1e-5f);
+    EXPECT_EQ(segmentEnters({-1.0f, 2.0f}, {2.0f, 2.0f}, box), -1.0f);
+    EXPECT_EQ(segmentEnters({0.5f, 0.5f}, {0.6f, 0.6f}, box), 0.0f) << "a start inside enters at once";
+    EXPECT_EQ(segmentEnters({0.5f, -1.0f}, {0.5f, -0.5f}, box), -1.0f) << "stops short of it";
+}
+
+TEST(BotPlanner, ItAimsAboveABalloonAndFinishesABeatenEnemyFirst) {
+    BotSight sight = openSky({0.0f, 0.0f});
+    sight.foes.push_back(flyingFoe({1.0f, 0.0f}));
+    bool found = false;
+    const Vec2 goal = BotPlanner::chooseGoal(sight, found);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(goal.x, 1.0f, 1e-5f);
+    EXPECT_GT(goal.y, 0.245f) << "the body comes onto the balloon from above";
+
+    BotFoe beaten;
+    beaten.body = {-1.3f, -1.0f};
+    beaten.defenceless = true;
+    sight.foes.push_back(beaten);
+    const Vec2 finish = BotPlanner::chooseGoal(sight, found);
+    EXPECT_NEAR(finish.x, -1.3f, 1e-5f) << "a fallen enemy gets its balloons back unless it is finished";
+
+    sight.foes[0].wanted = false;
+    sight.foes[1].wanted = false;
+    sight.pickups.push_back({2.0f, 1.0f});
+    const Vec2 star = BotPlanner::chooseGoal(sight, found);
+    EXPECT_NEAR(star.x, 2.0f, 1e-5f) << "enemies the level does not ask for are left alone";
+}
+
+TEST(BotPlanner, ItNeverFliesUpIntoAnEnemyFromBelow) {
+    // The enemy hangs right above: the pilot's balloon would meet its body.
+    BotSight sight = openSky({0.0f, -1.0f});
+    sight.foes.push_back(flyingFoe({0.05f, -0.6f}));
+    const BotControls controls = BotPlanner().plan(sight);
+    EXPECT_FALSE(controls.up);
+    EXPECT_TRUE(controls.left) << "it gets out from under the enemy sideways";
+}
+
+TEST(BotPlanner, ItGoesRoundAPlatformRatherThanIntoIt) {
+    // A platform right above, the target over it: out to a side first, then up.
+    BotSight sight = openSky({0.3f, -1.0f});
+    sight.solids.push_back({-1.0f, 0.0f, 1.0f, 0.16f});
+    sight.pickups.push_back({0.3f, 1.2f});
+    BotPlanner planner;
+    const Vec2 to = planner.steerPoint(sight);
+    EXPECT_GT(to.x, 1.0f) << "the nearer edge is the right one";
+    EXPECT_FALSE(planner.plan(sight).left);
+}
+
+TEST(BotPlanner, ItKeepsOutOfSpikesStarsAndWater) {
+    BotSight sight = openSky({0.0f, 0.0f});
+    sight.velocity = {0.0f, -0.4f};
+    sight.spikes.push_back({-0.25f, -0.45f, 0.25f, -0.3f});
+    BotPlanner planner;
+    EXPECT_TRUE(planner.plan(sight).up) << "sinking onto spikes";
+
+    BotSight starry = openSky({0.0f, 0.0f});
+    starry.threats.push_back({{0.0f, 0.5f}, {0.0f, -0.5f}, 0.08f});
+    EXPECT_FALSE(BotPlanner().plan(starry).up) << "a white star coming down from above";
+
+    BotSight wet = openSky({0.0f, -1.0f});
+    wet.hasWater = true;
+    wet.waterLine = -1.1f;
+    wet.pickups.push_back({0.0f, -1.5f});
+    EXPECT_TRUE(BotPlanner().plan(wet).up) << "whatever lies below the water line";
+}
+
+TEST(BotPlanner, ADeadOrFrozenPilotHoldsNothing) {
+    BotSight sight = openSky({0.0f, 0.0f});
+    sight.pickups.push_back({2.0f, 1.0f});
+    sight.playing = false;
+    EXPECT_EQ(BotPlanner().plan(sight), BotControls{});
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct TempFile {
+    fs::path path;
+    explicit TempFile(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt")) {}
+    ~TempFile() {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+};
+
+// The budget a player would accept for a level of these kinds: three minutes of game time.
+constexpr int THREE_MINUTES = 9000;
+
+// What each scene asks of the bot: the levels and the tutorial are won; the two labs without a
+// rule to win (hazards, weapons) are flown through for three minutes without a life lost.
+struct SceneCase {
+    const char* scene;
+    bool winnable;
+};
+
+class BotPlays : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(BotPlays, SeedsOneToFiveFromAFirstRunOnNormal) {
+    const SceneCase& c = GetParam();
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(seed));
+        TempFile record(std::string("bot-") + c.scene + "-" + std::to_string(seed));
+        const std::string out = testing::runBinary("--headless --bot --scene " + std::string(c.scene) + " --seed " +
+                                                   std::to_string(seed) + " --steps " + std::to_string(THREE_MINUTES) +
+                                                   " --record " + record.path.string());
+        const nlohmann::json summary = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_FALSE(summary.is_discarded()) << out;
+        ASSERT_FALSE(summary.contains("error")) << summary["error"];
+        EXPECT_EQ(summary["state"]["gameDifficulty"], 1) << "played on the normal difficulty";
+        EXPECT_TRUE(summary["state"]["upgrades"].empty()) << "with no upgrades";
+        const std::string script = readFile(record.path);
+        if (c.winnable) {
+            EXPECT_LT(summary["frames"].get<int>(), THREE_MINUTES) << "not won within three minutes";
+            EXPECT_EQ(summary["scene"], "SelectLevel") << "the bot leaves only a won level, by its Next button";
+            EXPECT_NE(script.find("click LevelController/HUD/EndGamePanel/NextButton"), std::string::npos);
+        } else {
+            EXPECT_EQ(summary["frames"], THREE_MINUTES);
+            EXPECT_EQ(summary["lives"], 2) << "a life was lost";
+            EXPECT_FALSE(summary["player"].is_null());
+            EXPECT_FALSE(summary["player"]["dead"].get<bool>());
+            EXPECT_EQ(summary["enemiesLeft"], 0) << "enemies left unbeaten";
+        }
+    }
+}
+
+#ifdef ZEPLARA_SANITIZED
+INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays, ::testing::Values(SceneCase{"Level_1", true}),
+                         [](const auto& param) { return std::string(param.param.scene); });
+#else
+INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
+                         ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Tutorial", true},
+                                           SceneCase{"Lab_Crates", true}, SceneCase{"Lab_Water", true},
+                                           SceneCase{"Lab_Hazards", false}, SceneCase{"Lab_Weapons", false}),
+                         [](const auto& param) { return std::string(param.param.scene); });
+#endif
+
+TEST(BotRecording, ClosesTheTipsAndReplaysToTheSameSummaryByteForByte) {
+    TempFile record("bot-record");
+    const std::string played =
+        testing::runBinary("--headless --bot --scene Level_1 --seed 2 --steps 9000 --record " + record.path.string());
+    const std::string script = readFile(record.path);
+    EXPECT_NE(script.find("#@ seed 2"), std::string::npos);
+    EXPECT_NE(script.find("#@ difficulty 1"), std::string::npos);
+    EXPECT_NE(script.find("#@ upgrades none"), std::string::npos);
+    EXPECT_NE(script.find("click LevelController/HUD/HintPanel/OkButton"), std::string::npos)
+        << "Level_1's tips are closed with their OK";
+    // The header alone carries the scene, seed and length: nothing else is given.
+    const std::string replayed = testing::runBinary("--headless --input " + record.path.string());
+    EXPECT_EQ(played, replayed);
+}
+
+TEST(BotRecording, TheBotAndAScriptCannotShareTheControls) {
+    TempFile script("bot-and-input");
+    { std::ofstream(script.path) << "1 press up\n"; }
+    const std::string command = std::string(ZEPLARA_BINARY) + " --headless --bot --input " + script.path.string() +
+                                " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const int recordAlone = std::system((std::string(ZEPLARA_BINARY) + " --headless --record x.txt > /dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(recordAlone), 2) << "--record without --bot";
+}
+
+TEST(BotRecording, ADamagedHeaderIsNamedWithItsFile) {
+    TempFile script("bad-header");
+    { std::ofstream(script.path) << "#@ seed minus-one\n1 press up\n"; }
+    const std::string command = std::string(ZEPLARA_BINARY) + " --headless --input " + script.path.string() + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[1024];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find(script.path.string()), std::string::npos) << output;
+    EXPECT_NE(output.find("'seed'"), std::string::npos) << output;
+}
+
+// The value of a "#@ NAME VALUE" line of a replay, or empty.
+std::string headerValue(const std::string& script, const std::string& name) {
+    std::istringstream lines(script);
+    std::string line;
+    const std::string prefix = "#@ " + name + " ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return {};
+}
+
+TEST(KeptReplays, EachPlaysBackToItsWinWithTheSameStarsAndMoney) {
+    const fs::path folder = fs::path(ZEPLARA_SOURCE_DIR) / "tests" / "replays";
+    int replays = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+#ifdef ZEPLARA_SANITIZED
+        if (entry.path().stem() != "Level_1") continue;
+#endif
+        ++replays;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string script = readFile(entry.path());
+        const std::string advice = " -- a replay that stops winning after a change is recorded again by the bot with "
+                                   "scripts/record-replays.sh, never edited by hand";
+        const std::string scene = headerValue(script, "scene");
+        ASSERT_FALSE(headerValue(script, "won-money").empty()) << "not a recorded win" << advice;
+        const nlohmann::json summary =
+            nlohmann::json::parse(testing::runBinary("--headless --input " + entry.path().string()), nullptr, false);
+        ASSERT_FALSE(summary.is_discarded()) << advice;
+        ASSERT_FALSE(summary.contains("error")) << summary["error"] << advice;
+        EXPECT_EQ(summary["scene"], "SelectLevel") << "the replay no longer wins " << scene << advice;
+        EXPECT_EQ(std::to_string(summary["state"]["money"].get<int>()), headerValue(script, "won-money")) << advice;
+        const std::string level = "Level_";
+        if (scene.rfind(level, 0) == 0) {
+            const int index = std::stoi(scene.substr(level.size())) - 1;
+            EXPECT_EQ(std::to_string(summary["state"]["levels"][index]["stars"].get<int>()),
+                      headerValue(script, "won-stars"))
+                << advice;
+        }
+    }
+    EXPECT_GT(replays, 0) << "no replays in " << folder;
+}
+
+}  // namespace
+}  // namespace zeplara

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/EnemyController.h"
+#include "app/Runner.h"
+#include "level/DistanceLeft.h"
+#include "level/GameOverBallonsCollected.h"
+#include "level/GameOverEnemiesKilled.h"
+#include "level/GameOverPlayerDead.h"
+#include "level/GameOverPlayerReachedDestination.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/base/Log.h"
+#include "platform/core/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/PlayerController.h"
+#include "presentation/CameraController.h"
+#include "sound/Music.h"
+#include "state/GameStatus.h"
+#include "state/Globals.h"
+#include "tutorial/HintsController.h"
+
+namespace zeplara {
+namespace {
+
+using Mode = CameraController::CameraMovement;
+
+enum class Rule { enemies, balloons, destinationAcross, destinationUp };
+
+// What each shipped level is: one row per level, in the order of the level table.
+struct LevelRow {
+    const char* scene;
+    const char* kind;
+    Rule rule;
+    Mode camera;
+    const char* track;
+    std::vector<int> hints;
+};
+
+void PrintTo(const LevelRow& row, std::ostream* os) { *os << row.scene; }
+
+const std::vector<LevelRow> LEVELS = {
+    {"Level_1", "Combat", Rule::enemies, Mode::anyDirection, "battle1", {0, 1}},
+    {"Level_2", "Combat", Rule::enemies, Mode::noMovement, "battle2", {3}},
+    {"Level_3", "Trick", Rule::enemies, Mode::noMovement, "battle3", {5}},
+    {"Level_4", "Combat", Rule::enemies, Mode::anyDirection, "trip", {10, 11}},
+};
+
+class LevelTable : public ::testing::TestWithParam<LevelRow> {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        Log::setThreshold(LogLevel::Error);
+        data = std::filesystem::temp_directory_path() /
+               ("zeplara-level-table-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(data);
+        GameStatus::resetForTests();
+        RunOptions options;
+        options.contentDir = ZEPLARA_CONTENT_DIR;
+        options.dataDir = data.string();
+        options.scene = GetParam().scene;
+        runner = std::make_unique<HeadlessRunner>(options);
+        ASSERT_TRUE(runner->start()) << runner->error();
+        // A step lets every component start and the music pick its track.
+        ASSERT_TRUE(runner->advance()) << runner->error();
+    }
+    void TearDown() override {
+        runner.reset();
+        std::filesystem::remove_all(data);
+        GameStatus::resetForTests();
+    }
+    Engine& engine() { return runner->engine(); }
+    template <class T>
+    T* first() {
+        for (GameObject* object : engine().allObjects()) {
+            if (object->destroyed() || !object->activeInTree()) continue;
+            if (T* found = object->getComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> all() {
+        std::vector<T*> found;
+        for (GameObject* object : engine().allObjects()) {
+            if (object->destroyed() || !object->activeInTree()) continue;
+            if (T* component = object->getComponent<T>()) found.push_back(component);
+        }
+        return found;
+    }
+    std::filesystem::path data;
+    std::unique_ptr<HeadlessRunner> runner;
+};
+
+TEST_P(LevelTable, HasTheKindsRuleWithWhatItNeeds) {
+    const LevelRow& row = GetParam();
+    const int index = engine().sceneIndex(row.scene);
+    ASSERT_GE(index, 4);
+    EXPECT_EQ(Globals::levelsTypes[static_cast<size_t>(index - 4)], row.kind) << "the level table's kind";
+
+    auto* enemies = first<GameOverEnemiesKilled>();
+    auto* balloons = first<GameOverBallonsCollected>();
+    auto destinations = all<GameOverPlayerReachedDestination>();
+    EXPECT_EQ(enemies != nullptr, row.rule == Rule::enemies);
+    EXPECT_EQ(balloons != nullptr, row.rule == Rule::balloons);
+    const bool trip = row.rule == Rule::destinationAcross || row.rule == Rule::destinationUp;
+    EXPECT_EQ(!destinations.empty(), trip);
+
+    if (enemies) {
+        EXPECT_FALSE(enemies->enemies.empty()) << "an empty list wins at once";
+        for (size_t i = 0; i < enemies->enemies.size(); ++i) {
+            GameObject* enemy = enemies->enemies[i].get();
+            ASSERT_NE(enemy, nullptr) << "entry " << i << " of the list names nobody";
+            EXPECT_NE(enemy->getComponent<EnemyController>(), nullptr) << enemy->name() << " is no enemy";
+        }
+        EXPECT_EQ(all<EnemyController>().size(), enemies->enemies.size()) << "every enemy counts for the win";
+    }
+    if (trip) {
+        const bool across = row.rule == Rule::destinationAcross;
+        auto* distance = first<DistanceLeft>();
+        ASSERT_NE(distance, nullptr) << "a journey shows what is left of it";
+        EXPECT_EQ(distance->horizontal, across);
+        for (GameOverPlayerReachedDestination* destination : destinations) {
+            EXPECT_NE(destination->gameController.get(), nullptr);
+            Collider* area = destination->gameObject().getComponent<Collider>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(area->isTrigger);
+            const Vec3 at = destination->gameObject().position();
+            // The text reads 0% where the destination stands.
+            EXPECT_EQ(DistanceLeft::distanceText(at.x, at.y, across), "Distance: 0%")
+                << destination->gameObject().name() << " at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+TEST_P(LevelTable, HasItsCameraMusicHintsAndPlayer) {
+    const LevelRow& row = GetParam();
+    auto* camera = first<CameraController>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cameraMovement, row.camera);
+    EXPECT_NE(camera->player.get(), nullptr);
+
+    ASSERT_NE(Music::Instance(), nullptr) << "a direct start of the level plays music";
+    ASSERT_NE(Music::Instance()->source(), nullptr);
+    EXPECT_EQ(Music::Instance()->source()->clipName(), row.track);
+    EXPECT_TRUE(Music::Instance()->source()->isPlaying());
+
+    auto* hints = first<HintsController>();
+    if (row.hints.empty()) {
+        EXPECT_EQ(hints, nullptr);
+    } else {
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(hints->hintsToPlay, row.hints);
+        ASSERT_EQ(hints->gameObjectsWithImages.size(), row.hints.size());
+        for (size_t i = 0; i < row.hints.size(); ++i) {
+            GameObject* picture = hints->gameObjectsWithImages[i].get();
+            ASSERT_NE(picture, nullptr) << "hint " << row.hints[i] << " has no picture";
+            auto* sprite = picture->getComponent<SpriteRenderer>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->spriteName(), "hint_" + std::to_string(row.hints[i]));
+        }
+    }
+
+    auto* lives = first<GameOverPlayerDead>();
+    ASSERT_NE(lives, nullptr);
+    GameObject* pilot = lives->player.get();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_NE(pilot->getComponent<PlayerController>(), nullptr);
+    EXPECT_FALSE(pilot->getComponent<PlayerController>()->isPlayerDead);
+    EXPECT_EQ(all<PlayerController>().size(), 1u) << "one pilot, the copy for respawns aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelTable, ::testing::ValuesIn(LEVELS),
+                         [](const ::testing::TestParamInfo<LevelRow>& param) { return std::string(param.param.scene); });
+
+}  // namespace
+}  // namespace zeplara
