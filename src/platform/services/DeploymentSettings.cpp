@@ -103,16 +103,9 @@ using Check = bool (*)(const std::string&);
 
 bool isOptionalWebAddress(const std::string& value) { return value.empty() || isWebAddress(value); }
 bool isOptionalFeedbackUri(const std::string& value) { return value.empty() || isFeedbackUri(value); }
-// A web page, or the store's own page: its scheme, then something the launcher cannot misread
-// (no blanks or control characters).
+// A web page, or the store's own page in its scheme.
 bool isStoreLinkValue(const std::string& value) {
-    if (isWebAddress(value)) return true;
-    const std::string prefix = std::string(DeploymentSettings::STORE_SCHEME) + "://";
-    if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return false;
-    for (const char c : value) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    }
-    return true;
+    return isWebAddress(value) || isStoreAddress(value, DeploymentSettings::STORE_SCHEME);
 }
 
 // One string setting: where it is read from and what it must look like. A rejected value is
