@@ -10,6 +10,7 @@
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/UiEventSystem.h"
+#include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {
@@ -76,6 +77,7 @@ bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error
 }
 
 void applyRecordedState(const RunOptions& options) {
+    if (options.difficulty < 0 && options.gameSpeed < 0.0f && !options.setUpgrades) return;
     if (options.difficulty >= 0) GameStatus::setGameDifficulty(options.difficulty);
     if (options.gameSpeed >= 0.0f) GameStatus::setGameSpeed(options.gameSpeed);
     if (options.setUpgrades) {
@@ -83,6 +85,8 @@ void applyRecordedState(const RunOptions& options) {
         for (size_t i = 0; i < count; ++i) GameStatus::setUnlockedUpgrade(static_cast<int>(i), false);
         for (const int index : options.upgrades) GameStatus::setUnlockedUpgrade(index, true);
     }
+    // Every scene reads the game state from the store as it loads: the values go there too.
+    GameSaveController::SaveGame();
 }
 
 bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {

@@ -44,7 +44,8 @@ class BotRun;
 // Applies one scripted event: a key to the keyboard state, a click to the UI.
 bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error);
 
-// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state.
+// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state
+// and the run's save store, which every scene reads as it loads.
 void applyRecordedState(const RunOptions& options);
 
 // What a scripted "<step> click PATH" does: clicks the UI element at that object path as a

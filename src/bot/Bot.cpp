@@ -317,13 +317,30 @@ std::vector<BotAction> Bot::act(Engine& engine) {
         return out;
     }
     if (shown(hud->gameOverPanel)) {
-        if (GameObject* retry = buttonUnder(hud->gameOverPanel.get(), "RestartButton")) click(retry);
+        if (leaveLost_) {
+            if (GameObject* quit = buttonUnder(hud->gameOverPanel.get(), "QuitButton")) {
+                click(quit);
+                gaveUp_ = finished_ = true;
+            }
+        } else if (GameObject* retry = buttonUnder(hud->gameOverPanel.get(), "RestartButton")) {
+            click(retry);
+        }
         return out;
     }
+    const bool givingUp = giveUpAfter_ > 0 && framesInLevel_ > giveUpAfter_;
     if (shown(hud->menuPanel)) {
-        if (GameObject* resume = buttonUnder(hud->menuPanel.get(), "ResumeButton")) click(resume);
+        GameObject* button = buttonUnder(hud->menuPanel.get(), givingUp ? "QuitButton" : "ResumeButton");
+        if (button) {
+            click(button);
+            if (givingUp) gaveUp_ = finished_ = true;
+        }
         return out;
     }
+    if (givingUp && shown(hud->buttonMenu)) {
+        click(hud->buttonMenu.get());
+        return out;
+    }
+    ++framesInLevel_;
     const BotControls wanted = planner_.plan(sight);
     static const bool trace = std::getenv("ZEPLARA_BOT_TRACE") != nullptr;
     if (trace && planner_.memory().frames % 25 == 0) {

@@ -73,6 +73,13 @@ private:
 // arrow controls, and closes a tip with its OK, the end panel with Next, the game over with Retry.
 class Bot final {
 public:
+    // A player going for money rather than a win at any price: a lost level is left for the
+    // level select (game over's Quit) instead of retried, and a play that runs past
+    // `frames` frames is given up through the pause menu's Quit. 0 keeps trying for ever.
+    void leaveLostLevels(int frames) {
+        leaveLost_ = true;
+        giveUpAfter_ = frames;
+    }
     std::vector<BotAction> act(Engine& engine);
     // The end panel was closed with Next: the level is won and left.
     bool finished() const { return finished_; }
@@ -91,6 +98,14 @@ private:
     std::array<int, 3> repressWait_{};
     bool finished_ = false;
     bool won_ = false;
+    bool leaveLost_ = false;
+    int giveUpAfter_ = 0;
+    int framesInLevel_ = 0;
+    // The level was left without a win (game over's or the pause menu's Quit).
+    bool gaveUp_ = false;
+
+public:
+    bool gaveUp() const { return gaveUp_; }
 };
 
 }  // namespace zeplara

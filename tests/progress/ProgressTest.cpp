@@ -1,0 +1,42 @@
+// The whole economy played by the bot through the real menus, from a first run: it must end with
+// every level owned (the figures themselves are the program's to print, not a test's to time).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string run(const std::string& arguments, int& status) {
+    const std::string command = std::string(ZEPLARA_PROGRESS_BINARY) + " " + arguments + " 2>/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    status = pclose(pipe);
+    return output;
+}
+
+TEST(Progress, AFirstRunPlayedByTheRuleEndsWithEveryLevelOwned) {
+    const std::filesystem::path plot =
+        std::filesystem::temp_directory_path() / ("progress-" + std::to_string(::getpid()) + ".png");
+    int status = -1;
+    const std::string out = run("--difficulty normal --levels-only --no-win-rate --plot " + plot.string(), status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("progress normal: every level owned after"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(plot)) << "the money curve";
+    std::error_code ignored;
+    std::filesystem::remove(plot, ignored);
+}
+
+TEST(Progress, AnUnknownOptionIsAUsageError) {
+    int status = -1;
+    run("--difficulty hard", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
