@@ -48,6 +48,7 @@ const std::vector<LevelRow> LEVELS = {
     {"Level_2", "Combat", Rule::enemies, Mode::noMovement, "battle2", {3}},
     {"Level_3", "Trick", Rule::enemies, Mode::noMovement, "battle3", {5}},
     {"Level_4", "Combat", Rule::enemies, Mode::anyDirection, "trip", {10, 11}},
+    {"Level_5", "Trick", Rule::enemies, Mode::noMovement, "battle1", {8}},
 };
 
 class LevelTable : public ::testing::TestWithParam<LevelRow> {
