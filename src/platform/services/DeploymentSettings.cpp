@@ -128,7 +128,7 @@ std::optional<nlohmann::json> readFile(const std::filesystem::path& file) {
         return std::nullopt;
     }
     if (root.is_object()) return root;
-    Log::warning("settings: " + file.string() + " is not a JSON object; using defaults");
+    Log::warning("settings: " + printablePath(file.string()) + " is not a JSON object; using defaults");
     return std::nullopt;
 }
 
@@ -147,7 +147,7 @@ void reportUnknownKeys(const nlohmann::json& root, const std::filesystem::path& 
     if (unknown == 0) return;
     if (unknown > NAMED) named += " and " + std::to_string(unknown - NAMED) + " more";
     Log::warning("settings: " + std::string(unknown == 1 ? "unknown key " : "unknown keys ") + named + " in " +
-                 printableText(file.string(), 200) + " ignored");
+                 printablePath(file.string()) + " ignored");
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, c
         for (const auto& setting : strings) {
             const auto it = root->find(setting.fileKey);
             if (it == root->end()) continue;
-            const std::string origin = std::string("\"") + setting.fileKey + "\" in " + file.string();
+            const std::string origin = std::string("\"") + setting.fileKey + "\" in " + printablePath(file.string());
             if (!it->is_string()) {
                 Log::warning("settings: " + origin + " must be a string; using the default");
                 continue;
@@ -200,7 +200,7 @@ DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, c
         }
         if (const auto it = root->find("cheats"); it != root->end()) {
             if (!cheatsFromJson(*it, settings.cheats_)) {
-                Log::warning("settings: \"cheats\" in " + file.string() +
+                Log::warning("settings: \"cheats\" in " + printablePath(file.string()) +
                              " is not a valid condition; cheats stay off");
                 settings.cheats_ = {};
             }
