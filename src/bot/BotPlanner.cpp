@@ -148,7 +148,7 @@ Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
             const float lead = std::min(distance(foe.body, sight.pilot) / 0.6f, 0.6f);
             const Vec2 point{foe.body.x + foe.velocity.x * lead, foe.body.y + OVER_BEATEN};
             // A beaten enemy gets its balloons back after a while: finish it first.
-            consider(point, distance(point, sight.pilot) * 0.6f);
+            consider(point, distance(point, sight.pilot) * 0.45f);
             continue;
         }
         for (const Vec2 balloon : foe.balloons) {
@@ -292,8 +292,9 @@ BotControls BotPlanner::plan(const BotSight& sight) {
     if (memory_.detourFrames > 0) {
         --memory_.detourFrames;
         // Across the view at its middle height: away from the ceiling and the floor alike.
+        // It is flown round spikes, stars and enemies like any goal.
         const Vec2 middle = sight.view.centre();
-        to = {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f};
+        to = steerPoint(sight, {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f}, true);
     }
     BotControls out = steer(sight.pilot, sight.velocity, to, sight.onGround);
     // Never into the water.
