@@ -24,10 +24,10 @@ bool nothing(Rgb c) { return c.near(NOTHING, 8); }
 // One band outside the 16:9 playfield.
 struct Band {
     std::string side;
-    int thickness = 0;          // pixels
-    double flatShare = 0.0;     // share of the band's pixels in its most common colour
-    int solidEdges = 0;         // samples where the playfield's edge shows the world's own things
-    int solidContinued = 0;     // of those, samples where the screen's edge shows something too
+    int thickness = 0;       // pixels
+    double flatShare = 0.0;  // share of the band's pixels in its most common colour
+    int solidEdges = 0;      // samples where the playfield's edge shows the world's own things
+    int solidContinued = 0;  // of those, samples where the screen's edge shows something too
 };
 
 class Level {
