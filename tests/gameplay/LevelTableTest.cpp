@@ -49,6 +49,7 @@ const std::vector<LevelRow> LEVELS = {
     {"Level_3", "Trick", Rule::enemies, Mode::noMovement, "battle3", {5}},
     {"Level_4", "Combat", Rule::enemies, Mode::anyDirection, "trip", {10, 11}},
     {"Level_5", "Trick", Rule::enemies, Mode::noMovement, "battle1", {8}},
+    {"Level_8", "Trip", Rule::destinationAcross, Mode::horizontal, "battle1", {6}},
 };
 
 class LevelTable : public ::testing::TestWithParam<LevelRow> {
@@ -175,7 +176,9 @@ TEST_P(LevelTable, HasItsCameraMusicHintsAndPlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelTable, ::testing::ValuesIn(LEVELS),
-                         [](const ::testing::TestParamInfo<LevelRow>& param) { return std::string(param.param.scene); });
+                         [](const ::testing::TestParamInfo<LevelRow>& param) {
+                             return std::string(param.param.scene);
+                         });
 
 }  // namespace
 }  // namespace zeplara
