@@ -102,6 +102,8 @@ void addPlaySummary(Engine& engine, nlohmann::json& out) {
     addHintsAndTutorial(engine, out);
     out["money"] = GameStatus::getMoneyAmount();
     out["levelScore"] = GameStatus::getLevelScore();
+    // The reward balloons popped in this attempt: what the balloon rule counts.
+    out["balloonsCollected"] = GameStatus::GetBalloonsCollected();
     int enemies = 0;
     for (GameObject* object : engine.allObjects()) {
         if (!object->destroyed() && object->getComponent<EnemyController>()) ++enemies;

@@ -97,10 +97,11 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     applyRecordedState(options);
     if (options.bot) run->bot = std::make_unique<BotRun>(options);
     window.attach(engine);
-    // A phone game goes quiet while another app is in front.
+    // A phone game goes quiet while another app is in front, and a level waits paused.
     AudioSystem* audio = run->services->audio.get();
-    window.setMuteHook([audio](bool muted) {
+    window.setMuteHook([audio, run](bool muted) {
         if (audio) audio->setMuted(muted);
+        if (muted) pauseForBackground(*run->engine, run->options);
     });
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.

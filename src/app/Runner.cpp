@@ -6,6 +6,7 @@
 #include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "app/GameplaySummary.h"
+#include "level/CanvasController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
@@ -49,6 +50,18 @@ bool HeadlessRunner::start() {
         return false;
     }
     return true;
+}
+
+bool pauseForBackground(Engine& engine, const RunOptions& options) {
+    if (!options.inputFile.empty() || options.bot) return false;
+    for (GameObject* object : engine.allObjects()) {
+        auto* hud = object->getComponent<CanvasController>();
+        if (!hud || !object->activeInTree()) continue;
+        const bool wasOpen = hud->menuPanel && hud->menuPanel->activeInTree();
+        hud->PauseForBackground();
+        return !wasOpen && hud->menuPanel && hud->menuPanel->activeInTree();
+    }
+    return false;
 }
 
 bool clickScripted(Engine& engine, const std::string& path, std::string& error) {

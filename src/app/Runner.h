@@ -52,6 +52,11 @@ void applyRecordedState(const RunOptions& options);
 // pointer would; false with `error` set when there is no such object or it cannot be clicked.
 bool clickScripted(Engine& engine, const std::string& path, std::string& error);
 
+// The game went to the background: a level being played opens its pause menu, which waits for
+// the player's return, as a phone game does. A run that follows an input script plays on, so a
+// script replays the same game whatever happens to its window. True when a menu was opened.
+bool pauseForBackground(Engine& engine, const RunOptions& options);
+
 // Feeds a scripted input into a running engine: keys to the keyboard state, clicks to the UI.
 class ScriptedInput final {
 public:

@@ -1,5 +1,6 @@
 #include "bot/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "objects/BubbleController.h"
 #include "objects/CrateController.h"
 #include "objects/GemController.h"
+#include "objects/MoveGameObject.h"
 #include "objects/Spikes.h"
 #include "objects/StarBounsController.h"
 #include "objects/StarController.h"
@@ -22,6 +24,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/UIButton.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
@@ -90,91 +93,176 @@ GameObject* BotEyes::pilotObject() const {
     return lives ? lives->currentPlayerObject() : nullptr;
 }
 
+namespace {
+
+// What one object is to the bot, found in one pass over its components.
+struct Parts {
+    const EnemyController* foe = nullptr;
+    const Component* spikes = nullptr;
+    const Component* whiteStar = nullptr;
+    const CircleCollider* circle = nullptr;
+    const Component* crate = nullptr;
+    const WaterLiineController* water = nullptr;
+    const Component* destination = nullptr;
+    const CameraController* camera = nullptr;
+    const Component* pickup = nullptr;
+    const BubbleController* bubble = nullptr;
+    const BalloonController* balloon = nullptr;
+    const GameOverEnemiesKilled* enemiesRule = nullptr;
+    bool balloonRule = false;
+    bool hud = false;
+    bool lives = false;
+    bool mover = false;
+    bool ui = false;
+};
+
+Parts partsOf(const GameObject& object) {
+    Parts p;
+    for (const auto& owned : object.components()) {
+        const Component* c = owned.get();
+        if (c->destroyed()) continue;
+        const void* key = c->typeKey();
+        if (key == EnemyController::staticTypeKey()) p.foe = static_cast<const EnemyController*>(c);
+        else if (key == Spikes::staticTypeKey()) p.spikes = c;
+        else if (key == StarController::staticTypeKey()) p.whiteStar = c;
+        else if (key == CircleCollider::staticTypeKey()) p.circle = static_cast<const CircleCollider*>(c);
+        else if (key == CrateController::staticTypeKey()) p.crate = c;
+        else if (key == WaterLiineController::staticTypeKey()) p.water = static_cast<const WaterLiineController*>(c);
+        else if (key == GameOverPlayerReachedDestination::staticTypeKey()) p.destination = c;
+        else if (key == CameraController::staticTypeKey()) p.camera = static_cast<const CameraController*>(c);
+        else if (key == StarBounsController::staticTypeKey() || key == GemController::staticTypeKey()) p.pickup = c;
+        else if (key == BubbleController::staticTypeKey()) p.bubble = static_cast<const BubbleController*>(c);
+        else if (key == BalloonController::staticTypeKey()) p.balloon = static_cast<const BalloonController*>(c);
+        else if (key == GameOverEnemiesKilled::staticTypeKey()) p.enemiesRule = static_cast<const GameOverEnemiesKilled*>(c);
+        else if (key == GameOverBallonsCollected::staticTypeKey()) p.balloonRule = true;
+        else if (key == CanvasController::staticTypeKey()) p.hud = true;
+        else if (key == GameOverPlayerDead::staticTypeKey()) p.lives = true;
+        else if (key == MoveGameObject::staticTypeKey()) p.mover = true;
+        else if (key == RectTransform::staticTypeKey()) p.ui = true;
+    }
+    return p;
+}
+
+}  // namespace
+
 void BotEyes::sort(Engine& engine) {
     watched_.clear();
     hud_.reset();
     lives_.reset();
     camera_.reset();
     enemiesRule_ = otherRule_ = viewScrolls_ = false;
-    const std::vector<GameObject*> objects = engine.allObjects();
     const GameOverEnemiesKilled* enemiesRule = nullptr;
     bool destination = false;
-    for (GameObject* object : objects) {
+    // One walk down the scene; the screen's own interface (under a UI layout) holds nothing of play.
+    std::vector<GameObject*> stack = engine.roots();
+    std::vector<std::pair<GameObject*, const EnemyController*>> foes;
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
         if (object->destroyed() || object->isTemplate()) continue;
-        if (const auto* rule = object->getComponent<GameOverEnemiesKilled>()) enemiesRule = rule;
-        if (object->getComponent<GameOverBallonsCollected>()) otherRule_ = true;
-        if (object->getComponent<GameOverPlayerReachedDestination>()) destination = true;
-        if (!hud_ && object->getComponent<CanvasController>()) hud_ = object->handle();
-        if (!lives_ && object->getComponent<GameOverPlayerDead>()) lives_ = object->handle();
-    }
-    if (const Camera* camera = Camera::main(engine)) camera_ = camera->gameObject().handle();
-    enemiesRule_ = enemiesRule != nullptr;
-    for (GameObject* object : objects) {
-        if (object->destroyed() || object->isTemplate()) continue;
+        const Parts p = partsOf(*object);
+        if (p.hud && !hud_) hud_ = object->handle();
+        if (p.ui) continue;
+        for (const auto& child : object->children()) stack.push_back(child.get());
+        if (p.enemiesRule) enemiesRule = p.enemiesRule;
+        otherRule_ = otherRule_ || p.balloonRule;
+        if (p.lives && !lives_) lives_ = object->handle();
         Watched w;
         w.object = object->handle();
         const std::string& tag = object->tag();
         if (tag == "Ground" || tag == "Barrier") {
             w.kind = Kind::Solid;
             w.box = solidBox(*object);
-            if (w.box) watched_.push_back(w);
-        } else if (const auto* foe = object->getComponent<EnemyController>()) {
-            w.kind = Kind::Foe;
-            w.component = foe;
-            if (enemiesRule) {
-                for (const ObjectRef& listed : enemiesRule->enemies) w.wanted = w.wanted || listed.get() == object;
-            } else {
-                // No rule names them: only a level without any rule is about beating them.
-                w.wanted = !otherRule_ && !destination;
-            }
+            if (!w.box) continue;
+            // Only movers and what rides on a body change place.
+            w.still = !p.mover && !object->getComponentInParent<Body>();
+            if (w.still) w.stillBox = boxOf(*object, *w.box);
             watched_.push_back(w);
-        } else if (object->getComponent<Spikes>()) {
+        } else if (p.foe) {
+            foes.emplace_back(object, p.foe);
+        } else if (p.spikes) {
             w.kind = Kind::Spikes;
             w.box = anyBox(*object);
             if (w.box) watched_.push_back(w);
-        } else if (object->getComponent<StarController>()) {
+        } else if (p.whiteStar) {
             w.kind = Kind::WhiteStar;
-            w.component = object->getComponent<CircleCollider>();
+            w.component = p.circle;
             watched_.push_back(w);
-        } else if (object->getComponent<CrateController>()) {
+        } else if (p.crate) {
             w.kind = Kind::Crate;
             w.box = solidBox(*object);
+            w.body = object->getComponent<Body>();
             if (w.box) watched_.push_back(w);
-        } else if (const auto* water = object->getComponent<WaterLiineController>()) {
+        } else if (p.water) {
             w.kind = Kind::Water;
-            w.component = water;
+            w.component = p.water;
             watched_.push_back(w);
-        } else if (object->getComponent<GameOverPlayerReachedDestination>()) {
+        } else if (p.destination) {
+            destination = true;
             w.kind = Kind::Destination;
             w.box = anyBox(*object);
             watched_.push_back(w);
-        } else if (const auto* camera = object->getComponent<CameraController>()) {
-            viewScrolls_ = camera->cameraMovement == CameraController::CameraMovement::horizontal ||
-                           camera->cameraMovement == CameraController::CameraMovement::vertical;
-        } else if (object->getComponent<StarBounsController>() || object->getComponent<GemController>()) {
+        } else if (p.camera) {
+            viewScrolls_ = p.camera->cameraMovement == CameraController::CameraMovement::horizontal ||
+                           p.camera->cameraMovement == CameraController::CameraMovement::vertical;
+        } else if (p.pickup) {
             w.kind = Kind::Pickup;
             watched_.push_back(w);
-        } else if (const auto* bubble = object->getComponent<BubbleController>()) {
+        } else if (p.bubble) {
             w.kind = Kind::Bubble;
-            w.component = bubble;
+            w.component = p.bubble;
             watched_.push_back(w);
-        } else if (otherRule_) {
-            if (const auto* balloon = object->getComponent<BalloonController>()) {
-                w.kind = Kind::FreeBalloon;
-                w.component = balloon;
-                watched_.push_back(w);
-            }
+        } else if (p.balloon) {
+            w.kind = Kind::FreeBalloon;
+            w.component = p.balloon;
+            watched_.push_back(w);
         }
     }
+    enemiesRule_ = enemiesRule != nullptr;
+    for (const auto& [object, foe] : foes) {
+        Watched w;
+        w.object = object->handle();
+        w.kind = Kind::Foe;
+        w.component = foe;
+        w.body = object->getComponent<Body>();
+        if (enemiesRule) {
+            for (const ObjectRef& listed : enemiesRule->enemies) w.wanted = w.wanted || listed.get() == object;
+        } else {
+            // No rule names them: only a level without any rule is about beating them.
+            w.wanted = !otherRule_ && !destination;
+        }
+        watched_.push_back(w);
+    }
+    // Free balloons are worth flying to only where the level counts them.
+    if (!otherRule_) {
+        watched_.erase(std::remove_if(watched_.begin(), watched_.end(),
+                                      [](const Watched& w) { return w.kind == Kind::FreeBalloon; }),
+                       watched_.end());
+    }
+    if (const Camera* camera = Camera::main(engine)) camera_ = camera->gameObject().handle();
     if (seen_.size() > 256) seen_.clear();
 }
 
-BotSight BotEyes::look(Engine& engine) {
+const BotSight& BotEyes::look(Engine& engine) {
     if (--framesToSort_ <= 0) {
         sort(engine);
         framesToSort_ = RESCAN_FRAMES;
     }
-    BotSight sight;
+    BotSight& sight = sight_;
+    // Emptied, keeping the room the lists have; the foes and their balloon lists are refilled in place.
+    sight.playing = false;
+    sight.pilot = sight.velocity = Vec2{};
+    sight.balloons = 0;
+    sight.onGround = false;
+    sight.pickups.clear();
+    sight.solids.clear();
+    sight.spikes.clear();
+    sight.threats.clear();
+    sight.hasWater = false;
+    sight.waterLine = 0.0f;
+    sight.hasDestination = false;
+    sight.view = BotRect{};
+    size_t foes = 0;
     sight.viewScrolls = viewScrolls_;
     const unsigned long long step = engine.time().stepCount() + 1;
     if (GameObject* current = pilotObject()) {
@@ -200,19 +288,21 @@ BotSight BotEyes::look(Engine& engine) {
         if (!object || object->destroyed() || !object->activeInTree()) continue;
         const Vec2 p = flat(object->position());
         switch (w.kind) {
-        case Kind::Solid: sight.solids.push_back(boxOf(*object, *w.box)); break;
+        case Kind::Solid: sight.solids.push_back(w.still ? w.stillBox : boxOf(*object, *w.box)); break;
         case Kind::Spikes: sight.spikes.push_back(boxOf(*object, *w.box)); break;
         case Kind::Foe: {
             const auto* foe = static_cast<const EnemyController*>(w.component);
-            BotFoe seen;
+            if (foes == sight.foes.size()) sight.foes.emplace_back();
+            BotFoe& seen = sight.foes[foes++];
+            seen.balloons.clear();
+            seen.velocity = Vec2{};
             seen.body = p;
-            if (const Body* body = object->getComponent<Body>()) seen.velocity = body->velocity();
+            if (w.body) seen.velocity = w.body->velocity();
             seen.defenceless = foe->AreAllBallonsDestroyed();
             seen.wanted = w.wanted;
             const bool hard = foe->enemyType == EnemyController::EnemyType::hard;
             if (shown(foe->balloon)) seen.balloons.push_back(flat(foe->balloon->position()));
             if (hard && shown(foe->balloonSecond)) seen.balloons.push_back(flat(foe->balloonSecond->position()));
-            sight.foes.push_back(seen);
             break;
         }
         case Kind::WhiteStar: {
@@ -227,8 +317,7 @@ BotSight BotEyes::look(Engine& engine) {
         }
         case Kind::Crate: {
             const BotRect r = boxOf(*object, *w.box);
-            const Body* body = object->getComponent<Body>();
-            const Vec2 v = body ? body->velocity() : Vec2{};
+            const Vec2 v = w.body ? w.body->velocity() : Vec2{};
             // A crate on the move is a blow to a balloon; one at rest is only in the way.
             if (std::fabs(v.x) + std::fabs(v.y) > 0.6f) sight.threats.push_back({r.centre(), v, (r.maxX - r.minX) * 0.6f});
             else sight.solids.push_back(r);
@@ -253,6 +342,7 @@ BotSight BotEyes::look(Engine& engine) {
             break;
         }
     }
+    sight.foes.resize(foes);
     return sight;
 }
 
@@ -293,7 +383,7 @@ std::vector<BotAction> Bot::act(Engine& engine) {
         planner_ = BotPlanner();
         eyes_ = BotEyes();
     }
-    const BotSight sight = eyes_.look(engine);
+    const BotSight& sight = eyes_.look(engine);
     const CanvasController* hud = eyes_.hud();
     GameObject* pilotObject = eyes_.pilotObject();
     const PlayerController* pilot = pilotObject ? pilotObject->getComponent<PlayerController>() : nullptr;

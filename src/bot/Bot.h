@@ -18,6 +18,7 @@ class Engine;
 class GameObject;
 class GameOverPlayerDead;
 class BoxCollider;
+class Body;
 
 // One thing the bot does before a frame, in the terms of an input script.
 struct BotAction {
@@ -33,7 +34,8 @@ public:
     // Frames between two sortings of what is in the level.
     static constexpr int RESCAN_FRAMES = 10;
 
-    BotSight look(Engine& engine);
+    // The sight of this frame; its storage is kept from frame to frame.
+    const BotSight& look(Engine& engine);
     // The level's HUD and lives of the last sorting (null outside a level).
     CanvasController* hud() const;
     GameObject* pilotObject() const;
@@ -47,7 +49,11 @@ private:
         // as the object.
         const Component* component = nullptr;
         const BoxCollider* box = nullptr;
+        const Body* body = nullptr;
         bool wanted = false;
+        // A wall or platform that never moves keeps the box it had when sorted.
+        bool still = false;
+        BotRect stillBox;
     };
     // Where each white star was last seen, and at which step, to tell its speed.
     struct Seen {
@@ -67,6 +73,7 @@ private:
     bool otherRule_ = false;
     bool viewScrolls_ = false;
     std::unordered_map<const GameObject*, Seen> seen_;
+    BotSight sight_;
 };
 
 // Plays a level as a player would: every frame it looks, plans, and presses or releases the

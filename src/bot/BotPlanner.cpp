@@ -95,6 +95,12 @@ float segmentEnters(Vec2 a, Vec2 b, const BotRect& r) {
 
 std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
     std::vector<BotRect> out;
+    forbidden(sight, out);
+    return out;
+}
+
+void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out) {
+    out.clear();
     // Solid things stop the body and the balloon; only a thin margin keeps the pilot off them.
     for (const BotRect& r : sight.solids) {
         // Not so far up that a pilot standing on it would count as inside.
@@ -122,7 +128,6 @@ std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
         const BotRect balloonZone{foe.body.x - reachX, foe.body.y - reachY, foe.body.x + reachX, foe.body.y + reachY};
         out.push_back(hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f));
     }
-    return out;
 }
 
 Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
@@ -173,7 +178,11 @@ BotControls BotPlanner::steer(Vec2 at, Vec2 velocity, Vec2 to, bool onGround) {
 
 Vec2 BotPlanner::steerPoint(const BotSight& sight) {
     bool found = false;
-    Vec2 goal = chooseGoal(sight, found);
+    const Vec2 goal = chooseGoal(sight, found);
+    return steerPoint(sight, goal, found);
+}
+
+Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
     const Vec2 at = sight.pilot;
     const float floorY = sight.hasWater ? sight.waterLine + WATER_CLEARANCE : -1e9f;
     if (!found) goal = at;
@@ -185,7 +194,8 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight) {
     }
     goal.y = std::max(goal.y, floorY);
 
-    const std::vector<BotRect> rects = forbidden(sight);
+    forbidden(sight, rects_);
+    const std::vector<BotRect>& rects = rects_;
     // A goal inside a forbidden box moves to its nearest edge.
     for (int pass = 0; pass < 2; ++pass) {
         for (const BotRect& r : rects) {
@@ -249,10 +259,10 @@ BotControls BotPlanner::plan(const BotSight& sight) {
         memory_.stuckFrames = 0;
         return {};
     }
-    Vec2 to = steerPoint(sight);
-    // Getting no nearer for a long while: a detour up and to one side, then try again.
     bool found = false;
     const Vec2 goal = chooseGoal(sight, found);
+    Vec2 to = steerPoint(sight, goal, found);
+    // Getting no nearer for a long while: a detour across the view, then try again.
     const float d = distance(goal, sight.pilot);
     if (distance(goal, memory_.goal) > 0.6f) {
         memory_.bestDistance = d;

@@ -106,11 +106,16 @@ public:
     static Vec2 chooseGoal(const BotSight& sight, bool& found);
     // The boxes the pilot's body must stay out of: grown by the pilot's own size and its balloon.
     static std::vector<BotRect> forbidden(const BotSight& sight);
+    static void forbidden(const BotSight& sight, std::vector<BotRect>& out);
     // The controls that bring the body from `at` moving at `velocity` to `to`.
     static BotControls steer(Vec2 at, Vec2 velocity, Vec2 to, bool onGround);
 
 private:
+    Vec2 steerPoint(const BotSight& sight, Vec2 goal, bool found);
+
     BotMemory memory_;
+    // Kept from frame to frame so that planning allocates nothing once warmed up.
+    std::vector<BotRect> rects_;
 };
 
 // Where the segment from `a` to `b` first enters `r`, as a share of the way (0..1); negative

@@ -278,6 +278,11 @@ void CanvasController::MenuButtonClick() {
     freeze();
 }
 
+void CanvasController::PauseForBackground() {
+    if (menuPanel && menuPanel->activeInTree()) return;
+    if (buttonMenu && buttonMenu->activeInTree()) MenuButtonClick();
+}
+
 void CanvasController::ResumeButtonClick() {
     setPlayerAudio(true);
     setButtonsActive(true);

@@ -82,6 +82,9 @@ public:
     void ShowGameOverPanel();
     void setEndLevelStarts(int numberOfStars);
     void MenuButtonClick();
+    // The game went to the background (another app in front, the window minimised): the pause
+    // menu waits for the player's return, wherever the pause button could be pressed now.
+    void PauseForBackground();
     void ResumeButtonClick();
     void RestartButtonClick();
     void QuitButtonClick();

@@ -13,6 +13,7 @@
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 #include "state/LevelListener.h"
+#include "state/SaveTroubleNote.h"
 
 namespace zeplara {
 
@@ -49,6 +50,8 @@ void GameController::onCreate() {
     // Leaving the tutorial gives the player's upgrades back before anything in the new scene reads them.
     if (!IsTutorialScene()) GameStatus::RestoreUpgradesHiddenForTutorial();
 }
+
+void GameController::onFrame() { SaveTroubleNote::keepUp(engine(), saveTroubleNote_); }
 
 void GameController::onStart() {
     if (IsTutorialScene()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -26,6 +27,8 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // Keeps the player told, on every screen, while progress cannot be saved.
+    void onFrame() override;
 
     static void goToScene(const std::string& sceneName);
     static void goToScene(int sceneNumber);
@@ -54,6 +57,9 @@ public:
     void DeletePrefs();
     void exitApplication();
     static void LogAnalyticsEvent(const std::string& eventName);
+
+private:
+    ObjectRef saveTroubleNote_;
 };
 
 }  // namespace zeplara

@@ -294,6 +294,36 @@ TEST_F(HudInLevel, PauseReleasesHeldControlsHidesTheButtonsAndResumeUndoesIt) {
     EXPECT_TRUE(playerAudioIs(true));
 }
 
+// A phone's habit: leaving the game mid-level finds it paused on return. A scripted run plays
+// on, and a tip or a panel already on screen is left as it is, with no pause menu over it.
+TEST_F(HudInLevel, GoingToTheBackgroundLeavesThePauseMenuOpenUnlessAScriptDrivesTheRun) {
+    RunOptions played;
+    RunOptions scripted;
+    scripted.inputFile = "moves.txt";
+
+    start();
+    frames(20);
+    EXPECT_FALSE(pauseForBackground(engine(), scripted));
+    EXPECT_FALSE(shown(hud().menuPanel));
+    EXPECT_GT(engine().time().timeScale(), 0.0f);
+
+    EXPECT_TRUE(pauseForBackground(engine(), played));
+    EXPECT_TRUE(shown(hud().menuPanel));
+    EXPECT_EQ(engine().time().timeScale(), 0.0f);
+    EXPECT_FALSE(pauseForBackground(engine(), played)) << "a second loss keeps the one menu";
+    hud().ResumeButtonClick();
+    EXPECT_FALSE(shown(hud().menuPanel));
+
+    hud().ShowHintForPlayer("a tip", nullptr);
+    EXPECT_FALSE(pauseForBackground(engine(), played));
+    EXPECT_FALSE(shown(hud().menuPanel));
+    hud().CloseHintForPlayer();
+
+    hud().ShowGameOverPanel();
+    EXPECT_FALSE(pauseForBackground(engine(), played));
+    EXPECT_FALSE(shown(hud().menuPanel));
+}
+
 struct DelayCase {
     const char* name;
     int CanvasController::*counter;

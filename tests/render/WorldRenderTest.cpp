@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
@@ -152,6 +153,61 @@ TEST_F(WorldRender, ABackdropThatCoversTheViewFillsTheBandsOfAnyWindowShape) {
             EXPECT_TRUE(picture.at(shape.bandX, shape.bandY).near(c.band))
                 << where << (c.coverView ? " covered" : " plain") << ": " << picture.at(shape.bandX, shape.bandY);
             EXPECT_TRUE(picture.at(shape.width / 2, shape.height / 2).near(testing::BLUE)) << where;
+        }
+    }
+}
+
+TEST_F(WorldRender, ARepeatedTileGoesOnToTheScreensEdgesInItsDirectionsOnly) {
+    // A red ground tile at the playfield's lower left corner, repeated down (as blue earth) and
+    // left; a green wall tile at its upper right, repeated up. On a tall and on a wide screen.
+    const float halfWidth = 2.0f * 16.0f / 9.0f;
+    auto engine = load({camera(),
+                        spriteObject("Ground", "red", {10 - halfWidth + 0.25, 5 - 1.75, 0},
+                                     {{"size", {0.5, 0.5}},
+                                      {"repeatDown", true},
+                                      {"repeatLeft", true},
+                                      {"repeatFill", "blue"}}),
+                        spriteObject("Wall", "green", {10 + halfWidth - 0.25, 5 + 1.75, 0},
+                                     {{"size", {0.5, 0.5}}, {"repeatUp", true}})});
+    struct Probe {
+        const char* what;
+        float dx, dy;  // world units from the camera
+        Rgb colour;
+    };
+    struct Shape {
+        int width, height;
+        std::vector<Probe> probes;
+    };
+    const Shape shapes[] = {
+        {500, 900,
+         {{"the tile", -halfWidth + 0.25f, -1.75f, testing::RED},
+          {"earth below it", -halfWidth + 0.25f, -3.5f, testing::BLUE},
+          {"earth at the bottom edge", -halfWidth + 0.25f, -3.9f, testing::BLUE},
+          {"wall above", halfWidth - 0.25f, 3.9f, testing::GREEN},
+          {"nothing beside the earth", -halfWidth + 0.9f, -3.5f, testing::BLACK},
+          {"nothing under the wall", halfWidth - 0.25f, 1.0f, testing::BLACK}}},
+        {1600, 400,
+         {{"ground to the left", -halfWidth - 1.5f, -1.75f, testing::RED},
+          {"no ground to the right", halfWidth + 1.5f, -1.75f, testing::BLACK},
+          {"no wall beside it", halfWidth + 0.5f, 1.75f, testing::BLACK}}},
+    };
+    for (const Shape& shape : shapes) {
+        OffscreenTarget screen;
+        std::string error;
+        ASSERT_TRUE(screen.open(shape.width, shape.height, error)) << error;
+        FrameRenderer drawer(screen.renderer());
+        drawer.draw(*engine, shape.width, shape.height);
+        const Picture picture(screen.readPixels(error));
+        ASSERT_TRUE(picture.valid()) << error;
+        const float w = static_cast<float>(shape.width);
+        const float h = static_cast<float>(shape.height);
+        const float scale = std::min(h / 4.0f, w / (4.0f * 16.0f / 9.0f));
+        for (const Probe& probe : shape.probes) {
+            const int x = std::clamp(static_cast<int>(std::lround(w * 0.5f + probe.dx * scale)), 0, shape.width - 1);
+            const int y = std::clamp(static_cast<int>(std::lround(h * 0.5f - probe.dy * scale)), 0, shape.height - 1);
+            EXPECT_TRUE(picture.at(x, y).near(probe.colour))
+                << probe.what << " on " << shape.width << "x" << shape.height << " at " << x << "," << y << ": "
+                << picture.at(x, y);
         }
     }
 }

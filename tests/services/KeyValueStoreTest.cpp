@@ -639,5 +639,105 @@ TEST_F(KeyValueStoreTest, AnUnstampedJournalThatHoldsTheSavesOwnCommitsIsKept) {
     EXPECT_EQ(KeyValueStore(saveFile()).getInt("moneyAmount"), 2132);
 }
 
+// The files of a save as a crashed run left them: $500 in the file, a stamped journal holding the
+// commit of $777 that the next start's checkpoint moves into the file.
+void makeSaveWithPendingJournal(const std::filesystem::path& file) {
+    {
+        KeyValueStore store(file);
+        store.setInt("moneyAmount", 500);
+        store.setInt("unlockedLevels0", 1);
+    }
+    inKilledChild(file, [](KeyValueStore& store) {
+        store.setInt("moneyAmount", 777);
+        store.flush();
+    });
+}
+
+void copySaveFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const char* suffix : {"", "-wal", "-wal-owner"}) {
+        const auto source = withSuffixForTest(from, suffix);
+        if (std::filesystem::exists(source)) std::filesystem::copy_file(source, withSuffixForTest(to, suffix));
+    }
+}
+
+// One run of the game's life: start, a won level saved, quit; on a full disk whose space comes
+// back after the first save failed, if asked. Says on `committed` when the win's save returned.
+void playAWinAndQuit(const std::filesystem::path& file, test::FaultVfs& faults, bool fullAtStart, int committed) {
+    if (fullAtStart) faults.setMode(test::FaultVfs::Mode::Full);
+    KeyValueStore store(file);
+    store.setInt("moneyAmount", 2132);
+    store.setInt("completedLevels0", 1);
+    if (fullAtStart) {
+        store.flush();
+        faults.setMode(test::FaultVfs::Mode::Healthy);
+    }
+    if (store.flush()) {
+        const char yes = 'y';
+        if (::write(committed, &yes, 1) != 1) ::_exit(4);
+    }
+    store.close();
+}
+
+TEST_F(KeyValueStoreTest, AKillAtAnyFileEventOfTheStoreNeverCostsACommittedSave) {
+    test::TempDir templateDir;
+    const auto original = templateDir.path() / "save.db";
+    makeSaveWithPendingJournal(original);
+    for (const bool fullAtStart : {false, true}) {
+        SCOPED_TRACE(fullAtStart ? "a full disk whose space comes back" : "a healthy disk");
+        long trials = 0;
+        for (long killAt = 1;; ++killAt) {
+            SCOPED_TRACE("killed before file event " + std::to_string(killAt));
+            test::TempDir caseDir;
+            const auto file = caseDir.path() / "save.db";
+            copySaveFiles(original, file);
+            int channel[2];
+            ASSERT_EQ(::pipe(channel), 0);
+            ASSERT_TRUE(test::waitUntilSingleThreaded(std::chrono::seconds(15)));
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(channel[0]);
+                Log::setStderrEnabled(false);
+                test::FaultVfs faults;
+                faults.killAtEvent(killAt);
+                playAWinAndQuit(file, faults, fullAtStart, channel[1]);
+                ::_exit(0);  // Only when the run ended before that event.
+            }
+            ::close(channel[1]);
+            char said = 0;
+            const bool committed = ::read(channel[0], &said, 1) == 1;
+            ::close(channel[0]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+            Log::takeCaptured();
+            {
+                KeyValueStore store(file);
+                const int money = store.getInt("moneyAmount");
+                if (committed) {
+                    EXPECT_EQ(money, 2132) << "the win's save had returned";
+                } else {
+                    EXPECT_TRUE(money == 777 || money == 2132) << money;
+                }
+                EXPECT_EQ(store.getInt("completedLevels0"), money == 2132 ? 1 : 0) << "one save, whole or not at all";
+                EXPECT_EQ(store.saveTrouble(), "");
+            }
+            const std::string log = Log::takeCaptured();
+            EXPECT_EQ(log.find("another database"), std::string::npos) << log;
+            EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
+            for (const auto& entry : std::filesystem::directory_iterator(caseDir.path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(name.find("foreign"), std::string::npos) << name;
+                EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+            }
+            ++trials;
+            if (WIFEXITED(status)) break;
+            if (::testing::Test::HasFailure()) break;
+        }
+        EXPECT_GT(trials, 20) << "the run makes its file events";
+    }
+}
+
 }  // namespace
 }  // namespace zeplara

@@ -326,6 +326,10 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
         height *= grow;
     }
     const bool turned = place.degrees != 0.0f;
+    if (!turned && sprite.repeats()) {
+        drawRepeated(sprite, *svg, centreX, centreY, width, height, place.mirrored, view, contentDir);
+        return;
+    }
     // A turned sprite may reach as far as its half diagonal in any direction.
     const float reach = turned ? std::sqrt(width * width + height * height) * 0.5f : 0.0f;
     if (turned ? offScreen(centreX - reach, centreY - reach, 2 * reach, 2 * reach)
@@ -353,6 +357,50 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
         tinted(raster, sprite.color, target, -place.degrees, nullptr, flip);
     }
     ++stats_.sprites;
+}
+
+void FrameRenderer::drawRepeated(SpriteRenderer& sprite, const SvgSource& svg, float centreX, float centreY,
+                                 float width, float height, bool mirrored, const View& view,
+                                 const std::string& contentDir) {
+    const int rasterWidth = RasterStore::rasterSide(width);
+    const int rasterHeight = RasterStore::rasterSide(height);
+    std::shared_ptr<RasterEntry> raster = rasters_.spriteRaster(svg, rasterWidth, rasterHeight, sprite.memo);
+    std::shared_ptr<RasterEntry> fillRaster = raster;
+    if (!sprite.repeatFill.empty() && (sprite.repeatUp || sprite.repeatDown)) {
+        const SvgSource* fillSvg = rasters_.findSvg(contentDir, sprite.repeatFill.name, sprite.fillMemo);
+        fillRaster = fillSvg ? rasters_.spriteRaster(*fillSvg, rasterWidth, rasterHeight, sprite.fillMemo) : nullptr;
+    }
+    // Edges rounded to whole pixels where they lie, so neighbouring tiles share theirs and the
+    // copies meet without seams.
+    const float left = std::round(centreX - width * 0.5f);
+    const float top = std::round(centreY - height * 0.5f);
+    const float stepX = std::max(1.0f, std::round(centreX + width * 0.5f) - left);
+    const float stepY = std::max(1.0f, std::round(centreY + height * 0.5f) - top);
+    // Copies reach the screen's edges and no further; a tile far off screen adds none.
+    const auto count = [](float room, float step) {
+        return room <= 0.0f ? 0 : std::min(MAX_REPEATS, static_cast<int>(std::ceil(room / step)));
+    };
+    const int before = sprite.repeatLeft ? count(left, stepX) : 0;
+    const int after = sprite.repeatRight ? count(view.screen.x - (left + stepX), stepX) : 0;
+    const int above = sprite.repeatUp ? count(top, stepY) : 0;
+    const int below = sprite.repeatDown ? count(view.screen.y - (top + stepY), stepY) : 0;
+    const int flip = (sprite.flipX != mirrored ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
+    for (int row = -above; row <= below; ++row) {
+        const std::shared_ptr<RasterEntry>& use = row == 0 ? raster : fillRaster;
+        if (!use || !use->texture) continue;
+        for (int column = -before; column <= after; ++column) {
+            const float x = left + static_cast<float>(column) * stepX;
+            const float y = top + static_cast<float>(row) * stepY;
+            if (offScreen(x, y, stepX, stepY)) continue;
+            if (flip == 0) {
+                tinted(use, sprite.color,
+                       SDL_Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(stepX), static_cast<int>(stepY)});
+            } else {
+                tinted(use, sprite.color, SDL_FRect{x, y, stepX, stepY}, 0.0, nullptr, flip);
+            }
+            ++stats_.sprites;
+        }
+    }
 }
 
 void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {

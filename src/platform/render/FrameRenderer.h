@@ -21,6 +21,8 @@ class Engine;
 class UiEventSystem;
 class UIImage;
 class UIText;
+class SpriteRenderer;
+class SvgSource;
 struct UiNode;
 
 // Draws the engine's scene with an SDL renderer: the camera's background, the world's sprites
@@ -57,6 +59,8 @@ public:
     void clearCaches();
 
 private:
+    // The most copies a repeated sprite adds in one direction, whatever its size.
+    static constexpr int MAX_REPEATS = 256;
     struct WorldItem;
     struct View;
     struct Command;
@@ -71,6 +75,9 @@ private:
     void drawAll(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
     void drawScene(const Engine& engine, const std::vector<WorldItem>& items, const View& view);
     void drawSprite(const WorldItem& item, const View& view, const std::string& contentDir);
+    // A sprite and its copies edge to edge up to the screen's edges (see SpriteRenderer's repeats).
+    void drawRepeated(SpriteRenderer& sprite, const SvgSource& svg, float centreX, float centreY, float width,
+                      float height, bool mirrored, const View& view, const std::string& contentDir);
     void drawWorldText(const WorldItem& item, const View& view);
     void drawImage(const UiNode& node, UIImage& image, const std::string& contentDir);
     void drawUiText(const UiNode& node, UIText& text);

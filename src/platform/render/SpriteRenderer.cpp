@@ -11,6 +11,8 @@ void SpriteRenderer::describe(Fields& fields) {
     fields.addAsset("sprite", "sprite", sprite);
     fields.add("color", color).add("size", size).add("pixelsPerUnit", pixelsPerUnit);
     fields.add("flipX", flipX).add("flipY", flipY).add("coverView", coverView);
+    fields.add("repeatUp", repeatUp).add("repeatDown", repeatDown).add("repeatLeft", repeatLeft);
+    fields.add("repeatRight", repeatRight).addAsset("repeatFill", "sprite", repeatFill);
 }
 
 Vec2 SpriteRenderer::worldSize() const {

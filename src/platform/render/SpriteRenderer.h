@@ -24,6 +24,17 @@ public:
     // A backdrop: drawn at least as large as the screen, scaled up evenly about its centre, so
     // the bands a tall or narrow window shows around the playfield show the backdrop too.
     bool coverView = false;
+    // Ground, walls and water that go on past the playfield: the sprite is repeated edge to edge
+    // in each chosen direction up to the screen's edge, so a window of any shape shows them
+    // continued instead of stopping. Turned sprites are not repeated.
+    bool repeatUp = false;
+    bool repeatDown = false;
+    bool repeatLeft = false;
+    bool repeatRight = false;
+    // The picture of the copies above and below the sprite's own row (the earth under a
+    // grass-topped tile); empty: the sprite itself.
+    AssetRef repeatFill;
+    bool repeats() const { return repeatUp || repeatDown || repeatLeft || repeatRight; }
 
     void describe(Fields& fields) override;
 
@@ -35,6 +46,7 @@ public:
 
     // Renderer-internal.
     RenderMemo memo;
+    RenderMemo fillMemo;
 };
 
 }  // namespace zeplara

@@ -246,10 +246,12 @@ sqlite3_vfs makeVfs() {
     vfs.xDelete = shimDelete;
     vfs.xAccess = shimAccess;
     vfs.xFullPathname = shimFullPathname;
-    vfs.xDlOpen = shimDlOpen;
-    vfs.xDlError = shimDlError;
-    vfs.xDlSym = shimDlSym;
-    vfs.xDlClose = shimDlClose;
+    // A build without extensions has no loader below: neither has this layer then.
+    const bool loader = below() != nullptr && below()->xDlOpen != nullptr;
+    vfs.xDlOpen = loader ? shimDlOpen : nullptr;
+    vfs.xDlError = loader ? shimDlError : nullptr;
+    vfs.xDlSym = loader ? shimDlSym : nullptr;
+    vfs.xDlClose = loader ? shimDlClose : nullptr;
     vfs.xRandomness = shimRandomness;
     vfs.xSleep = shimSleep;
     vfs.xCurrentTime = shimCurrentTime;
