@@ -198,6 +198,9 @@ class Level:
         s = {"AudioController.SoundsList": "Sounds", "BalloonGeneratorController.fastGenerator": fast,
              "BalloonGeneratorController.staticGenerator": static,
              "BalloonGeneratorController.randomSpawnTime": random_time}
+        if static:
+            # a still balloon's own drag stops it where it grew
+            s["BalloonGeneratorController.balloon"] = "BalloonStill"
         if spawn is not None:
             s["BalloonGeneratorController.spawnTime"] = spawn
         if low is not None:
@@ -410,12 +413,17 @@ def draw_sprites():
     W, H = 800, 1680  # 10 x 21 units
     body = '<rect width="800" height="1680" fill="url(#sky)"/>\n'
     # bricks of the tower's inside
-    for row in range(0, 1680, 40):
-        off = 0 if (row // 40) % 2 == 0 else 40
-        body += f'<path d="M0,{row} H800" stroke="#4D5968" stroke-width="3" opacity="0.6"/>'
-        body += "".join(f'<path d="M{x},{row} v40" stroke="#4D5968" stroke-width="3" opacity="0.6"/>'
-                        for x in range(off, 800, 80))
+    for row in range(0, 1680, 24):
+        off = 0 if (row // 24) % 2 == 0 else 28
+        body += f'<path d="M0,{row} H800" stroke="#3E4756" stroke-width="2" opacity="0.35"/>'
+        body += "".join(f'<path d="M{x},{row} v24" stroke="#3E4756" stroke-width="2" opacity="0.35"/>'
+                        for x in range(off, 800, 56))
     body += "\n"
+    body += '<rect width="800" height="1680" fill="url(#glow)"/>\n'
+    # an old anchor hung on the wall halfway up
+    body += ('<g transform="translate(400 880)" fill="none" stroke="#2C333D" stroke-width="16" stroke-linecap="round" opacity="0.8">'
+             '<circle cx="0" cy="-120" r="22"/><path d="M0,-98 V110 M-60,-60 H60 M-110,40 Q-100,130 0,130 Q100,130 110,40"/>'
+             '<path d="M-110,40 l-18,28 M110,40 l18,28"/></g>\n')
     # round windows up the tower, showing the sea at dusk
     for i, (x, y) in enumerate([(170, 1250), (630, 1010), (170, 770), (630, 530), (170, 330)]):
         body += (f'<circle cx="{x}" cy="{y}" r="58" fill="#F6B26B" stroke="#3C4654" stroke-width="12"/>'
@@ -428,7 +436,11 @@ def draw_sprites():
     body += '<circle cx="400" cy="135" r="48" fill="#FFD24A" stroke="#E39B1E" stroke-width="8"/>'
     body += '<path d="M230,60 L400,0 L570,60 Z" fill="#B3382C"/>\n'
     body += '<rect x="0" y="1600" width="800" height="80" fill="#2F3B4A"/>\n'
-    write_sprite("lighthouse_sky", svg(W, H, body, gradient("sky", [(0, "#2B3A55"), (0.5, "#6F7F91"), (1, "#8796A6")])))
+    write_sprite("lighthouse_sky", svg(W, H, body, gradient("sky", [(0, "#2B3A55"), (0.5, "#6F7F91"), (1, "#8796A6")]) +
+                                       gradient("glow", [(0, "#FFD27A"), (0.35, "#FFB45A"), (1, "#3B4A5E")])
+                                       .replace('stop-color="#3B4A5E"', 'stop-color="#3B4A5E" stop-opacity="0"')
+                                       .replace('stop-color="#FFD27A"', 'stop-color="#FFD27A" stop-opacity="0.45"')
+                                       .replace('stop-color="#FFB45A"', 'stop-color="#FFB45A" stop-opacity="0.18"')))
     skin_tiles("lighthouse", "#6F9C74", "#4E7A55", [(0, "#5F6B79"), (1, "#2F3844")], "#3E4957", "#A8743F", "#7E5128",
                "#4A2E14", "#56616F", "#39424E", grass_blades=True)
 
@@ -438,14 +450,15 @@ def draw_sprites():
     body += '<circle cx="800" cy="560" r="150" fill="#FFD27A" opacity="0.95"/>\n'
     body += clouds(W, H, 12, 5, "#FFC4A8", 0.7)
     body += '<rect x="0" y="560" width="1600" height="340" fill="#3C6E92"/>\n'
-    body += "".join(f'<path d="M{x},{y} h{w}" stroke="#FFD9A0" stroke-width="5" opacity="0.6"/>' for x, y, w in
-                    [(700, 600, 200), (660, 640, 280), (720, 690, 160), (300, 620, 90), (1200, 650, 110)])
+    body += "".join(f'<ellipse cx="{x}" cy="{y}" rx="{w}" ry="4" fill="#FFD9A0" opacity="0.35"/>' for x, y, w in
+                    [(800, 590, 110), (800, 625, 80), (800, 665, 50)])
     # the tall ship: hull, three masts, sails
     body += '<path d="M960,560 L1420,560 L1380,620 L1000,620 Z" fill="#4A2E22"/>'
     body += '<path d="M1060,560 V300 M1180,560 V250 M1300,560 V320" stroke="#3A241A" stroke-width="9"/>'
     for x, top, h in [(1060, 320, 200), (1180, 270, 250), (1300, 340, 180)]:
         body += f'<path d="M{x - 60},{top} Q{x},{top + h / 2} {x - 60},{top + h} L{x + 60},{top + h} Q{x + 20},{top + h / 2} {x + 60},{top} Z" fill="#F6ECD8" stroke="#CDBFA6" stroke-width="4"/>'
     body += '<path d="M1180,250 l40,14 l-40,14 Z" fill="#D9443A"/>\n'
+    body += haze(W, H, "#F2A48A", 0.3)
     # a small lighthouse on the far mole and gulls
     body += '<path d="M210,560 L230,400 L270,400 L290,560 Z" fill="#F1E6DA"/><rect x="228" y="440" width="44" height="22" fill="#D9443A"/><rect x="236" y="380" width="28" height="22" fill="#FFE27A"/>\n'
     body += "".join(f'<path d="M{x},{y} q12,-10 24,0 q12,-10 24,0" stroke="#4A3A4A" stroke-width="4" fill="none"/>' for x, y in
@@ -706,23 +719,23 @@ def level_13():
     lv.block("StallRight", 1.45, 5.2, -0.8, z=0.45)
     lv.ledge("AwningLeft", -2.3, 0.5, 1.4)
     lv.ledge("AwningRight", 2.3, 0.5, 1.4)
-    lv.ledge("Gallery", 0.0, 1.0, 2.2)
-    # fast pumps: a balloon every 81 steps whether or not the last was popped
-    lv.balloon_generator("FastPumpLeft", -0.6, -1.5, fast=True, spawn=80)
-    lv.balloon_generator("FastPumpMiddle", 0.0, -1.5, fast=True, spawn=80)
-    lv.balloon_generator("FastPumpRight", 0.6, -1.5, fast=True, spawn=80)
+    lv.ledge("Gallery", 0.0, 1.0, 1.4)
+    # fast pumps: a balloon every 61 steps whether or not the last was popped, rising clear of
+    # the gallery and the awnings
+    lv.balloon_generator("FastPumpLeft", -1.05, -1.5, fast=True, spawn=60)
+    lv.balloon_generator("FastPumpRight", 1.05, -1.5, fast=True, spawn=60)
     # still pumps: a balloon waits in place until popped, the next one grows a second later;
     # the shooting gallery on top and two on each awning
-    for i, x in enumerate((-0.8, -0.27, 0.27, 0.8)):
+    for i, x in enumerate((-0.45, 0.0, 0.45)):
         lv.balloon_generator(f"StillPumpGallery{i + 1}", x, 1.0, static=True)
     for side, cx in (("Left", -2.3), ("Right", 2.3)):
         lv.balloon_generator(f"StillPump{side}1", cx - 0.35, 0.5, static=True)
         lv.balloon_generator(f"StillPump{side}2", cx + 0.35, 0.5, static=True)
-    # pumps of their own time
-    lv.balloon_generator("RandomPumpLeft", -2.6, -0.8, fast=True, random_time=True, low=60, high=240)
-    lv.balloon_generator("RandomPumpRight", 2.6, -0.8, fast=True, random_time=True, low=60, high=240)
-    lv.player(-3.0, -0.8)
-    lv.stars([(-2.9, 1.2), (2.9, 1.2), (0.0, -0.3)], (3.0, -0.8))
+    # pumps of their own time, at the stalls' outer ends
+    lv.balloon_generator("RandomPumpLeft", -3.15, -0.8, fast=True, random_time=True, low=60, high=240)
+    lv.balloon_generator("RandomPumpRight", 3.15, -0.8, fast=True, random_time=True, low=60, high=240)
+    lv.player(-2.4, -0.8)
+    lv.stars([(-1.2, 1.6), (1.2, 1.6), (0.0, -0.3)], (2.4, -0.8))
     lv.write()
 
 

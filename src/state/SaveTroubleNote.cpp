@@ -16,12 +16,12 @@ GameObject& makeNote(Engine& engine) {
     root.addComponent<Canvas>();
     GameObject& plate = engine.createObject("Plate", &root);
     auto& box = plate.addComponent<RectTransform>();
-    // Along the top edge, clear of the corner buttons and the on-screen controls below.
+    // A thin strip on the top edge, above the screens' titles and the HUD's counters.
     box.anchorMin = {0.5f, 1.0f};
     box.anchorMax = {0.5f, 1.0f};
     box.pivot = {0.5f, 1.0f};
-    box.anchoredPosition = {0.0f, -6.0f};
-    box.sizeDelta = {820.0f, 58.0f};
+    box.anchoredPosition = {0.0f, 0.0f};
+    box.sizeDelta = {660.0f, 38.0f};
     auto& image = plate.addComponent<UIImage>();
     image.setSprite("ui_button");
     image.color = {0.45f, 0.08f, 0.08f, 0.88f};
@@ -32,7 +32,7 @@ GameObject& makeNote(Engine& engine) {
     labelBox.anchorMax = {1.0f, 1.0f};
     labelBox.sizeDelta = {-24.0f, 0.0f};
     auto& text = label.addComponent<UIText>();
-    text.fontSize = 32.0f;
+    text.fontSize = 26.0f;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     text.bold = true;
     text.wrap = false;

@@ -50,6 +50,13 @@ const std::vector<LevelRow> LEVELS = {
     {"Level_4", "Combat", Rule::enemies, Mode::anyDirection, "trip", {10, 11}},
     {"Level_5", "Trick", Rule::enemies, Mode::noMovement, "battle1", {8}},
     {"Level_8", "Trip", Rule::destinationAcross, Mode::horizontal, "battle1", {6}},
+    {"Level_9", "Combat", Rule::enemies, Mode::anyDirection, "battle2", {10, 11}},
+    {"Level_10", "Combat", Rule::enemies, Mode::noMovement, "battle3", {5, 11}},
+    {"Level_11", "Trip", Rule::destinationUp, Mode::vertical, "dangerous", {7}},
+    {"Level_12", "Combat", Rule::enemies, Mode::anyDirection, "battle1", {5, 11}},
+    {"Level_13", "Bonus", Rule::balloons, Mode::noMovement, "bonus", {12}},
+    {"Level_14", "Combat", Rule::enemies, Mode::vertical, "battle2", {10, 11}},
+    {"Level_15", "Combat", Rule::enemies, Mode::anyDirection, "battle3", {10, 11}},
 };
 
 class LevelTable : public ::testing::TestWithParam<LevelRow> {

@@ -300,15 +300,18 @@ KeyValueStore::OpenResult KeyValueStore::inspect(const std::filesystem::path& fi
     }
     SqliteFailure failure;
     SqliteDatabase db = openSqlite(file.string(), whyUnreadable, true, &failure);
+    // Not a lock: the medium itself refuses what SQLite needs beside the file to read it.
+    const auto refusedByTheMedium = [](int code) {
+        const int primary = code & 0xFF;
+        return primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
+               code == SQLITE_READONLY_CANTINIT;
+    };
     if (!db) {
-        cannotOpen_ = (failure.code & 0xFF) == SQLITE_CANTOPEN;
+        cannotOpen_ = refusedByTheMedium(failure.code);
         return OpenResult::Unavailable;
     }
     const OpenResult result = readSave(db.get(), fresh, needsWriter, whyUnreadable);
-    if (result == OpenResult::Unavailable) {
-        const int code = sqlite3_extended_errcode(db.get());
-        cannotOpen_ = (code & 0xFF) == SQLITE_CANTOPEN || code == SQLITE_READONLY_CANTINIT;
-    }
+    if (result == OpenResult::Unavailable) cannotOpen_ = refusedByTheMedium(sqlite3_extended_errcode(db.get()));
     return result;
 }
 

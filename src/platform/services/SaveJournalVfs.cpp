@@ -138,7 +138,7 @@ int shimDeviceCharacteristics(sqlite3_file* file) {
     return real(file)->pMethods->xDeviceCharacteristics(real(file));
 }
 int shimShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
-    return real(file)->pMethods->xShmMap(real(file), page, size, extend, out);
+    return noted(shim(file)->realVfs, real(file)->pMethods->xShmMap(real(file), page, size, extend, out));
 }
 int shimShmLock(sqlite3_file* file, int offset, int n, int flags) {
     return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
