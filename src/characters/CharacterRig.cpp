@@ -1,6 +1,9 @@
 #include "characters/CharacterRig.h"
 
+#include <cmath>
+
 #include "platform/core/Body.h"
+#include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/DistanceJoint.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +31,21 @@ void CharacterRig::addForce(GameObject* object, Vec2 force) {
 
 void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) {
     if (Body* body = bodyOf(object)) body->setVelocity(velocity);
+}
+
+bool CharacterRig::standsOn(const GameObject& character, const GameObject& ground) {
+    const auto* box = ground.getComponent<BoxCollider>();
+    const auto* capsule = character.getComponent<CapsuleCollider>();
+    if (!box || !capsule) return true;
+    // Feet within this of the top still rest on it: the solver lets shapes sink in a little.
+    constexpr float TOLERANCE = 0.04f;
+    const Vec3 groundScale = ground.lossyScale();
+    const float top =
+        ground.position().y + box->offset.y * groundScale.y + 0.5f * box->size.y * std::abs(groundScale.y);
+    const Vec3 ownScale = character.lossyScale();
+    const float feet =
+        character.position().y + capsule->offset.y * ownScale.y - 0.5f * capsule->size.y * std::abs(ownScale.y);
+    return feet >= top - TOLERANCE;
 }
 
 DistanceJoint* CharacterRig::joint(GameObject* object, size_t index) {

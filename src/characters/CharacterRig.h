@@ -27,6 +27,9 @@ public:
     static DistanceJoint* joint(GameObject* object, size_t index);
     // Re-ties a string at new points; the joint is rebuilt only when they really change.
     static void setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor);
+    // Whether the character's capsule rests on top of the ground's box, rather than touching its
+    // side or its underside. Ground without a box counts as stood on.
+    static bool standsOn(const GameObject& character, const GameObject& ground);
 };
 
 }  // namespace zeplara

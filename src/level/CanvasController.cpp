@@ -10,7 +10,9 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
+#include "platform/render/UiEventSystem.h"
 #include "player/PlayerController.h"
 #include "sound/AudioController.h"
 #include "state/Function.h"
@@ -126,19 +128,42 @@ void CanvasController::onStep() {
 }
 
 void CanvasController::onFrame() {
-    if (engine().input().pressedThisFrame(Key::Escape)) togglePauseByKey();
+    if (engine().input().takePress(Key::Escape)) answerBackKey();
     if (engine().time().timeScale() > 0.0f) return;
     countUpScore();
 }
 
-// Escape (a phone's back button) pauses and resumes like the pause button and the menu's resume,
-// and only when those buttons could be pressed: never over another panel.
-void CanvasController::togglePauseByKey() {
-    if (menuPanel && menuPanel->activeInTree()) {
-        ResumeButtonClick();
-        return;
+namespace {
+
+// Presses the panel's button `name` as a click would, sound and all; false when it cannot be
+// pressed now.
+bool pressButton(const ObjectRef& panel, const char* name) {
+    GameObject* owner = panel.get();
+    GameObject* object = owner ? owner->find(name) : nullptr;
+    const auto* button = object ? object->getComponent<UIButton>() : nullptr;
+    if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    std::string error;
+    return UiEventSystem::click(*object, error);
+}
+
+bool isShown(const ObjectRef& object) { return object && object->activeInTree(); }
+
+}  // namespace
+
+// One press answers the panel on top: a tip can open over another panel and goes first; the
+// pause button's own way in and out comes last, never under a panel.
+void CanvasController::answerBackKey() {
+    if (isShown(hintForPlayer)) {
+        if (!pressButton(hintForPlayer, "OkButton")) CloseHintForPlayer();
+    } else if (isShown(menuPanel)) {
+        if (!pressButton(menuPanel, "ResumeButton")) ResumeButtonClick();
+    } else if (isShown(endGamePanel)) {
+        if (!pressButton(endGamePanel, "NextButton")) GoToNextLevel();
+    } else if (isShown(gameOverPanel)) {
+        if (!pressButton(gameOverPanel, "QuitButton")) QuitButtonClick();
+    } else if (isShown(buttonMenu)) {
+        MenuButtonClick();
     }
-    if (buttonMenu && buttonMenu->activeInTree()) MenuButtonClick();
 }
 
 UIText* CanvasController::moneyText() const {

@@ -104,7 +104,8 @@ private:
     void UpdateLivesBlink();
     void countDownPanels();
     void countUpScore();
-    void togglePauseByKey();
+    // Escape (a phone's back button): what the way back of whatever is on top does.
+    void answerBackKey();
     // The current player's controller, through the lives component beside this one.
     PlayerController* currentPlayer() const;
     void setPlayerAudio(bool enable);

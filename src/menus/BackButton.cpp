@@ -12,15 +12,6 @@ namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(BackButton)
 
-namespace {
-
-// The frame whose key press was already handled: the first marked button to see it acts for all,
-// and the ones after it must not act again on the screen that press just changed.
-const Engine* handledEngine = nullptr;
-uint64_t handledFrame = 0;
-
-}  // namespace
-
 void BackButton::describe(Fields& fields) { fields.add("priority", priority); }
 
 bool BackButton::pressable() const {
@@ -49,12 +40,9 @@ bool BackButton::pressBack(Engine& engine) {
 }
 
 void BackButton::onFrame() {
-    Engine& e = engine();
-    if (!e.input().pressedThisFrame(Key::Escape)) return;
-    if (handledEngine == &e && handledFrame == e.time().frameCount()) return;
-    handledEngine = &e;
-    handledFrame = e.time().frameCount();
-    pressBack(e);
+    // The first marked button to see the press acts for all; the ones after it must not act
+    // again on the screen that press just changed.
+    if (engine().input().takePress(Key::Escape)) pressBack(engine());
 }
 
 }  // namespace zeplara

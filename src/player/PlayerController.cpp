@@ -113,6 +113,11 @@ float PlayerController::MAX_SPEED_VERTICAL = baseOf(&PlayerController::MAX_SPEED
 float PlayerController::JUMP_FORCE = 30.0f;
 int PlayerController::SHOOTING_READY_TIME = 250;
 
+void PlayerController::ResetClassWideValues() {
+    for (const Tuning& tuning : TUNING) *tuning.value = tuning.base;
+    Globals::playerExplosionRecoil = RECOIL_BASE;
+}
+
 void PlayerController::describe(Fields& fields) {
     fields.add("balloonRight", balloonRight)
         .add("balloonLeft", balloonLeft)
@@ -270,6 +275,7 @@ void PlayerController::onStep() {
     if (jumpButtonCounter > 0) --jumpButtonCounter;
     ballonsResetForce();
     playerResetForce();
+    if (!touchedSides_.empty()) landOnTouchedSides();
     if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
     if (power) {
         if (++powerHoldCounter > ROCKET_HOLD_STEPS) ShootRocket();
@@ -397,7 +403,10 @@ void PlayerController::SpawnSmallSmoke() {
 void PlayerController::onContactBegin(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other) return;
-    if (other->compareTag(Tag::Ground)) groundContactBegins();
+    if (other->compareTag(Tag::Ground)) {
+        if (CharacterRig::standsOn(gameObject(), *other)) groundContactBegins();
+        else touchedSides_.push_back(other->handle());
+    }
     handleContact(*other);
 }
 
@@ -408,6 +417,12 @@ void PlayerController::onTriggerEnter(const Contact& contact) {
 void PlayerController::onContactEnd(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other || !other->compareTag(Tag::Ground)) return;
+    const auto side = std::find_if(touchedSides_.begin(), touchedSides_.end(),
+                                   [other](const Handle<GameObject>& touched) { return touched == other; });
+    if (side != touchedSides_.end()) {
+        touchedSides_.erase(side);
+        return;
+    }
     if (AudioController* sound = audio()) sound->startPropeller();
     isOnTheGround = false;
     if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
@@ -422,6 +437,22 @@ void PlayerController::groundContactBegins() {
     if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
     if (AudioController* sound = audio()) sound->playCharacterCollision();
     setVelocityAll({0.0f, 0.0f});
+}
+
+void PlayerController::landOnTouchedSides() {
+    for (auto side = touchedSides_.begin(); side != touchedSides_.end();) {
+        GameObject* ground = side->get();
+        if (!ground || ground->destroyed()) {
+            side = touchedSides_.erase(side);
+        } else if (CharacterRig::standsOn(gameObject(), *ground)) {
+            // Slid up a side onto the top: the touch goes on, so no new contact says so.
+            touchedSides_.erase(side);
+            groundContactBegins();
+            return;
+        } else {
+            ++side;
+        }
+    }
 }
 
 void PlayerController::handleContact(GameObject& other) {

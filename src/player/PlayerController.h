@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "characters/BalloonHolder.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -54,6 +56,8 @@ public:
     static float MAX_SPEED_VERTICAL;
     static float JUMP_FORCE;
     static int SHOOTING_READY_TIME;
+    // Every class-wide value back to what it is before any player started, as in a new process.
+    static void ResetClassWideValues();
 
     void describe(Fields& fields) override;
     void onStart() override;
@@ -95,6 +99,10 @@ private:
     void FloorBounce();
     void applySpeedLimits();
     void groundContactBegins();
+    // A side or underside of ground that is touched is no ground to stand on: the character slides
+    // along it, and only once he rests on its top is he on the ground.
+    void landOnTouchedSides();
+    std::vector<Handle<GameObject>> touchedSides_;
     void handleContact(GameObject& other);
     void popEnemyBalloon(GameObject& enemyBalloon);
     void CheckPlayerDeadConditions();

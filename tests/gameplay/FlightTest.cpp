@@ -302,5 +302,60 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyFlight,
                          enemyCaseName);
 
 
+// A pilot pushed sideways against a vertical face, a platform's side or the arena's wall, slides
+// up along it with up held as he climbs in the open.
+struct WallCase {
+    const char* name;
+    const char* tag;
+    const char* layer;
+    float cornerRadius;
+    bool pushRight;
+};
+
+class AgainstAWall : public Flight, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(AgainstAWall, UpLiftsThePilotAlongAVerticalFaceAtTheNormalClimb) {
+    const WallCase& c = GetParam();
+    ownUpgrades({4});
+    const float side = c.pushRight ? 1.0f : -1.0f;
+    // A tall face 0.3 beside the pilot, from below him to well above.
+    GameObject& block = addBlock("Face", c.tag, c.layer, {side * 0.5f, 0.0f}, {0.4f, 2.6f});
+    block.getComponent<BoxCollider>()->cornerRadius = c.cornerRadius;
+    PlayerController& player = spawnPlayer({0, -0.9f, 0}, true);
+    if (c.pushRight) player.rightButtonDown();
+    else player.leftButtonDown();
+    steps(SECOND / 2);
+    // The pilot or his balloons touch the face 0.3 away.
+    ASSERT_GT(std::abs(at(player.gameObject()).x), 0.15f) << "pressed against the face";
+    player.upButtonDown();
+    steps(SECOND / 2);
+    const float climb = meanSpeed(player.gameObject(), SECOND, true);
+    EXPECT_GT(climb, 0.8f * PlayerController::MAX_SPEED_VERTICAL) << "slides up the face";
+    EXPECT_GT(std::abs(at(player.gameObject()).x), 0.15f) << "still pressed against it";
+    EXPECT_FALSE(player.isOnTheGround) << "a side is nothing to stand on";
+}
+
+// Slid up a platform's side and over its top, the pilot lands on it and stands there.
+TEST_F(Flight, APilotWhoClimbsASideOntoThePlatformStandsOnIt) {
+    ownUpgrades({4});
+    GameObject& platform = addBlock("Platform", Tag::Ground, "Ground", {0.8f, -0.6f}, {0.6f, 0.6f});
+    platform.getComponent<BoxCollider>()->cornerRadius = 0.07f;
+    PlayerController& player = spawnPlayer({0.2f, -0.9f, 0}, true);
+    player.rightButtonDown();
+    player.upButtonDown();
+    for (int i = 0; i < 4 * SECOND && !player.isOnTheGround; ++i) steps(1);
+    player.upButtonUp();
+    player.rightButtonUp();
+    steps(SECOND);
+    EXPECT_TRUE(player.isOnTheGround);
+    EXPECT_NEAR(at(player.gameObject()).y, -0.3f + 0.12f, 0.05f) << "on the platform's top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, AgainstAWall,
+                         ::testing::Values(WallCase{"PlatformSideOnTheRight", "Ground", "Ground", 0.07f, true},
+                                           WallCase{"PlatformSideOnTheLeft", "Ground", "Ground", 0.07f, false},
+                                           WallCase{"ArenaWall", "Barrier", "Default", 0.0f, true}),
+                         caseName<WallCase>);
+
 }  // namespace
 }  // namespace zeplara

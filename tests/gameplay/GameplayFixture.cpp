@@ -1,5 +1,6 @@
 #include "GameplayFixture.h"
 
+#include "app/ClassWideState.h"
 #include "actors/BalloonGeneratorController.h"
 #include "platform/base/Log.h"
 
@@ -7,7 +8,7 @@ namespace zeplara::testing {
 
 void GameplayFixture::SetUp() {
     Log::setThreshold(LogLevel::Error);
-    GameStatus::resetForTests();
+    resetClassWideState();
     GameStatus::setGameDifficulty(1);
     GameStatus::setGameVolume(1.0f);
     engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
@@ -48,7 +49,7 @@ void GameplayFixture::TearDown() {
     engine.reset();
     Engine::setCurrent(nullptr);
     audio.reset();
-    GameStatus::resetForTests();
+    resetClassWideState();
 }
 
 void GameplayFixture::ownUpgrades(const std::vector<int>& upgrades) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClassWideState.h"
 #include "HudFixture.h"
 #include "platform/core/Input.h"
 #include "platform/render/SpriteRenderer.h"
@@ -302,15 +303,15 @@ protected:
                ("zeplara-hints-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     void TearDown() override {
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     // One start of the game on this data folder: the tips shown, by the step they opened at.
     std::vector<std::pair<long long, int>> play(const std::string& scene, long long frames, const std::string& script) {
-        GameStatus::resetForTests();  // a new process
+        resetClassWideState();  // a new process
         std::ofstream(data / "in.txt") << script;
         RunOptions options;
         options.contentDir = ZEPLARA_CONTENT_DIR;

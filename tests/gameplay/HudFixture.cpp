@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ClassWideState.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/base/Log.h"
@@ -18,13 +19,13 @@ void HudFixture::SetUp() {
     data = std::filesystem::temp_directory_path() /
            ("zeplara-hud-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(data);
-    GameStatus::resetForTests();
+    resetClassWideState();
 }
 
 void HudFixture::TearDown() {
     runner.reset();
     std::filesystem::remove_all(data);
-    GameStatus::resetForTests();
+    resetClassWideState();
 }
 
 void HudFixture::open(const std::string& scene) {

@@ -1,3 +1,4 @@
+#include "app/ClassWideState.h"
 #include "render/RenderTestSupport.h"
 #include "support/RunBinary.h"
 #include <gtest/gtest.h>
@@ -27,11 +28,11 @@ protected:
         data = std::filesystem::temp_directory_path() /
                ("zeplara-level1-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     void TearDown() override {
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     RunOptions options(long long steps, const std::string& input = "") const {
         RunOptions run;

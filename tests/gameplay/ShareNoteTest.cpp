@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "menus/ShareNote.h"
 #include "platform/base/Log.h"
@@ -25,7 +26,7 @@ protected:
         data = std::filesystem::temp_directory_path() /
                ("zeplara-share-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
         RunOptions options;
         options.contentDir = ZEPLARA_CONTENT_DIR;
         options.dataDir = data.string();
@@ -37,7 +38,7 @@ protected:
     void TearDown() override {
         runner.reset();
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance()) << runner->error();

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
@@ -40,11 +41,11 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     // A fresh process's start of the game on this data folder.
     GameStart start(const std::string& scene, long long frames, const std::string& scriptFile) {
-        GameStatus::resetForTests();
+        resetClassWideState();
         RunOptions options;
         options.contentDir = ZEPLARA_CONTENT_DIR;
         options.dataDir = data.string();

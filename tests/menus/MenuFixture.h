@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -32,12 +33,12 @@ protected:
                ("zeplara-menus-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     void TearDown() override {
         runner.reset();
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
 
     // Writes keys into the save store before a run, as an earlier run would have left them.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClassWideState.h"
 #include "MenuFixture.h"
 #include "menus/SelectLevelController.h"
 #include "platform/render/UIButton.h"
@@ -180,7 +181,7 @@ TEST_F(SelectLevel, BuyingTakesExactlyThePrice) {
         EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
         runner.reset();
         std::filesystem::remove(data / "save.db");
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -29,7 +30,7 @@ protected:
                ("zeplara-menus-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     void TearDown() override {
         runner.reset();
@@ -48,7 +49,7 @@ protected:
     // A new run, as a new process would start it: the state in memory is the process's initial one.
     void start(const std::string& scene) {
         runner.reset();
-        GameStatus::resetForTests();
+        resetClassWideState();
         RunOptions options;
         options.contentDir = ZEPLARA_CONTENT_DIR;
         options.dataDir = data.string();

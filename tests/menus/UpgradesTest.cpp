@@ -4,7 +4,10 @@
 #include "menus/Upgrades.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextBlock.h"
 #include "platform/render/UIText.h"
+#include "platform/render/UiLayout.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 
@@ -190,6 +193,49 @@ TEST_F(UpgradeShop, TheHintPanelPausesAndHidesTheScreenUntilClosed) {
     EXPECT_TRUE(shown("Canvas/BackButton"));
     EXPECT_TRUE(shown("Canvas/SettingsButton"));
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace zeplara::testing
+
+namespace zeplara::testing {
+namespace {
+
+// The popup's picture is its panel: a header band over the top 140 of its 700 units.
+constexpr float POPUP_HEADER_SHARE = 140.0f / 700.0f;
+
+// All ten descriptions are one kind of text: drawn at one size on any screen, each wrapped whole
+// inside its box, which lies in the popup's body between the header and the price.
+TEST_F(UpgradeShop, EveryDescriptionIsDrawnAtOneSizeAndWrappedWithinThePopupsBody) {
+    openShop(0, {0, 1, 2, 3, 4});
+    FontLibrary fonts;
+    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{400, 720}, Vec2{2400, 1080}, Vec2{1280, 300}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        std::set<int> sizes;
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("upgrade " + std::to_string(i));
+            shop().UpgradeClick(i);
+            const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
+            const UiNode* panel = UiLayout::find(nodes, object("Canvas/Popup/Panel"));
+            const UiNode* area = UiLayout::find(nodes, object(POPUP + "UpgradeDescription"));
+            const UiNode* cost = UiLayout::find(nodes, object(POPUP + "UpgradeCost"));
+            ASSERT_TRUE(panel && area && cost);
+            UIText& description = component<UIText>(POPUP + "UpgradeDescription");
+            ASSERT_TRUE(description.wrap);
+            const int size = description.pixelSizeFor(area->scaleY, area->width(), area->height(),
+                                                      [&](int pixels) { return fonts.font(pixels, description.bold); });
+            sizes.insert(size);
+            const TextBlock block = TextBlock::layout(fonts.font(size, description.bold), description.text,
+                                                      static_cast<int>(area->width()), 0.0f);
+            EXPECT_GE(block.lines.size(), 2u) << "a long description is wrapped";
+            EXPECT_LE(block.width, area->width());
+            EXPECT_LE(block.height, area->height());
+            EXPECT_GE(area->top, panel->top + panel->height() * POPUP_HEADER_SHARE) << "over the header";
+            EXPECT_LE(area->bottom, cost->top) << "over the price";
+            shop().HidePopup();
+        }
+        EXPECT_EQ(sizes.size(), 1u) << "descriptions drawn at different sizes";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +29,7 @@ protected:
         data = std::filesystem::temp_directory_path() /
                ("zeplara-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
         start("TitleScene");
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/ClassWideState.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         data = std::filesystem::temp_directory_path() / ("zeplara-music-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
+        resetClassWideState();
         RunOptions options;
         options.contentDir = ZEPLARA_CONTENT_DIR;
         options.dataDir = data.string();

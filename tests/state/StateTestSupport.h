@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
@@ -22,7 +23,7 @@ public:
         engine_ = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
         Engine::setCurrent(engine_.get());
         openStore();
-        GameStatus::resetForTests();
+        resetClassWideState();
     }
     ~StateFixture() {
         store_.reset();

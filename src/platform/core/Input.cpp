@@ -12,9 +12,16 @@ void Input::keyUp(Key key) {
     held_[index(key)] = false;
 }
 
+bool Input::takePress(Key key) {
+    if (!pressed_[index(key)] || taken_[index(key)]) return false;
+    taken_[index(key)] = true;
+    return true;
+}
+
 void Input::endFrame() {
     pressed_.fill(false);
     released_.fill(false);
+    taken_.fill(false);
 }
 
 bool Input::keyFromName(const std::string& name, Key& key) {

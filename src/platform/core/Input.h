@@ -14,6 +14,9 @@ public:
     bool held(Key key) const { return held_[index(key)]; }
     bool pressedThisFrame(Key key) const { return pressed_[index(key)]; }
     bool releasedThisFrame(Key key) const { return released_[index(key)]; }
+    // True once per press: for keys that one handler answers for the whole frame (Escape presses
+    // one way back), so that whoever asks after it sees the press taken.
+    bool takePress(Key key);
 
     // Feeds a key change; several changes of one key within a frame all count.
     void keyDown(Key key);
@@ -28,6 +31,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> released_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> taken_{};
 };
 
 }  // namespace zeplara
