@@ -651,7 +651,7 @@ def level_11():
     # Below its surface the water reaches all the way down: a pilot who drowned does not come
     # back to an air pocket under the flood.
     lv.add({"name": "RisingWater", "template": "RisingWater", "position": p3(0, -2.1, -0.6),
-            "set": {"WaterLiineController.timeCounter": 250, "Surface:BoxCollider.size": [8.0, 40.0],
+            "set": {"WaterLiineController.timeCounter": 400, "Surface:BoxCollider.size": [8.0, 40.0],
                     "Surface:BoxCollider.offset": [0, -20.02]},
             "children": [{"name": "Depths", "position": p3(0, -24.0, -0.4),
                           "components": [sprite("water_body", 8.0, 32.0)]}]})
