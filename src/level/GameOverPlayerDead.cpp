@@ -1,8 +1,12 @@
 #include "level/GameOverPlayerDead.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "level/CanvasController.h"
+#include "objects/Spikes.h"
+#include "objects/WaterLiineController.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -10,6 +14,7 @@
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
 #include "state/GameController.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -28,6 +33,51 @@ constexpr std::array<Handler, 8> HANDLERS{
     &GameOverPlayerDead::leftButtonDown,  &GameOverPlayerDead::leftButtonUp,  &GameOverPlayerDead::rightButtonDown,
     &GameOverPlayerDead::rightButtonUp,   &GameOverPlayerDead::upButtonDown,  &GameOverPlayerDead::upButtonUp,
     &GameOverPlayerDead::powerButtonDown, &GameOverPlayerDead::powerButtonUp,
+};
+
+// The pilot's extent around his root: his feet, his balloons' tops and their sides.
+constexpr float PILOT_BELOW = 0.12f;
+constexpr float PILOT_ABOVE = 0.32f;
+constexpr float PILOT_HALF_WIDTH = 0.16f;
+// How far above the start a safe point is looked for, and in what steps.
+constexpr float SEARCH_HEIGHT = 16.0f;
+constexpr float SEARCH_STEP = 0.02f;
+// Room left between the spikes and the feet of a pilot lifted above them.
+constexpr float SPIKES_CLEARANCE = 0.05f;
+
+struct Box {
+    Vec2 low;
+    Vec2 high;
+    bool overlaps(const Box& other) const {
+        return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
+    }
+};
+
+// The world box of a box collider on an object that is turned only in the plane by multiples of
+// a half turn, as every level's scenery is.
+Box worldBox(const GameObject& object, const BoxCollider& box) {
+    const Vec3 at = object.position();
+    const Vec3 scale = object.lossyScale();
+    const Vec2 centre{at.x + box.offset.x * scale.x, at.y + box.offset.y * scale.y};
+    const Vec2 half{0.5f * box.size.x * std::abs(scale.x), 0.5f * box.size.y * std::abs(scale.y)};
+    return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
+}
+
+// One rising or still water: its drowning surface, and how high that gets within some steps.
+struct Water {
+    const WaterLiineController* controller;
+    Box surface;
+    float topWithin(int steps) const {
+        float top = surface.high.y;
+        if (controller->isStatic) return top;
+        float line = controller->height();
+        for (int step = controller->stepsBeforeRising(); step < steps; ++step) {
+            const float rise = WaterLiineController::riseAt(line);
+            line += rise;
+            top += rise;
+        }
+        return top;
+    }
 };
 
 PlayerController* controllerOf(const ObjectRef& player) {
@@ -49,6 +99,7 @@ void GameOverPlayerDead::describe(Fields& fields) {
 
 void GameOverPlayerDead::onStart() {
     GameObject* first = player.get();
+    if (first) spawnPoint_ = first->position();
     if (first && !playerClone) {
         initialPosition = first->position();
         GameObject* clone = engine().instantiate(*first, initialPosition);
@@ -95,9 +146,64 @@ void GameOverPlayerDead::checkDeath() {
     conditionDone = true;
 }
 
+Vec3 GameOverPlayerDead::safeSpawnPoint(int stepsAhead) const {
+    // Out of reach: each water's surface stays below the pilot's feet until the last of the steps.
+    std::vector<Box> reached;
+    std::vector<Box> spikes;
+    std::vector<Box> solids;
+    for (GameObject* object : engine().allObjects()) {
+        if (!object->activeInTree() || object->isTemplate()) continue;
+        if (const auto* water = object->getComponent<WaterLiineController>()) {
+            for (const BoxCollider* box : object->getComponentsInChildren<BoxCollider>()) {
+                if (!box->isTrigger || !box->isActiveAndEnabled()) continue;
+                Box surface = worldBox(box->gameObject(), *box);
+                surface.high.y = Water{water, surface}.topWithin(stepsAhead + SAFE_SPAWN_STEPS - 1);
+                reached.push_back(surface);
+            }
+            continue;
+        }
+        const auto* box = object->getComponent<BoxCollider>();
+        if (!box || !box->isActiveAndEnabled()) continue;
+        if (object->getComponent<Spikes>()) {
+            Box spike = worldBox(*object, *box);
+            spike.high.y += SPIKES_CLEARANCE;
+            spikes.push_back(spike);
+        }
+        else if (!box->isTrigger && (object->compareTag(Tag::Ground) || object->compareTag(Tag::Barrier))) {
+            solids.push_back(worldBox(*object, *box));
+        }
+    }
+    const auto pilotAt = [](Vec3 at) {
+        return Box{{at.x - PILOT_HALF_WIDTH, at.y - PILOT_BELOW}, {at.x + PILOT_HALF_WIDTH, at.y + PILOT_ABOVE}};
+    };
+    const auto safe = [&](Vec3 at) {
+        const Box pilot = pilotAt(at);
+        for (const Box& spike : spikes) {
+            if (spike.overlaps(pilot)) return false;
+        }
+        for (const Box& water : reached) {
+            if (at.x >= water.low.x && at.x <= water.high.x && water.high.y >= pilot.low.y) return false;
+        }
+        return true;
+    };
+    if (safe(initialPosition)) return initialPosition;
+    // A life that cannot be played is no life: the pilot goes up to where he has time to act,
+    // never into the scenery.
+    for (float rise = SEARCH_STEP; rise <= SEARCH_HEIGHT; rise += SEARCH_STEP) {
+        const Vec3 at{initialPosition.x, initialPosition.y + rise, initialPosition.z};
+        if (!safe(at)) continue;
+        const Box pilot = pilotAt(at);
+        bool free = true;
+        for (const Box& solid : solids) free = free && !solid.overlaps(pilot);
+        if (free) return at;
+    }
+    return initialPosition;
+}
+
 void GameOverPlayerDead::makeSpawnZone() {
+    spawnPoint_ = safeSpawnPoint(RESPAWN_TIME);
     GameObject& zone = engine().createObject("SpawnZone");
-    zone.setPosition(initialPosition);
+    zone.setPosition(spawnPoint_);
     zone.addComponent<EdgeCollider>().setPoints(SPAWN_ZONE_OUTLINE);
     GameObject& picture = engine().createObject("Picture", &zone);
     // Centred on the outline, slightly behind the player who appears inside it.
@@ -127,7 +233,7 @@ void GameOverPlayerDead::respawn() {
     spawnZone = nullptr;
     GameObject* source = playerClone.get();
     if (!source) return;
-    GameObject* fresh = engine().instantiate(*source, initialPosition);
+    GameObject* fresh = engine().instantiate(*source, spawnPoint_);
     if (!fresh) return;
     player = fresh->handle();
     fresh->setActive(true);

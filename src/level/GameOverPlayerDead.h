@@ -33,6 +33,9 @@ public:
     // The spawn zone's picture, drawn over its outline.
     static constexpr const char* SPAWN_ZONE_SPRITE = "spawn_zone";
     static constexpr float SPAWN_ZONE_START_SCALE = 0.01f;
+    // A new pilot whose start the rising water would reach sooner than this, or that lies in
+    // spikes, appears at the nearest point above it that the water needs this long to reach.
+    static constexpr int SAFE_SPAWN_STEPS = 150;
 
     void describe(Fields& fields) override;
     void onStart() override;
@@ -58,12 +61,16 @@ public:
 private:
     void checkDeath();
     void countDownRespawn();
+    // Where the next pilot appears `stepsAhead` steps from now: the start, or the nearest free
+    // point above it out of the water's and the spikes' reach.
+    Vec3 safeSpawnPoint(int stepsAhead) const;
     void makeSpawnZone();
     void respawn();
     void bindButtons();
     void passOnHeldButtons();
     CanvasController* canvas() const;
     bool buttonsBound_ = false;
+    Vec3 spawnPoint_;
 };
 
 }  // namespace zeplara

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,54 @@ INSTANTIATE_TEST_SUITE_P(LivesNumbers, LivesButtonEvents,
                              const std::string n = c.functionNumber < 0 ? "Minus" + std::to_string(-c.functionNumber)
                                                                         : std::to_string(c.functionNumber);
                              return "Handler" + n + (c.event == ButtonEvent::Press ? "Press" : "Release");
+                         });
+
+// A start under the rising water, or in spikes, would take the new pilot's life on arrival: he
+// appears at the nearest point above it that the water needs three seconds to reach, inside the
+// spawn zone that marks it. Like every new pilot he stands where he appears until he moves.
+struct SafeSpawnCase {
+    const char* name;
+    const char* scene;
+    const char* spikesMovedOntoTheStart;  // or null
+};
+void PrintTo(const SafeSpawnCase& c, std::ostream* out) { *out << c.name; }
+
+class SafeSpawn : public HudFixture, public ::testing::WithParamInterface<SafeSpawnCase> {};
+
+TEST_P(SafeSpawn, ANewPilotAppearsAboveAStartThatWouldKillHimAtOnce) {
+    const SafeSpawnCase& c = GetParam();
+    open(c.scene);
+    withoutTipsOrLesson();
+    const Vec3 start = lives().player->position();
+    if (c.spikesMovedOntoTheStart) {
+        GameObject* spikes = engine().findObject(c.spikesMovedOntoTheStart);
+        ASSERT_NE(spikes, nullptr);
+        spikes->setPosition({start.x, start.y - 0.05f, spikes->position().z});
+    }
+    const ObjectRef first = lives().player;
+    ASSERT_GT(framesUntil([&] { return player().isPlayerDead; }, 1000), 0) << "the start kills the first pilot";
+    frames(1);
+    ASSERT_NE(lives().spawnZone.get(), nullptr);
+    const Vec3 marked = lives().spawnZone->position();
+    ASSERT_GT(framesUntil([&] { return lives().player.get() != first.get(); }, GameOverPlayerDead{}.RESPAWN_TIME), 0);
+    const Vec3 at = lives().player->position();
+    EXPECT_LT((at - marked).xy().length(), 0.02f) << "he appears where the spawn zone grew";
+    EXPECT_NEAR(at.x, start.x, 1e-3f);
+    EXPECT_GT(at.y, start.y + 0.1f) << "lifted off the start";
+    EXPECT_LT(at.y, start.y + 2.0f) << "to the nearest safe point, not anywhere above";
+    const int balloons = player().balloonCount();
+    for (int step = 1; step <= GameOverPlayerDead::SAFE_SPAWN_STEPS; ++step) {
+        frames(1);
+        ASSERT_FALSE(player().isPlayerDead) << "step " << step;
+        ASSERT_EQ(player().balloonCount(), balloons) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SafeSpawn,
+                         ::testing::Values(SafeSpawnCase{"RisingWater", "Lab_Water", nullptr},
+                                           SafeSpawnCase{"Spikes", "Lab_Hazards", "SpikesFloor"}),
+                         [](const ::testing::TestParamInfo<SafeSpawnCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 }  // namespace
