@@ -53,6 +53,7 @@ private:
         sqlite3_file base;
         sqlite3_file* real;  // the layer below's file, placed right after this one
         std::string* name;
+        bool shmMapped;
     };
 
     static FaultVfs*& current() {
@@ -87,6 +88,7 @@ private:
         ours->base.pMethods = nullptr;
         ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
         ours->name = nullptr;
+        ours->shmMapped = false;
         if (me.mode_ == Mode::ReadOnly && name != nullptr && (flags & SQLITE_OPEN_READWRITE) != 0) {
             int exists = 0;
             me.below_->xAccess(me.below_, name, SQLITE_ACCESS_EXISTS, &exists);
@@ -156,7 +158,14 @@ private:
         m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
         m.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
         m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-            return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+            // A full disk cannot give a new journal index its room; one mapped before stays.
+            if (self().mode_ == Mode::Full && !file(f)->shmMapped) {
+                errno = self().lastErrno_ = ENOSPC;
+                return SQLITE_IOERR_SHMSIZE;
+            }
+            const int rc = real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+            if (rc == SQLITE_OK) file(f)->shmMapped = true;
+            return rc;
         };
         m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
             return real(f)->pMethods->xShmLock(real(f), at, n, flags);

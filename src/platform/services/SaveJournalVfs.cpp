@@ -183,7 +183,10 @@ sqlite3_io_methods methodsOfVersion(int version) {
     return m;
 }
 
-const sqlite3_io_methods METHODS[3] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};
+const sqlite3_io_methods& methodsFor(int version) {
+    static const sqlite3_io_methods methods[3] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};
+    return methods[version - 1];
+}
 
 int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ShimFile* s = shim(file);
@@ -204,7 +207,7 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     if ((flags & SQLITE_OPEN_WAL) != 0 && name != nullptr) s->stamp = sqlite3_mprintf("%s-owner", name);
     int version = s->real->pMethods->iVersion;
     version = version < 1 ? 1 : (version > 3 ? 3 : version);
-    s->base.pMethods = &METHODS[version - 1];
+    s->base.pMethods = &methodsFor(version);
     return SQLITE_OK;
 }
 
