@@ -427,7 +427,7 @@ def draw_sprites():
     # round windows up the tower, showing the sea at dusk
     for i, (x, y) in enumerate([(170, 1250), (630, 1010), (170, 770), (630, 530), (170, 330)]):
         body += (f'<circle cx="{x}" cy="{y}" r="58" fill="#F6B26B" stroke="#3C4654" stroke-width="12"/>'
-                 f'<rect x="{x - 58}" y="{y + 12}" width="116" height="46" fill="#3D6E9E" clip-path="none" opacity="0.9"/>'
+                 f'<path d="M{x - 57},{y + 12} A58,58 0 0,0 {x + 57},{y + 12} Z" fill="#3D6E9E" opacity="0.9"/>'
                  f'<path d="M{x - 58},{y} H{x + 58} M{x},{y - 58} V{y + 58}" stroke="#3C4654" stroke-width="8"/>\n')
     # the lamp room: glass, the great lamp and its beams
     body += '<path d="M400,120 L-100,40 L-100,260 Z M400,120 L900,40 L900,260 Z" fill="#FFF3B0" opacity="0.35"/>\n'

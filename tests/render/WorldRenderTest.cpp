@@ -157,6 +157,18 @@ TEST_F(WorldRender, ABackdropThatCoversTheViewFillsTheBandsOfAnyWindowShape) {
     }
 }
 
+// A sprite larger on screen than the largest raster is still drawn at its world size, from a
+// raster stretched to it (a tall backdrop on a big screen must not shrink about its centre).
+TEST_F(WorldRender, ASpriteLargerThanTheLargestRasterStillCoversItsWorldSize) {
+    // 100 units tall at 50 pixels a unit, its bottom edge at y = 4 (a quarter up the view).
+    auto engine = load({camera(), spriteObject("Tower", "red", {10, 54, 0}, {{"size", {2, 100}}})});
+    const Picture picture = draw(*engine);
+    EXPECT_TRUE(picture.at(200, 20).near(testing::RED)) << picture.at(200, 20);
+    EXPECT_TRUE(picture.at(200, 140).near(testing::RED)) << picture.at(200, 140);
+    EXPECT_TRUE(picture.at(200, 160).near(testing::BLACK)) << "below the sprite's bottom edge: " << picture.at(200, 160);
+    EXPECT_TRUE(picture.at(100, 100).near(testing::BLACK)) << "beside it: " << picture.at(100, 100);
+}
+
 TEST_F(WorldRender, ARepeatedTileGoesOnToTheScreensEdgesInItsDirectionsOnly) {
     // A red ground tile at the playfield's lower left corner, repeated down (as blue earth) and
     // left; a green wall tile at its upper right, repeated up. On a tall and on a wide screen.

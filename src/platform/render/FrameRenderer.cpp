@@ -342,7 +342,9 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
     if (!raster || !raster->texture) return;
     const bool flipX = sprite.flipX != place.mirrored;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool exact = raster->width == rasterWidth && raster->height == rasterHeight;
+    // A raster capped at the largest side is stretched to the sprite's size, never drawn at its own.
+    const bool capped = rasterWidth != std::lround(width) || rasterHeight != std::lround(height);
+    const bool exact = !capped && raster->width == rasterWidth && raster->height == rasterHeight;
     const float drawnWidth = exact ? static_cast<float>(raster->width) : width;
     const float drawnHeight = exact ? static_cast<float>(raster->height) : height;
     if (!turned && flip == 0) {
