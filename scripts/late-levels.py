@@ -508,13 +508,22 @@ def draw_sprites():
                     [(random.Random(i).uniform(0, 800), random.Random(i + 99).uniform(0, 1150)) for i in range(70)])
     body += '<path d="M520,80 L470,260 L520,250 L450,460 L560,220 L505,232 L560,80 Z" fill="#FFE45C" stroke="#FFF6B0" stroke-width="4"/>\n'
     body += '<path d="M130,300 L100,420 L130,414 L92,540 L160,380 L128,386 L160,300 Z" fill="#FFE45C" opacity="0.8"/>\n'
-    # the cliff and its windmill
-    body += '<path d="M0,1200 L0,760 Q120,700 260,720 L330,760 L330,1200 Z" fill="#2B3440"/>'
-    body += '<path d="M150,720 L170,560 L230,560 L250,720 Z" fill="#5A5048"/><path d="M160,560 L200,520 L240,560 Z" fill="#3A302A"/>'
-    body += '<g transform="translate(200 560) rotate(20)" fill="#D8CCB8" stroke="#3A302A" stroke-width="4">'
+    # the grey sea under the storm, whitecaps on it
+    body += '<rect x="0" y="1010" width="800" height="190" fill="#33475A"/>'
+    body += "".join(f'<path d="M{x},{y} q14,-10 28,0" stroke="#B8C6D4" stroke-width="4" fill="none" opacity="0.7"/>'
+                    for x, y in [(380, 1040), (470, 1070), (560, 1035), (640, 1100), (420, 1130), (700, 1060)])
+    # a bolt striking the sea where the pilot starts
+    body += ('<path d="M620,780 L598,870 L620,865 L590,1010 L650,860 L626,865 L648,780 Z" fill="#FFE45C" '
+             'stroke="#FFF6B0" stroke-width="3" opacity="0.55"/>\n')
+    # the cliff and its windmill, its sails turning in the wind
+    body += '<path d="M0,1200 L0,960 Q120,900 260,920 L330,960 L330,1200 Z" fill="#2B3440"/>'
+    body += '<g transform="translate(200 920) scale(0.6) translate(-200 -920)">'
+    body += '<path d="M150,920 L170,760 L230,760 L250,920 Z" fill="#4E463F"/><path d="M160,760 L200,720 L240,760 Z" fill="#2E2622"/>'
+    body += '<rect x="188" y="860" width="24" height="40" fill="#D9B45A"/>'
+    body += '<g transform="translate(200 760) rotate(20)" fill="#8C8478" stroke="#2E2622" stroke-width="4">'
     body += ''.join(f'<rect x="-12" y="-150" width="24" height="140" transform="rotate({a})"/>' for a in (0, 90, 180, 270))
-    body += '</g><circle cx="200" cy="560" r="12" fill="#3A302A"/>\n'
-    body += '<path d="M800,1200 L800,900 Q700,870 620,900 L560,960 L560,1200 Z" fill="#27303B"/>\n'
+    body += '</g><circle cx="200" cy="760" r="12" fill="#2E2622"/></g>\n'
+    body += '<path d="M800,1200 L800,980 Q700,950 620,980 L560,1040 L560,1200 Z" fill="#27303B"/>\n'
     write_sprite("storm_sky", svg(W, H, body, gradient("sky", [(0, "#1E2636"), (0.6, "#3E4C62"), (1, "#5C6B80")])))
     skin_tiles("storm", "#55685A", "#3A4A3E", [(0, "#3E4650"), (1, "#1E242B")], "#2C333B", "#7B8794", "#525C68",
                "#2A3038", "#49525D", "#2E353E")

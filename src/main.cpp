@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
     command.options.contentDir = ZEPLARA_CONTENT_DIR;
     std::string usageError;
     if (!zeplara::parseCommandLine(argc - 1, argv + 1, command, usageError)) {
-        std::cerr << "zeplara: " << usageError << "\n" << zeplara::commandLineUsage();
+        std::cerr << "zeplara: " << zeplara::messageText(usageError) << "\n" << zeplara::commandLineUsage();
         return 2;
     }
     if (command.help) return std::cout << zeplara::commandLineUsage(), 0;
     if (!zeplara::applyInputHeader(command, usageError)) {
-        std::cerr << "zeplara: " << usageError << "\n";
+        std::cerr << "zeplara: " << zeplara::messageText(usageError) << "\n";
         return 2;
     }
     zeplara::RunOptions& options = command.options;
@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!zeplara::saveScreenshot(runner.engine(), options.screenshotFile, options.windowWidth,
                                      options.windowHeight, error)) {
-            std::cerr << "zeplara: screenshot: " << error << "\n";
+            std::cerr << "zeplara: screenshot: " << zeplara::messageText(error) << "\n";
             ok = false;
         }
     }
     std::string recordError;
     if (!runner.writeRecord(recordError)) {
-        std::cerr << "zeplara: " << recordError << "\n";
+        std::cerr << "zeplara: " << zeplara::messageText(recordError) << "\n";
         ok = false;
     }
     const std::string text = runner.summaryText();

@@ -40,11 +40,11 @@ void finishRun(WindowedRun& run) {
     GameWindow& window = run.window;
     const std::string& error = run.error;
     if (!error.empty()) {
-        std::cerr << "zeplara: " << error << "\n";
+        std::cerr << "zeplara: " << messageText(error) << "\n";
         run.code = 1;
     }
     if (!window.error().empty()) {
-        std::cerr << "zeplara: " << window.error() << "\n";
+        std::cerr << "zeplara: " << messageText(window.error()) << "\n";
         run.code = 1;
     }
     const std::string summary =
@@ -54,7 +54,7 @@ void finishRun(WindowedRun& run) {
     window.detach();
     std::string recordError;
     if (run.bot && !run.options.recordFile.empty() && !run.bot->write(run.options.recordFile, window.gameFrames(), recordError)) {
-        std::cerr << "zeplara: " << recordError << "\n";
+        std::cerr << "zeplara: " << messageText(recordError) << "\n";
         run.code = 1;
     }
     if (!writeSummary(summary, run.options.summaryFile)) {
@@ -78,7 +78,7 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     shape.width = options.windowWidth;
     shape.height = options.windowHeight;
     if (!window.open(shape, error)) {
-        std::cerr << "zeplara: " << error << "\n";
+        std::cerr << "zeplara: " << messageText(error) << "\n";
         return 1;
     }
     run->engine = std::make_unique<Engine>(options.contentDir);
@@ -86,11 +86,11 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     Engine::setCurrent(&engine);
     engine.random().setSeed(options.seed);
     if (!engine.loadContent()) {
-        std::cerr << "zeplara: " << engine.lastError() << "\n";
+        std::cerr << "zeplara: " << messageText(engine.lastError()) << "\n";
         return 1;
     }
     if (!options.inputFile.empty() && !run->script.load(options.inputFile, error)) {
-        std::cerr << "zeplara: " << error << "\n";
+        std::cerr << "zeplara: " << messageText(error) << "\n";
         return 1;
     }
     run->services = GameServices::startRun(engine, options);
@@ -131,7 +131,7 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine.loadSceneNow(std::stoi(scene)) : engine.loadSceneNow(scene);
     if (!loaded) {
-        std::cerr << "zeplara: " << engine.lastError() << "\n";
+        std::cerr << "zeplara: " << messageText(engine.lastError()) << "\n";
         run->code = 1;
         finishRun(*run);
     } else {

@@ -16,6 +16,8 @@
 
 namespace zeplara {
 
+std::string messageText(const std::string& message) { return printableText(message, MAX_MESSAGE_BYTES); }
+
 HeadlessRunner::HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
 
 HeadlessRunner::~HeadlessRunner() {
@@ -30,13 +32,14 @@ bool HeadlessRunner::start() {
     engine_ = std::make_unique<Engine>(options_.contentDir);
     Engine::setCurrent(engine_.get());
     engine_->random().setSeed(options_.seed);
-    // Messages quote files and the command line; they reach stderr and the summary as UTF-8.
+    // Messages quote files and the command line; they reach the terminal and the summary as
+    // one line of UTF-8 without control bytes, and never grow with the input.
     if (!options_.inputFile.empty() && !script_.load(options_.inputFile, error_)) {
-        error_ = validUtf8(error_);
+        error_ = messageText(error_);
         return false;
     }
     if (!engine_->loadContent()) {
-        error_ = validUtf8(engine_->lastError());
+        error_ = messageText(engine_->lastError());
         return false;
     }
     services_ = GameServices::startRun(*engine_, options_);
@@ -46,7 +49,7 @@ bool HeadlessRunner::start() {
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
     const bool loaded = isIndex ? engine_->loadSceneNow(std::stoi(scene)) : engine_->loadSceneNow(scene);
     if (!loaded) {
-        error_ = validUtf8(engine_->lastError());
+        error_ = messageText(engine_->lastError());
         return false;
     }
     return true;
@@ -112,11 +115,11 @@ bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error)
 
 bool HeadlessRunner::advance() {
     if (bot_ && !bot_->apply(*engine_, frame_, error_)) {
-        error_ = validUtf8(error_);
+        error_ = messageText(error_);
         return false;
     }
     if (!script_.applyDue(*engine_, frame_, error_)) {
-        error_ = validUtf8(error_);
+        error_ = messageText(error_);
         return false;
     }
     engine_->runOneFrame(Time::STEP_SECONDS);

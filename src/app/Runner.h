@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,11 @@ private:
     InputScript script_;
     size_t next_ = 0;
 };
+
+// The longest a run's error may be; every quoted part of it is shorter still.
+constexpr std::size_t MAX_MESSAGE_BYTES = 2000;
+// A message as a run reports it: valid UTF-8, control bytes written out, at most MAX_MESSAGE_BYTES.
+std::string messageText(const std::string& message);
 
 // Writes `text` to `file` (nothing when `file` is empty), closed and checked: a full disk
 // shows only when the last bytes go out.

@@ -427,9 +427,10 @@ struct ProgramResult {
     std::string output;  // stdout and stderr
 };
 
-ProgramResult runProgram(const std::string& arguments) {
+// With `program` false, `arguments` hold the whole command.
+ProgramResult runProgram(const std::string& arguments, bool program = true) {
     ProgramResult result;
-    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = (program ? std::string(ZEPLARA_BINARY) + " " : std::string()) + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
@@ -438,6 +439,48 @@ ProgramResult runProgram(const std::string& arguments) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+// A content folder, a build list entry or a scene name may be any bytes of any length: the
+// message names them by a short escaped excerpt that keeps the file's own name.
+TEST(ContentFaults, MessagesQuoteLongOrHostileNamesAsShortEscapedExcerpts) {
+    TestContent content;
+    content.scene("S", {{{"name", "A"}}});
+    const std::string hostile = "\x1b[2J\x07" + std::string(5000, 'N');
+    json list = {{"version", 1}, {"scenes", {{{"name", "S"}, {"file", "scenes/S.json"}}, {{"name", hostile}, {"file", "scenes/" + hostile + ".json"}}}}};
+    content.write("build.json", list.dump());
+    const std::string data = " --data " + content.dir() + "/data";
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"content folder", "--headless --steps 1 --content $'/nowhere/\\x1b[2J" + std::string(100000, 'C') + "'" + data, "/build.json: cannot be opened"},
+        {"build list entry", "--headless --steps 1 --scene 1 --content " + content.dir() + data, ".json: cannot be opened"},
+        {"scene name", "--headless --steps 1 --scene $'\\x1b[2J" + std::string(100000, 'S') + "' --content " + content.dir() + data, "is not in the build list"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = runProgram("bash -c \"" + std::string(ZEPLARA_BINARY) + " " + c.arguments + " > /dev/null\"", false);
+        EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.output.substr(0, 600);
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << c.name << ": " << result.output.substr(0, 600);
+        EXPECT_LT(result.output.size(), 1500u) << c.name << ": " << result.output.substr(0, 600);
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << c.name;
+        EXPECT_EQ(result.output.find('\x07'), std::string::npos) << c.name;
+        EXPECT_NE(result.output.find("\\x1b[2J"), std::string::npos) << c.name << ": " << result.output.substr(0, 600);
+    }
+}
+
+TEST(ContentFaults, APathIsShortenedAroundItsMiddleKeepingTheFileName) {
+    const std::string path = "/data/" + std::string(1000, 'd') + "/\x1b" + std::string(1000, 'e') + "/settings.json";
+    const std::string shown = printablePath(path);
+    EXPECT_LE(shown.size(), 243u);
+    EXPECT_EQ(shown.rfind("/data/dd", 0), 0u) << shown;
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 14), "/settings.json") << shown;
+    EXPECT_EQ(printablePath("/short/\x1b.json"), "/short/\\x1b.json");
+    EXPECT_EQ(printablePath(std::string(300, 'a') + "\xC3\xA9z", 240).substr(0, 3), "aaa");
+    EXPECT_TRUE(isValidUtf8(printablePath(std::string(300, 'a') + "\xC3\xA9" + std::string(159, 'z'), 240)));
 }
 
 TEST(ContentFaults, TheProgramReportsAnOverflowingNumberAndStartsDespiteDamagedSettings) {

@@ -128,6 +128,16 @@ TEST_F(DeploymentSettingsTest, BadValuesFallBackToTheirDefaultsAndNameOnlyTheirS
     EXPECT_EQ(log.find("S3cretPassw0rd"), std::string::npos) << log;
 }
 
+TEST_F(DeploymentSettingsTest, APrivacyLinkThatIsNoAddressIsRefused) {
+    for (const char* link : {"http://[::1", "https://\xC3\xBCn\xC3\xAF.example/\xC3\xA9", "https://user@example.com/"}) {
+        SCOPED_TRACE(link);
+        writeSettings(nlohmann::json({{"privacyUrl", link}}).dump());
+        EXPECT_EQ(load().privacyUrl(), "");
+    }
+    writeSettings(nlohmann::json({{"privacyUrl", "https://[2001:db8::1]:8443/privacy"}}).dump());
+    EXPECT_EQ(load().privacyUrl(), "https://[2001:db8::1]:8443/privacy");
+}
+
 TEST_F(DeploymentSettingsTest, AStoreLinkIsTakenWhenTheStorePageOpenerWouldOpenIt) {
     const std::string fallback = "https://play.google.com/store/apps/details?id=com.zeplara.game";
     const struct {
@@ -141,6 +151,8 @@ TEST_F(DeploymentSettingsTest, AStoreLinkIsTakenWhenTheStorePageOpenerWouldOpenI
         {"market:details?id=com.zeplara.game", false},
         {"marketplace://details?id=com.zeplara.game", false},
         {"ftp://example.com/zeplara", false},
+        {"http://[::1", false},
+        {"https://\xC3\xBCn\xC3\xAF.example/\xC3\xA9", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -206,7 +218,7 @@ TEST_F(DeploymentSettingsTest, TheCheatsConditionNeedsThePressesAndBothVolumes) 
 
 TEST(WebAddressTest, OnlyHttpAndHttpsAddressesWithAHostPass) {
     struct Case {
-        const char* address;
+        std::string address;
         bool ok;
     };
     const Case CASES[] = {
@@ -222,8 +234,70 @@ TEST(WebAddressTest, OnlyHttpAndHttpsAddressesWithAHostPass) {
         {"https://example.com/a b", false},
         {"https://example.com/\n--option", false},
         {"", false},
+        // The host: a DNS name of ASCII labels, an IPv4 address or a bracketed IPv6 one.
+        {"http://[::1", false},
+        {"http://[::1]", true},
+        {"http://[::1]:8080/events", true},
+        {"http://[2001:db8:0:0:0:0:2:1]/", true},
+        {"http://[::ffff:192.0.2.1]/", true},
+        {"http://[1::2::3]/", false},
+        {"http://[::g]/", false},
+        {"http://[1:2:3:4:5:6:7:8:9]/", false},
+        {"http://[::1]x/", false},
+        {"http://::1/", false},
+        {"https://\xC3\xBCn\xC3\xAF.example/\xC3\xA9", false},
+        {"https://xn--n-eha2c.example/%C3%A9", true},
+        {"https://-bad.example/", false},
+        {"https://a..b/", false},
+        {"https://exa_mple.com/", false},
+        {"https://1.2.3.4/", true},
+        {"https://256.1.1.1/", false},
+        {"https://1.2.3/", false},
+        {"https://" + std::string(64, 'a') + ".example/", false},
+        {"https://user@example.com/", false},
+        {"https://example.com\\@evil.example/", false},
+        // The port: 1 to 65535, never empty.
+        {"http://example.com:443/", true},
+        {"http://example.com:/", false},
+        {"http://example.com:0/", false},
+        {"http://example.com:65536/", false},
+        {"http://example.com:80x/", false},
+        // The rest: the characters an address holds, anything else percent-encoded.
+        {"https://example.com/a%20b?q=1&r=a:b@c#top", true},
+        {"https://example.com/a%2", false},
+        {"https://example.com/a%zz", false},
+        {"https://example.com/#a#b", false},
+        {"https://example.com/\"quoted\"", false},
+        {"https://example.com/<tag>", false},
+        {"https://example.com/" + std::string(2040, 'a'), false},
     };
-    for (const Case& c : CASES) EXPECT_EQ(isWebAddress(c.address), c.ok) << c.address;
+    for (const Case& c : CASES) EXPECT_EQ(isWebAddress(c.address), c.ok) << c.address.substr(0, 80);
+}
+
+TEST(WebAddressTest, StoreAddressesAreParsedTheSameWayInTheirOwnScheme) {
+    struct Case {
+        const char* address;
+        const char* scheme;
+        bool ok;
+    };
+    const Case CASES[] = {
+        {"market://details?id=com.zeplara.game", "market", true},
+        {"MARKET://details?id=com.zeplara.game", "market", true},
+        {"market://details?id=com.zeplara.game", "", false},
+        {"market://details?id=com.zeplara.game", "itms-apps", false},
+        {"market://", "market", false},
+        {"market://details?id=a b", "market", false},
+        {"market://[::1?id=a", "market", false},
+        {"market://d\xC3\xA9tails?id=a", "market", false},
+        {"https://example.com/", "market", false},
+    };
+    for (const Case& c : CASES) EXPECT_EQ(isStoreAddress(c.address, c.scheme), c.ok) << c.address << " " << c.scheme;
+    const auto parsed = parseWebAddress("HTTP://[::1]:8080/a?b#c");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->scheme, "http");
+    EXPECT_EQ(parsed->host, "::1");
+    EXPECT_EQ(parsed->port, 8080);
+    EXPECT_EQ(parsed->rest, "/a?b#c");
 }
 
 }  // namespace

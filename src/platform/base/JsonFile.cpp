@@ -46,24 +46,26 @@ bool parse(const std::string& text, const std::string& name, nlohmann::json& out
 }
 
 bool read(const std::string& path, nlohmann::json& out, std::string& error, Quote quote) {
+    // The path may come from the command line or a content file: any bytes, any length.
+    const std::string shown = printablePath(path);
     std::error_code failure;
     if (!std::filesystem::is_regular_file(path, failure)) {
-        error = path + (std::filesystem::exists(path, failure) ? ": not a file" : ": cannot be opened");
+        error = shown + (std::filesystem::exists(path, failure) ? ": not a file" : ": cannot be opened");
         return false;
     }
     const auto size = std::filesystem::file_size(path, failure);
     if (failure || size > MAX_BYTES) {
-        error = path + (failure ? ": cannot read its size" : ": larger than " + std::to_string(MAX_BYTES >> 20) + " MB");
+        error = shown + (failure ? ": cannot read its size" : ": larger than " + std::to_string(MAX_BYTES >> 20) + " MB");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot be opened";
+        error = shown + ": cannot be opened";
         return false;
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    return parse(buffer.str(), path, out, error, quote);
+    return parse(buffer.str(), shown, out, error, quote);
 }
 
 std::string quote(const nlohmann::json& value, std::size_t maxBytes) {

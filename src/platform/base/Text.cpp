@@ -83,4 +83,14 @@ std::string printableText(std::string_view text, std::size_t maxBytes) {
     return out;
 }
 
+std::string printablePath(std::string_view path, std::size_t maxBytes) {
+    const std::string whole = printableText(path, std::string::npos);
+    if (whole.size() <= maxBytes) return whole;
+    // Cut on character boundaries: a UTF-8 continuation byte never starts the kept end.
+    const std::size_t headBytes = maxBytes / 3;
+    std::size_t tailStart = whole.size() - (maxBytes - headBytes);
+    while (tailStart < whole.size() && (static_cast<unsigned char>(whole[tailStart]) & 0xC0) == 0x80) ++tailStart;
+    return printableText(whole, headBytes) + whole.substr(tailStart);
+}
+
 }  // namespace zeplara

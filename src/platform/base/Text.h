@@ -17,4 +17,8 @@ std::string validUtf8(std::string_view text);
 // one quoted name can never flood or forge a line of the log.
 std::string printableText(std::string_view text, std::size_t maxBytes = 80);
 
+// A file's path as a message shows it: escaped like printableText, and when longer than
+// `maxBytes`, its start and its end (where the file's own name stands) around "...".
+std::string printablePath(std::string_view path, std::size_t maxBytes = 240);
+
 }  // namespace zeplara

@@ -194,9 +194,10 @@ bool ContentLoader::readJson(const std::string& path, json& out, std::string& er
 }
 
 bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& error) {
-    const std::string file = engine_.contentDir() + "/build.json";
+    const std::string path = engine_.contentDir() + "/build.json";
+    const std::string file = printablePath(path);
     json document;
-    if (!readJson(file, document, error)) return false;
+    if (!readJson(path, document, error)) return false;
     try {
         checkVersion(document, file);
         checkTopKeys(document, file, {"version", "scenes"});
@@ -227,9 +228,10 @@ bool ContentLoader::loadBuildList(std::vector<SceneEntry>& out, std::string& err
 }
 
 bool ContentLoader::loadLayers(std::vector<std::string>& names, std::string& error) {
-    const std::string file = engine_.contentDir() + "/layers.json";
+    const std::string path = engine_.contentDir() + "/layers.json";
+    const std::string file = printablePath(path);
     json document;
-    if (!readJson(file, document, error)) return false;
+    if (!readJson(path, document, error)) return false;
     try {
         checkVersion(document, file);
         checkTopKeys(document, file, {"version", "layers", "noContact"});
@@ -267,9 +269,10 @@ bool ContentLoader::loadLayers(std::vector<std::string>& names, std::string& err
 
 bool ContentLoader::loadScene(const SceneEntry& entry, std::vector<std::unique_ptr<GameObject>>& roots,
                               std::string& error) {
-    const std::string file = engine_.contentDir() + "/" + entry.file;
+    const std::string path = engine_.contentDir() + "/" + entry.file;
+    const std::string file = printablePath(path);
     json document;
-    if (!readJson(file, document, error)) return false;
+    if (!readJson(path, document, error)) return false;
     Context context;
     context.file = file;
     std::vector<std::unique_ptr<GameObject>> built;
@@ -296,9 +299,10 @@ std::unique_ptr<ObjectTemplate> ContentLoader::loadTemplate(const std::string& n
         error = "template " + nameText(name) + " contains itself";
         return nullptr;
     }
-    const std::string file = engine_.contentDir() + "/templates/" + name + ".json";
+    const std::string path = engine_.contentDir() + "/templates/" + name + ".json";
+    const std::string file = printablePath(path);
     json document;
-    if (!readJson(file, document, error)) return nullptr;
+    if (!readJson(path, document, error)) return nullptr;
     templatesLoading_.insert(name);
     Context context;
     context.file = file;

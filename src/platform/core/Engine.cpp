@@ -62,7 +62,7 @@ int Engine::layerIndex(const std::string& name) const {
 void Engine::loadScene(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        Log::error("Scene '" + printableText(name, 100) + "' is not in the build list; staying in '" + activeSceneName_ + "'");
+        Log::error("Scene '" + printableText(name, 100) + "' is not in the build list; staying in '" + printableText(activeSceneName_, 100) + "'");
         return;
     }
     pendingScene_ = index;
@@ -71,7 +71,7 @@ void Engine::loadScene(const std::string& name) {
 void Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         Log::error("Scene index " + std::to_string(buildIndex) + " is not in the build list; staying in '" +
-                   activeSceneName_ + "'");
+                   printableText(activeSceneName_, 100) + "'");
         return;
     }
     pendingScene_ = buildIndex;
@@ -80,7 +80,7 @@ void Engine::loadScene(int buildIndex) {
 bool Engine::loadSceneNow(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        lastError_ = "Scene '" + printableText(name, 100) + "' is not in the build list (" + contentDir_ + "/build.json)";
+        lastError_ = "Scene '" + printableText(name, 100) + "' is not in the build list (" + printablePath(contentDir_ + "/build.json") + ")";
         Log::error(lastError_);
         return false;
     }
@@ -89,7 +89,7 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 bool Engine::loadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list (" + contentDir_ + "/build.json)";
+        lastError_ = "Scene index " + std::to_string(buildIndex) + " is not in the build list (" + printablePath(contentDir_ + "/build.json") + ")";
         Log::error(lastError_);
         return false;
     }
@@ -102,7 +102,7 @@ bool Engine::switchScene(int buildIndex) {
     std::string error;
     if (!loader_->loadScene(entry, staged, error)) {
         lastError_ = error;
-        Log::error("Scene '" + entry.name + "' not loaded: " + error);
+        Log::error("Scene '" + printableText(entry.name, 100) + "' not loaded: " + error);
         return false;
     }
     unloadScene();

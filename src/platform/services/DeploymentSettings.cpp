@@ -103,16 +103,9 @@ using Check = bool (*)(const std::string&);
 
 bool isOptionalWebAddress(const std::string& value) { return value.empty() || isWebAddress(value); }
 bool isOptionalFeedbackUri(const std::string& value) { return value.empty() || isFeedbackUri(value); }
-// A web page, or the store's own page: its scheme, then something the launcher cannot misread
-// (no blanks or control characters).
+// A web page, or the store's own page in its scheme.
 bool isStoreLinkValue(const std::string& value) {
-    if (isWebAddress(value)) return true;
-    const std::string prefix = std::string(DeploymentSettings::STORE_SCHEME) + "://";
-    if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return false;
-    for (const char c : value) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    }
-    return true;
+    return isWebAddress(value) || isStoreAddress(value, DeploymentSettings::STORE_SCHEME);
 }
 
 // One string setting: where it is read from and what it must look like. A rejected value is
@@ -135,7 +128,7 @@ std::optional<nlohmann::json> readFile(const std::filesystem::path& file) {
         return std::nullopt;
     }
     if (root.is_object()) return root;
-    Log::warning("settings: " + file.string() + " is not a JSON object; using defaults");
+    Log::warning("settings: " + printablePath(file.string()) + " is not a JSON object; using defaults");
     return std::nullopt;
 }
 
@@ -154,7 +147,7 @@ void reportUnknownKeys(const nlohmann::json& root, const std::filesystem::path& 
     if (unknown == 0) return;
     if (unknown > NAMED) named += " and " + std::to_string(unknown - NAMED) + " more";
     Log::warning("settings: " + std::string(unknown == 1 ? "unknown key " : "unknown keys ") + named + " in " +
-                 printableText(file.string(), 200) + " ignored");
+                 printablePath(file.string()) + " ignored");
 }
 
 }  // namespace
@@ -198,7 +191,7 @@ DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, c
         for (const auto& setting : strings) {
             const auto it = root->find(setting.fileKey);
             if (it == root->end()) continue;
-            const std::string origin = std::string("\"") + setting.fileKey + "\" in " + file.string();
+            const std::string origin = std::string("\"") + setting.fileKey + "\" in " + printablePath(file.string());
             if (!it->is_string()) {
                 Log::warning("settings: " + origin + " must be a string; using the default");
                 continue;
@@ -207,7 +200,7 @@ DeploymentSettings DeploymentSettings::load(const std::filesystem::path& file, c
         }
         if (const auto it = root->find("cheats"); it != root->end()) {
             if (!cheatsFromJson(*it, settings.cheats_)) {
-                Log::warning("settings: \"cheats\" in " + file.string() +
+                Log::warning("settings: \"cheats\" in " + printablePath(file.string()) +
                              " is not a valid condition; cheats stay off");
                 settings.cheats_ = {};
             }

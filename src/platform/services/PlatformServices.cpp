@@ -25,21 +25,6 @@ bool PlatformServices::openUrl(const std::string& url) {
     return record(url, launchUrl(url));
 }
 
-namespace {
-
-// "scheme://rest" with a non-empty rest and nothing a launcher could misread: no blanks or
-// control characters.
-bool isStoreAddress(const std::string& url, const std::string& scheme) {
-    if (scheme.empty()) return false;
-    const std::string prefix = scheme + "://";
-    if (url.size() <= prefix.size() || url.compare(0, prefix.size(), prefix) != 0) return false;
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void PlatformServices::configureStorePage(std::string link, std::string storeScheme) {
     storeLink_ = std::move(link);
