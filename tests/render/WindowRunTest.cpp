@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/KeyValueStore.h"
+#include "support/RunBinary.h"
 
 namespace zeplara {
 namespace {
@@ -51,7 +52,7 @@ protected:
     }
     // Runs a shell command line on a virtual display of its own; returns its exit status.
     static int onDisplay(const std::string& command) {
-        return std::system(("xvfb-run -a -s '-screen 0 1280x720x24' " + command + " > /dev/null 2>&1").c_str());
+        return std::system((testing::onVirtualDisplay() + command + " > /dev/null 2>&1").c_str());
     }
 
     fs::path folder;
