@@ -251,6 +251,11 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
         } else {
             waypoint = at.y <= pastBelow ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
         }
+        // A way past one box that ends inside another: the other way round it.
+        if (!overOrUnder && insideAny(rects, waypoint)) {
+            const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
+            if (!insideAny(rects, other)) waypoint = other;
+        }
         if (distance(waypoint, target) < 0.02f) break;
         target = waypoint;
     }

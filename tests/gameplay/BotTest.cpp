@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays, ::testing::Values(SceneCase{"Level_1"
 #else
 INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
                          ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Level_2", true}, SceneCase{"Level_3", true},
-                                           SceneCase{"Level_5", true}, SceneCase{"Level_11", true}, SceneCase{"Level_12", true},
+                                           SceneCase{"Level_5", true}, SceneCase{"Level_9", true}, SceneCase{"Level_11", true},
                                            SceneCase{"Level_13", true}, SceneCase{"Level_14", true},
                                            SceneCase{"Tutorial", true},
                                            SceneCase{"Lab_Crates", true}, SceneCase{"Lab_Water", true},
