@@ -91,6 +91,12 @@ public:
 
     bool run();
     const std::vector<Play>& plays() const { return plays_; }
+    // The plays and then what was owned at the end, for the plot.
+    std::vector<Play> curve() const {
+        std::vector<Play> out = plays_;
+        out.push_back(finalState_);
+        return out;
+    }
     int playsToLevels() const { return playsToLevels_; }
     int playsToUpgrades() const { return playsToUpgrades_; }
     const std::string& error() const { return error_; }
@@ -122,6 +128,7 @@ private:
     int framesInScene_ = 0;
     int shopPending_ = -1;
     std::vector<bool> shopTried_;
+    Play finalState_;
 };
 
 bool Career::click(Engine& engine, const std::string& path) {
@@ -290,6 +297,15 @@ bool Career::run() {
         error_ = runner.error();
         return false;
     }
+    const auto closing = [this] {
+        // The plot's last point: what is owned once the last play's money is spent.
+        Play end;
+        end.level = -1;
+        end.money = GameStatus::getMoneyAmount();
+        end.levelsOwned = levelsOwned();
+        end.upgradesOwned = upgradesOwned();
+        finalState_ = end;
+    };
     const long long frameCap = static_cast<long long>(options_.maxPlays) * (PLAY_FRAMES + 3000);
     for (long long frame = 0; frame < frameCap; ++frame) {
         Engine& engine = runner.engine();
@@ -317,6 +333,7 @@ bool Career::run() {
             if (static_cast<int>(plays_.size()) >= options_.maxPlays) break;
             if (playsToLevels_ >= 0 && (options_.levelsOnly || playsToUpgrades_ >= 0)) break;
         }
+        closing();
         ++framesInScene_;
         if (!error_.empty()) return false;
         if (scene.rfind("Level_", 0) == 0 || scene == GameController::TUTORIAL_SCENE) {
@@ -488,7 +505,7 @@ int main(int argc, char** argv) {
         }
         for (const auto& [level, count] : byLevel) std::printf(" Level_%d %d (%d won)", level + 1, count.first, count.second);
         std::printf("\n");
-        careers.emplace_back(name, career.plays());
+        careers.emplace_back(name, career.curve());
     }
     if (!options.plotFile.empty()) {
         if (drawPlot(careers, options.plotFile)) {

@@ -366,25 +366,33 @@ def skin_tiles(skin, top, top_dark, rock_stops, strata, plat_top, plat_body, pla
 
 
 def draw_sprites():
-    # ---- 9: the red canyon and its stone arch ----
+    # ---- 9: the jungle and its stepped temple ----
     W, H = 1600, 900
     body = '<rect width="1600" height="900" fill="url(#sky)"/>\n'
-    body += '<circle cx="1240" cy="190" r="70" fill="#FFF1C4" opacity="0.9"/>\n'
-    body += clouds(W, H, 9, 4, "#FFE9D0", 0.6)
-    body += mesas(W, 560, 91, "#D98A5C", 6)
-    # the arch: a great span of red stone across the middle of the canyon
-    body += ('<path d="M470,900 L500,470 Q520,330 800,310 Q1080,330 1100,470 L1130,900 L1030,900 L1010,520 '
-             'Q990,420 800,410 Q610,420 590,520 L570,900 Z" fill="#B4542E" stroke="#7E3419" stroke-width="6"/>\n')
-    body += '<path d="M520,470 Q800,380 1080,470" stroke="#CF6D40" stroke-width="10" fill="none" opacity="0.7"/>\n'
-    body += haze(W, H, "#FCE2B8", 0.35)
-    body += mesas(W, 700, 92, "#9C4426", 5)
-    body += haze(W, H, "#FCE2B8", 0.2)
-    body += ''.join(f'<path d="M{x},720 v-60 m0,20 h-14 v-22 m14,34 h14 v-30" stroke="#5E7D3A" stroke-width="9" '
-                    f'stroke-linecap="round" fill="none"/>' for x in (150, 380, 1290, 1480))
-    body += ridge(W, 780, 40, 8, 93, "#8A3A20")
-    write_sprite("canyon_sky", svg(W, H, body, gradient("sky", [(0, "#F7A35C"), (0.55, "#FCD59A"), (1, "#FBE9C6")])))
-    skin_tiles("canyon", "#E3A25E", "#B8703A", [(0, "#B5562F"), (1, "#6F2C14")], "#8E3A1C", "#E8B27A", "#B35A32",
-               "#6E2E16", "#A84C2A", "#7A3218")
+    body += clouds(W, H, 9, 4, "#F2FFF4", 0.55)
+    body += ridge(W, 520, 120, 14, 91, "#8CC5A0")
+    # the temple: five stepped tiers, a stair up the middle and a shrine on top
+    for k, (half, top) in enumerate([(330, 640), (270, 560), (210, 480), (150, 400), (95, 330)]):
+        body += f'<rect x="{800 - half}" y="{top}" width="{2 * half}" height="{(640 if k == 0 else top + 80) - top + 200}" fill="#7F8E74" stroke="#5D6B54" stroke-width="5"/>'
+    body += '<path d="M760,900 L760,330 L840,330 L840,900 Z" fill="#6D7A63"/>'
+    body += "".join(f'<path d="M760,{y} H840" stroke="#56624E" stroke-width="4"/>' for y in range(345, 900, 22))
+    body += '<rect x="730" y="250" width="140" height="80" fill="#6D7A63" stroke="#56624E" stroke-width="5"/>'
+    body += '<path d="M720,250 L800,205 L880,250 Z" fill="#56624E"/><rect x="785" y="272" width="30" height="58" fill="#2F3A2C"/>\n'
+    body += "".join(f'<path d="M{x},{y} q20,40 0,80 q-20,40 0,80" stroke="#4F8A3C" stroke-width="8" fill="none" opacity="0.8"/>'
+                    for x, y in [(560, 560), (1010, 500), (690, 420)])
+    body += haze(W, H, "#D8F0D8", 0.3)
+    # the canopy in front: round crowns of great trees
+    rnd = random.Random(92)
+    body += "".join(f'<circle cx="{rnd.uniform(0, 1600):.0f}" cy="{rnd.uniform(700, 800):.0f}" r="{rnd.uniform(70, 130):.0f}" fill="#3F7F4A"/>'
+                    for _ in range(14))
+    body += haze(W, H, "#D8F0D8", 0.15)
+    # lianas hanging from the top of the picture
+    body += "".join(f'<path d="M{x},0 q{18 if x % 2 else -18},{ln / 2} 0,{ln}" stroke="#2F6B3A" stroke-width="7" fill="none"/>'
+                    f'<circle cx="{x}" cy="{ln}" r="9" fill="#3F8A45"/>' for x, ln in [(90, 210), (260, 140), (1330, 190), (1510, 250)])
+    body += ridge(W, 820, 40, 10, 93, "#2E5E36")
+    write_sprite("jungle_sky", svg(W, H, body, gradient("sky", [(0, "#6FC2B4"), (0.6, "#BFE6CF"), (1, "#E2F4DC")])))
+    skin_tiles("jungle", "#5BA544", "#3C7A2E", [(0, "#6B5138"), (1, "#3A2A1B")], "#4D3A27", "#9FAF8E", "#6D7A63",
+               "#3F4A38", "#6F7E66", "#4B5745", grass_blades=True)
 
     # ---- 10: the quarry and its wooden crane ----
     body = '<rect width="1600" height="900" fill="url(#sky)"/>\n'
@@ -467,39 +475,32 @@ def draw_sprites():
     skin_tiles("harbour", "#B98550", "#7D5430", [(0, "#2E5A78"), (1, "#173246")], "#6B4A30", "#C89560", "#8C5E36",
                "#4E321C", "#6E4A2C", "#45301C", plank=True)
 
-    # ---- 13: the fairground and its Ferris wheel ----
+    # ---- 13: the balloon festival over the green hills ----
     body = '<rect width="1600" height="900" fill="url(#sky)"/>\n'
     body += clouds(W, H, 13, 6)
-    body += ridge(W, 700, 60, 6, 131, "#8ED07A")
-    cx, cy, rad = 1150, 420, 260
-    body += f'<circle cx="{cx}" cy="{cy}" r="{rad}" fill="none" stroke="#E8E8F0" stroke-width="14"/>'
-    body += f'<circle cx="{cx}" cy="{cy}" r="{rad - 30}" fill="none" stroke="#D0D0DC" stroke-width="6"/>'
-    colours = ["#E84A5F", "#FFB400", "#2EA8E8", "#7AC943", "#A05CD6", "#FF7A2F", "#2EC4B6", "#F25C9B"]
-    for i in range(16):
-        a = 2 * math.pi * i / 16
-        x, y = cx + rad * math.cos(a), cy + rad * math.sin(a)
-        body += f'<path d="M{cx},{cy} L{x:.0f},{y:.0f}" stroke="#D0D0DC" stroke-width="5"/>'
-    for i in range(8):
-        a = 2 * math.pi * i / 8 + 0.2
-        x, y = cx + rad * math.cos(a), cy + rad * math.sin(a)
-        body += f'<rect x="{x - 26:.0f}" y="{y:.0f}" width="52" height="40" rx="10" fill="{colours[i]}" stroke="#5A5A6A" stroke-width="4"/>'
-    body += f'<path d="M{cx - 170},{cy + 440} L{cx},{cy} L{cx + 170},{cy + 440}" stroke="#9A9AAC" stroke-width="16" fill="none"/>'
-    body += f'<circle cx="{cx}" cy="{cy}" r="26" fill="#FFB400" stroke="#5A5A6A" stroke-width="5"/>\n'
-    body += haze(W, H, "#E6F8FF", 0.3)
-    # striped tents and bunting
-    for x, c in [(180, "#E84A5F"), (520, "#2EA8E8")]:
-        body += f'<path d="M{x - 130},760 L{x},560 L{x + 130},760 Z" fill="#FFFFFF"/>'
-        body += "".join(f'<path d="M{x},560 L{x - 130 + k * 52},760 L{x - 104 + k * 52},760 Z" fill="{c}"/>' for k in range(0, 5, 2))
-        body += f'<path d="M{x},560 v-30" stroke="#5A5A6A" stroke-width="5"/><path d="M{x},530 l30,10 l-30,10 Z" fill="#FFB400"/>'
-    body += '<path d="M0,160 Q400,240 800,160 Q1200,240 1600,160" stroke="#7A6A5A" stroke-width="3" fill="none"/>'
-    body += "".join(f'<path d="M{x},{180 + 40 * math.sin(math.pi * (x % 800) / 800):.0f} l16,0 l-8,22 Z" fill="{colours[i % 8]}"/>'
-                    for i, x in enumerate(range(40, 1600, 60)))
-    body += ridge(W, 800, 20, 12, 132, "#6CB85A")
-    write_sprite("fair_sky", svg(W, H, body, gradient("sky", [(0, "#63C5F2"), (1, "#E6F8FF")])))
-    skin_tiles("fair", "#62C04E", "#3F8F32", [(0, "#8A5A36"), (1, "#4F3019")], "#6E4526", "#F6F2EA", "#E84A5F",
-               "#9C2434", "#F2C14E", "#C48A1E", grass_blades=True)
+    body += ridge(W, 640, 90, 5, 131, "#A9DB8E")
+    # hot-air balloons drifting up over the hills, the nearest the biggest
+    colours = [("#E84A5F", "#FFFFFF"), ("#2EA8E8", "#FFD23F"), ("#7AC943", "#FFFFFF"), ("#A05CD6", "#FFB400"),
+               ("#FF7A2F", "#2EC4B6")]
+    for (x, y, r), (c1, c2) in zip([(300, 300, 70), (620, 180, 45), (1000, 260, 110), (1330, 150, 55), (1460, 420, 40)],
+                                   colours):
+        body += f'<g transform="translate({x} {y})">'
+        body += f'<path d="M{-r},0 A{r},{r} 0 1,1 {r},0 Q{r * 0.8},{r * 0.9} {r * 0.28},{r * 1.35} L{-r * 0.28},{r * 1.35} Q{-r * 0.8},{r * 0.9} {-r},0 Z" fill="{c1}"/>'
+        body += f'<path d="M{-r * 0.35},{-r * 0.94} Q{-r * 0.5},{r * 0.3} {-r * 0.28},{r * 1.35} L{r * 0.28},{r * 1.35} Q{r * 0.5},{r * 0.3} {r * 0.35},{-r * 0.94} Q0,{-r * 1.05} {-r * 0.35},{-r * 0.94} Z" fill="{c2}"/>'
+        body += f'<path d="M{-r * 0.28},{r * 1.35} L{-r * 0.2},{r * 1.7} M{r * 0.28},{r * 1.35} L{r * 0.2},{r * 1.7}" stroke="#5A4A3A" stroke-width="{max(2, r / 25):.0f}"/>'
+        body += f'<rect x="{-r * 0.22}" y="{r * 1.7}" width="{r * 0.44}" height="{r * 0.32}" rx="{r * 0.05}" fill="#B07A45"/></g>\n'
+    body += haze(W, H, "#EAF8FF", 0.3)
+    body += ridge(W, 760, 60, 7, 133, "#8BCB70")
+    # the festival's tents and flags on the near hill
+    for x, c in [(200, "#E84A5F"), (1350, "#2EA8E8")]:
+        body += f'<path d="M{x - 90},800 L{x},680 L{x + 90},800 Z" fill="#FFFFFF"/><path d="M{x},680 L{x - 40},800 L{x + 10},800 Z" fill="{c}"/>'
+        body += f'<path d="M{x},680 v-40" stroke="#5A5A6A" stroke-width="5"/><path d="M{x},640 l28,9 l-28,9 Z" fill="#FFB400"/>'
+    body += ridge(W, 830, 20, 12, 132, "#6CB85A")
+    write_sprite("festival_sky", svg(W, H, body, gradient("sky", [(0, "#7CCBF5"), (0.75, "#D9F2FF"), (1, "#FFF4D6")])))
+    skin_tiles("festival", "#62C04E", "#3F8F32", [(0, "#8A5A36"), (1, "#4F3019")], "#6E4526", "#E8C07A", "#B8803F",
+               "#6E4A22", "#C8955A", "#8C6032", grass_blades=True)
 
-    # ---- 14: the storm and the windmill on the cliff ----
+    # ---- 14: the storm and the shipwreck on the rocks ----
     W, H = 800, 1200  # 10 x 15 units
     body = '<rect width="800" height="1200" fill="url(#sky)"/>\n'
     body += clouds(W, H, 14, 9, "#3A475C", 0.9, 1.6)
@@ -515,44 +516,42 @@ def draw_sprites():
     # a bolt striking the sea where the pilot starts
     body += ('<path d="M620,780 L598,870 L620,865 L590,1010 L650,860 L626,865 L648,780 Z" fill="#FFE45C" '
              'stroke="#FFF6B0" stroke-width="3" opacity="0.55"/>\n')
-    # the cliff and its windmill, its sails turning in the wind
+    # the cliff, and a wrecked ship thrown on the rocks below it, its mast broken
     body += '<path d="M0,1200 L0,960 Q120,900 260,920 L330,960 L330,1200 Z" fill="#2B3440"/>'
-    body += '<g transform="translate(200 920) scale(0.6) translate(-200 -920)">'
-    body += '<path d="M150,920 L170,760 L230,760 L250,920 Z" fill="#4E463F"/><path d="M160,760 L200,720 L240,760 Z" fill="#2E2622"/>'
-    body += '<rect x="188" y="860" width="24" height="40" fill="#D9B45A"/>'
-    body += '<g transform="translate(200 760) rotate(20)" fill="#8C8478" stroke="#2E2622" stroke-width="4">'
-    body += ''.join(f'<rect x="-12" y="-150" width="24" height="140" transform="rotate({a})"/>' for a in (0, 90, 180, 270))
-    body += '</g><circle cx="200" cy="760" r="12" fill="#2E2622"/></g>\n'
+    body += '<g transform="translate(170 1000) rotate(-14)">'
+    body += '<path d="M-150,-10 L140,-30 L110,50 L-120,60 Z" fill="#3E2E24" stroke="#241A14" stroke-width="5"/>'
+    body += '<path d="M-120,12 H110" stroke="#5A4434" stroke-width="5"/>'
+    body += '<path d="M-20,-20 L-30,-190 M-30,-190 L40,-150" stroke="#2E221A" stroke-width="10" stroke-linecap="round"/>'
+    body += '<path d="M-28,-180 Q20,-140 -10,-70 L-24,-70 Z" fill="#8C8478" opacity="0.9"/></g>\n'
     body += '<path d="M800,1200 L800,980 Q700,950 620,980 L560,1040 L560,1200 Z" fill="#27303B"/>\n'
     write_sprite("storm_sky", svg(W, H, body, gradient("sky", [(0, "#1E2636"), (0.6, "#3E4C62"), (1, "#5C6B80")])))
     skin_tiles("storm", "#55685A", "#3A4A3E", [(0, "#3E4650"), (1, "#1E242B")], "#2C333B", "#7B8794", "#525C68",
                "#2A3038", "#49525D", "#2E353E")
 
-    # ---- 15: the castle in the clouds at night ----
+    # ---- 15: the observatory above the clouds at night ----
     W, H = 1600, 900
     body = '<rect width="1600" height="900" fill="url(#sky)"/>\n'
     rnd = random.Random(15)
     body += "".join(f'<circle cx="{rnd.uniform(0, 1600):.0f}" cy="{rnd.uniform(0, 600):.0f}" r="{rnd.uniform(1.5, 4):.1f}" fill="#FFFFFF" opacity="{rnd.uniform(0.4, 1):.2f}"/>'
                     for _ in range(120))
     body += '<circle cx="260" cy="170" r="80" fill="#FFF6D8"/><circle cx="295" cy="150" r="72" fill="#1A2150"/>\n'
-    # the castle: keep, towers, lit windows, flags
-    c = "#3A3F75"
-    body += '<g transform="translate(800 700) scale(0.62) translate(-800 -660)">'
-    body += f'<rect x="640" y="330" width="320" height="330" fill="{c}"/>'
-    for x, top, w in [(560, 250, 90), (950, 220, 100), (760, 150, 80)]:
-        body += f'<rect x="{x}" y="{top}" width="{w}" height="{660 - top}" fill="{c}"/><path d="M{x - 12},{top} L{x + w / 2},{top - 90} L{x + w + 12},{top} Z" fill="#5B3F8C"/>'
-        body += f'<path d="M{x + w / 2},{top - 90} v-50" stroke="#C9C9E8" stroke-width="5"/><path d="M{x + w / 2},{top - 140} l40,12 l-40,12 Z" fill="#E84A5F"/>'
-        body += f'<rect x="{x + w / 2 - 12}" y="{top + 60}" width="24" height="40" rx="12" fill="#FFD46B"/>'
-    body += "".join(f'<rect x="{x}" y="310" width="36" height="30" fill="{c}"/>' for x in range(640, 960, 64))
-    body += "".join(f'<rect x="{x}" y="420" width="26" height="44" rx="13" fill="#FFD46B"/>' for x in (690, 780, 870))
-    body += '<path d="M760,660 v-90 a40,40 0 0 1 80,0 v90 Z" fill="#1B1E40"/></g>\n'
-    body += haze(W, H, "#2C2A66", 0.25)
-    body += clouds(W, H, 151, 1, "#C9CCEB", 0.0)
+    # a comet over the sky
+    body += '<path d="M1150,120 L1450,40" stroke="#CFE3FF" stroke-width="10" stroke-linecap="round" opacity="0.35"/>'
+    body += '<circle cx="1150" cy="120" r="12" fill="#FFFFFF"/>\n'
+    # the observatory on its crag: a round tower under a dome, the great telescope out of its slit
+    body += '<path d="M520,900 L600,600 L700,560 L900,560 L1000,600 L1080,900 Z" fill="#262A55"/>'
+    body += '<rect x="660" y="430" width="280" height="140" fill="#3A3F75"/>'
+    body += '<path d="M650,432 A150,150 0 0,1 950,432 Z" fill="#8F95C8" stroke="#3A3F75" stroke-width="6"/>'
+    body += '<path d="M790,300 L830,300 L835,432 L785,432 Z" fill="#1B1E40"/>'
+    body += '<g transform="translate(810 380) rotate(-35)"><rect x="-18" y="-170" width="36" height="190" rx="8" fill="#C9A24A" stroke="#6B5420" stroke-width="5"/>'
+    body += '<rect x="-24" y="-176" width="48" height="22" rx="6" fill="#E0BE62"/></g>'
+    body += "".join(f'<rect x="{x}" y="480" width="26" height="40" rx="13" fill="#FFD46B"/>' for x in (690, 760, 880))
+    body += haze(W, H, "#2C2A66", 0.2)
     body += ''.join(f'<g fill="#B9BCE0" opacity="0.95" transform="translate({x} {y}) scale({s})"><ellipse cx="0" cy="0" rx="140" ry="46"/><ellipse cx="-70" cy="-20" rx="70" ry="44"/><ellipse cx="60" cy="-30" rx="80" ry="56"/></g>'
-                    for x, y, s in [(640, 680, 1.6), (980, 690, 1.5), (200, 760, 1.2), (1400, 740, 1.3), (800, 760, 2.0)])
+                    for x, y, s in [(420, 760, 1.5), (1180, 740, 1.5), (150, 800, 1.2), (1450, 780, 1.3), (800, 830, 2.0)])
     body += ridge(W, 830, 30, 10, 152, "#8E92C6")
-    write_sprite("skycastle_sky", svg(W, H, body, gradient("sky", [(0, "#0C1236"), (0.7, "#2C2A66"), (1, "#4A3F80")])))
-    skin_tiles("skycastle", "#D5D8F2", "#A3A7D6", [(0, "#5B5F99"), (1, "#2A2D5A")], "#44487E", "#9EA3D6", "#5F639E",
+    write_sprite("observatory_sky", svg(W, H, body, gradient("sky", [(0, "#0C1236"), (0.7, "#2C2A66"), (1, "#4A3F80")])))
+    skin_tiles("observatory", "#D5D8F2", "#A3A7D6", [(0, "#5B5F99"), (1, "#2A2D5A")], "#44487E", "#9EA3D6", "#5F639E",
                "#33365F", "#5A5E96", "#3A3D6A")
 
 
@@ -568,21 +567,21 @@ def one_view_frame(lv, ceiling=2.15):
 
 
 def level_9():
-    """Canyon: two hard and two medium chickens on the ledges of a canyon twice a view wide; three
-    moving ledges carry the pilot between them."""
-    lv = Level(9, "canyon")
+    """Jungle temple: two hard and two medium chickens on the ledges of a clearing a view and a half
+    wide; three moving ledges carry the pilot between them."""
+    lv = Level(9, "jungle")
     lv.rule = "enemies"
     lv.hints = [10, 11]
     # The view follows four tenths of the pilot's way, so the pilot at a wall stays 2 from the
     # view's edge; the backdrop follows a little less for depth.
-    lv.camera("anyDirection", (-1.9, -0.2), follow=0.4, backdrop_follow=0.32, colour=(0.98, 0.8, 0.55))
+    lv.camera("anyDirection", (-1.9, -0.2), follow=0.4, backdrop_follow=0.32, colour=(0.5, 0.78, 0.7))
     lv.backdrop(12.0, 6.75)
     lv.wall("WallLeft", -5.4, -3.6, 4.2)
     lv.wall("WallRight", 5.4, -3.6, 4.2)
     lv.ceiling(2.3, -5.2, 5.2)
-    lv.block("CanyonFloor", -8.5, 8.5, -1.5)
-    lv.block("MesaStart", -5.3, -3.9, -0.7, z=0.45)
-    lv.block("MesaRight", 3.9, 5.3, -0.5, z=0.45)
+    lv.block("ClearingFloor", -8.5, 8.5, -1.5)
+    lv.block("TempleStepLeft", -5.3, -3.9, -0.7, z=0.45)
+    lv.block("TempleStepRight", 3.9, 5.3, -0.5, z=0.45)
     lv.ledge("LedgeLeftHigh", -2.9, 0.7, 1.2)
     lv.ledge("LedgeMiddle", 0.0, 1.1, 1.4)
     lv.ledge("LedgeRightHigh", 2.9, 0.6, 1.2)
@@ -713,17 +712,17 @@ def level_12():
 
 
 def level_13():
-    """Fairground: a hundred balloons in 6400 steps. Fast pumps on the lawn send balloons up, still
+    """Balloon festival: a hundred balloons in 6400 steps. Fast pumps on the lawn send balloons up, still
     ones fill in place on the stalls, two pumps keep their own time; pop them in quick runs for the
     combo."""
-    lv = Level(13, "fair")
+    lv = Level(13, "festival")
     lv.rule = "balloons"
     lv.hints = [12]
     lv.controller_set = {"CanvasController.balloonsColected": "LevelController/HUD/BalloonCounter/Count"}
     lv.camera("noMovement", colour=(0.5, 0.8, 0.95))
     lv.backdrop(10.8, 6.1)
     one_view_frame(lv)
-    lv.block("Lawn", -1.45, 1.45, -1.5)
+    lv.block("Meadow", -1.45, 1.45, -1.5)
     lv.block("StallLeft", -5.2, -1.45, -0.8, z=0.45)
     lv.block("StallRight", 1.45, 5.2, -0.8, z=0.45)
     lv.ledge("AwningLeft", -2.3, 0.5, 1.4)
@@ -786,9 +785,9 @@ def level_14():
 
 
 def level_15():
-    """Sky castle: the finale. Eight chickens on the castle's ramparts, and everything met on the
+    """Observatory: the finale. Eight chickens on the ramparts of the star-gazers' crag, and everything met on the
     way: crates and their lift, spikes, movers, bubbles, balloons, a moat."""
-    lv = Level(15, "skycastle")
+    lv = Level(15, "observatory")
     lv.rule = "enemies"
     lv.hints = [10, 11]
     lv.camera("anyDirection", (-2.6, -0.4), follow=0.5, backdrop_follow=0.4, colour=(0.1, 0.12, 0.3))

@@ -163,6 +163,7 @@ void EnemyController::onStep() {
     }
     if (!isHard()) ballonsResetForce();
     playerResetForce();
+    if (groundTouches_.landed(gameObject())) landed();
     if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
     if (right) moveRight();
     if (left) moveLeft();
@@ -316,9 +317,8 @@ void EnemyController::onContactBegin(const Contact& contact) {
         return;
     }
     if (other->compareTag(Tag::Ground)) {
-        isOnTheGround = true;
-        if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
-        setVelocityAll({0.0f, 0.0f});
+        // A side of ground is slid along, not stood on.
+        if (groundTouches_.begin(gameObject(), *other)) landed();
         return;
     }
     if (other->compareTag(Tag::WaterLine)) {
@@ -327,10 +327,17 @@ void EnemyController::onContactBegin(const Contact& contact) {
     }
 }
 
+void EnemyController::landed() {
+    isOnTheGround = true;
+    if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
+    setVelocityAll({0.0f, 0.0f});
+}
+
 void EnemyController::onContactEnd(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other) return;
     if (other->compareTag(Tag::Ground)) {
+        if (!groundTouches_.end(*other)) return;
         isOnTheGround = false;
         if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
     } else if (other->compareTag(Tag::WaterLine)) {

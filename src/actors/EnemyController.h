@@ -2,6 +2,7 @@
 
 #include "characters/BalloonCarrier.h"
 #include "characters/EnemyWorth.h"
+#include "characters/GroundTouches.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -92,6 +93,8 @@ private:
     bool isHard() const { return enemyType == EnemyType::hard; }
     Body* body() const;
     Animator* animator() const;
+    void landed();
+    GroundTouches groundTouches_;
 };
 
 }  // namespace zeplara

@@ -144,9 +144,11 @@ Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
     for (const BotFoe& foe : sight.foes) {
         if (!foe.wanted) continue;
         if (foe.defenceless) {
-            const Vec2 point{foe.body.x, foe.body.y + OVER_BEATEN};
+            // It runs or swims on: aim where it will be by the time the pilot gets there.
+            const float lead = std::min(distance(foe.body, sight.pilot) / 0.6f, 0.6f);
+            const Vec2 point{foe.body.x + foe.velocity.x * lead, foe.body.y + OVER_BEATEN};
             // A beaten enemy gets its balloons back after a while: finish it first.
-            consider(point, distance(point, sight.pilot) * 0.6f);
+            consider(point, distance(point, sight.pilot) * 0.45f);
             continue;
         }
         for (const Vec2 balloon : foe.balloons) {
@@ -234,21 +236,35 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
         const float pastBelow = r.minY - 0.08f;
         const float pastAbove = r.maxY + 0.08f;
         Vec2 waypoint;
-        if (at.y >= r.maxY) {
-            // Above it: across to the side nearer the target, then down past it on that side.
-            waypoint = overOrUnder ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
-        } else if (at.y <= r.minY) {
-            // Under it: out to a side, then up past it.
-            waypoint = overOrUnder ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastAbove};
+        if (overOrUnder) {
+            // Over it or under it: out to the side nearer the target first.
+            waypoint = {sideOfTarget, at.y};
         } else if (target.y < r.minY) {
+            // Beside it, the target lower: down along this side, past its bottom.
             waypoint = {sideOfPilot, pastBelow};
-        } else if (target.y > r.maxY || r.maxY < view.maxY - 0.25f) {
+        } else if (target.y > r.maxY) {
             waypoint = {sideOfPilot, pastAbove};
+        } else if (at.y >= r.maxY || r.maxY < view.maxY - 0.25f) {
+            // The target at its height on the far side: over the top (under a box that reaches the
+            // top of the view).
+            waypoint = at.y >= pastAbove ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastAbove};
         } else {
-            waypoint = {sideOfPilot, pastBelow};
+            waypoint = at.y <= pastBelow ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
+        }
+        // A way past one box that ends inside another: the other way round it.
+        if (!overOrUnder && insideAny(rects, waypoint)) {
+            const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
+            if (!insideAny(rects, other)) waypoint = other;
         }
         if (distance(waypoint, target) < 0.02f) break;
         target = waypoint;
+    }
+    // The pilot drifts sideways faster than it climbs or sinks: a side step that would take it
+    // into a box waits until the height is right.
+    const float side = target.x - at.x;
+    if (std::fabs(side) > 0.05f) {
+        const Vec2 probe{at.x + (side > 0.0f ? 0.12f : -0.12f), at.y};
+        if (insideAny(rects, probe) && !insideAny(rects, Vec2{at.x, target.y})) return {at.x, target.y};
     }
     return target;
 }
@@ -281,8 +297,9 @@ BotControls BotPlanner::plan(const BotSight& sight) {
     if (memory_.detourFrames > 0) {
         --memory_.detourFrames;
         // Across the view at its middle height: away from the ceiling and the floor alike.
+        // It is flown round spikes, stars and enemies like any goal.
         const Vec2 middle = sight.view.centre();
-        to = {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f};
+        to = steerPoint(sight, {middle.x + (memory_.detourRight ? 1.5f : -1.5f), middle.y + 0.3f}, true);
     }
     BotControls out = steer(sight.pilot, sight.velocity, to, sight.onGround);
     // Never into the water.

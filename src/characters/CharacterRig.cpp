@@ -35,16 +35,18 @@ void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) {
 
 bool CharacterRig::standsOn(const GameObject& character, const GameObject& ground) {
     const auto* box = ground.getComponent<BoxCollider>();
-    const auto* capsule = character.getComponent<CapsuleCollider>();
+    // The body's capsule: on the root for the pilot, on the figure for an enemy.
+    const auto* capsule = character.getComponentInChildren<CapsuleCollider>();
     if (!box || !capsule) return true;
+    const GameObject& shape = capsule->gameObject();
     // Feet within this of the top still rest on it: the solver lets shapes sink in a little.
     constexpr float TOLERANCE = 0.04f;
     const Vec3 groundScale = ground.lossyScale();
     const float top =
         ground.position().y + box->offset.y * groundScale.y + 0.5f * box->size.y * std::abs(groundScale.y);
-    const Vec3 ownScale = character.lossyScale();
+    const Vec3 ownScale = shape.lossyScale();
     const float feet =
-        character.position().y + capsule->offset.y * ownScale.y - 0.5f * capsule->size.y * std::abs(ownScale.y);
+        shape.position().y + capsule->offset.y * ownScale.y - 0.5f * capsule->size.y * std::abs(ownScale.y);
     return feet >= top - TOLERANCE;
 }
 

@@ -275,7 +275,7 @@ void PlayerController::onStep() {
     if (jumpButtonCounter > 0) --jumpButtonCounter;
     ballonsResetForce();
     playerResetForce();
-    if (!touchedSides_.empty()) landOnTouchedSides();
+    if (groundTouches_.landed(gameObject())) groundContactBegins();
     if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
     if (power) {
         if (++powerHoldCounter > ROCKET_HOLD_STEPS) ShootRocket();
@@ -404,8 +404,7 @@ void PlayerController::onContactBegin(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other) return;
     if (other->compareTag(Tag::Ground)) {
-        if (CharacterRig::standsOn(gameObject(), *other)) groundContactBegins();
-        else touchedSides_.push_back(other->handle());
+        if (groundTouches_.begin(gameObject(), *other)) groundContactBegins();
     }
     handleContact(*other);
 }
@@ -417,12 +416,7 @@ void PlayerController::onTriggerEnter(const Contact& contact) {
 void PlayerController::onContactEnd(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other || !other->compareTag(Tag::Ground)) return;
-    const auto side = std::find_if(touchedSides_.begin(), touchedSides_.end(),
-                                   [other](const Handle<GameObject>& touched) { return touched == other; });
-    if (side != touchedSides_.end()) {
-        touchedSides_.erase(side);
-        return;
-    }
+    if (!groundTouches_.end(*other)) return;
     if (AudioController* sound = audio()) sound->startPropeller();
     isOnTheGround = false;
     if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
@@ -437,22 +431,6 @@ void PlayerController::groundContactBegins() {
     if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
     if (AudioController* sound = audio()) sound->playCharacterCollision();
     setVelocityAll({0.0f, 0.0f});
-}
-
-void PlayerController::landOnTouchedSides() {
-    for (auto side = touchedSides_.begin(); side != touchedSides_.end();) {
-        GameObject* ground = side->get();
-        if (!ground || ground->destroyed()) {
-            side = touchedSides_.erase(side);
-        } else if (CharacterRig::standsOn(gameObject(), *ground)) {
-            // Slid up a side onto the top: the touch goes on, so no new contact says so.
-            touchedSides_.erase(side);
-            groundContactBegins();
-            return;
-        } else {
-            ++side;
-        }
-    }
 }
 
 void PlayerController::handleContact(GameObject& other) {

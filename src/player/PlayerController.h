@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "characters/BalloonHolder.h"
+#include "characters/GroundTouches.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Registry.h"
@@ -99,10 +98,7 @@ private:
     void FloorBounce();
     void applySpeedLimits();
     void groundContactBegins();
-    // A side or underside of ground that is touched is no ground to stand on: the character slides
-    // along it, and only once he rests on its top is he on the ground.
-    void landOnTouchedSides();
-    std::vector<Handle<GameObject>> touchedSides_;
+    GroundTouches groundTouches_;
     void handleContact(GameObject& other);
     void popEnemyBalloon(GameObject& enemyBalloon);
     void CheckPlayerDeadConditions();

@@ -173,7 +173,11 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays, ::testing::Values(SceneCase{"Level_1"
                          [](const auto& param) { return std::string(param.param.scene); });
 #else
 INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
-                         ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Tutorial", true},
+                         ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Level_2", true}, SceneCase{"Level_3", true},
+                                           SceneCase{"Level_5", true}, SceneCase{"Level_6", true}, SceneCase{"Level_8", true},
+                                           SceneCase{"Level_9", true}, SceneCase{"Level_11", true},
+                                           SceneCase{"Level_13", true}, SceneCase{"Level_14", true},
+                                           SceneCase{"Tutorial", true},
                                            SceneCase{"Lab_Crates", true}, SceneCase{"Lab_Water", true},
                                            SceneCase{"Lab_Hazards", false}, SceneCase{"Lab_Weapons", false}),
                          [](const auto& param) { return std::string(param.param.scene); });

@@ -335,6 +335,21 @@ TEST_P(AgainstAWall, UpLiftsThePilotAlongAVerticalFaceAtTheNormalClimb) {
     EXPECT_FALSE(player.isOnTheGround) << "a side is nothing to stand on";
 }
 
+// Enemies slide along a platform's side too.
+TEST_F(Flight, AnEnemyPressedAgainstAPlatformSideClimbsWithUp) {
+    GameObject& block = addBlock("Face", Tag::Ground, "Ground", {0.5f, 0.0f}, {0.4f, 2.6f});
+    block.getComponent<BoxCollider>()->cornerRadius = 0.07f;
+    EnemyController& enemy = spawnEnemy("EnemyNormal", {0, -0.3f, 0}, true);
+    enemy.calmTime = 100000;
+    enemy.rightButtonDown();
+    steps(SECOND);
+    ASSERT_GT(at(enemy.gameObject()).x, 0.1f) << "pressed against the face";
+    enemy.upButtonDown();
+    steps(SECOND / 2);
+    EXPECT_GT(meanSpeed(enemy.gameObject(), SECOND, true), 0.1f) << "slides up the face";
+    EXPECT_FALSE(enemy.isOnTheGround) << "a side is nothing to stand on";
+}
+
 // Slid up a platform's side and over its top, the pilot lands on it and stands there.
 TEST_F(Flight, APilotWhoClimbsASideOntoThePlatformStandsOnIt) {
     ownUpgrades({4});

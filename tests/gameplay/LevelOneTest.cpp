@@ -271,7 +271,7 @@ TEST_F(LevelOne, AScriptPausesAndResumesInAWindow) {
         const std::filesystem::path script = writeScript("window.txt", c.script);
         const std::filesystem::path picture = data / "window.png";
         std::filesystem::remove(picture);
-        const std::string command = "xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 90 --data " +
+        const std::string command = testing::onVirtualDisplay() + std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 90 --data " +
                                     data.string() + " --input " + script.string() + " --screenshot " + picture.string() +
                                     " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << c.script;

@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
+#include "sound/AudioController.h"
 #include "sound/Music.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
@@ -49,6 +50,9 @@ const std::vector<LevelRow> LEVELS = {
     {"Level_3", "Trick", Rule::enemies, Mode::noMovement, "battle3", {5}},
     {"Level_4", "Combat", Rule::enemies, Mode::anyDirection, "trip", {10, 11}},
     {"Level_5", "Trick", Rule::enemies, Mode::noMovement, "battle1", {8}},
+    {"Level_6", "Combat", Rule::enemies, Mode::anyDirection, "battle2", {10, 11}},
+    {"Level_7", "Combat", Rule::enemies, Mode::vertical, "battle3", {10, 11}},
+    {"Level_8", "Trip", Rule::destinationAcross, Mode::horizontal, "battle1", {6}},
     {"Level_9", "Combat", Rule::enemies, Mode::anyDirection, "battle2", {10, 11}},
     {"Level_10", "Combat", Rule::enemies, Mode::noMovement, "battle3", {5, 11}},
     {"Level_11", "Trip", Rule::destinationUp, Mode::vertical, "dangerous", {7}},
@@ -156,6 +160,19 @@ TEST_P(LevelTable, HasItsCameraMusicHintsAndPlayer) {
     EXPECT_EQ(Music::Instance()->source()->clipName(), row.track);
     EXPECT_TRUE(Music::Instance()->source()->isPlaying());
 
+    if (row.camera == Mode::vertical) {
+        // A tall level fades the sounds far above or below the pilot, from the height its controller publishes.
+        bool publishes = false;
+        int fading = 0;
+        for (AudioController* audio : all<AudioController>()) {
+            publishes =
+                publishes || (audio->updatePlayerPositionY && audio->gameObject().getComponent<GameOverPlayerDead>());
+            if (audio->playCloseSounds) ++fading;
+        }
+        EXPECT_TRUE(publishes);
+        EXPECT_GT(fading, 0);
+    }
+
     auto* hints = first<HintsController>();
     if (row.hints.empty()) {
         EXPECT_EQ(hints, nullptr);
@@ -182,7 +199,9 @@ TEST_P(LevelTable, HasItsCameraMusicHintsAndPlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelTable, ::testing::ValuesIn(LEVELS),
-                         [](const ::testing::TestParamInfo<LevelRow>& param) { return std::string(param.param.scene); });
+                         [](const ::testing::TestParamInfo<LevelRow>& param) {
+                             return std::string(param.param.scene);
+                         });
 
 }  // namespace
 }  // namespace zeplara

@@ -38,8 +38,9 @@ TEST_F(ScreenNotes, APageThatDoesNotOpenIsNamedOnScreen) {
         {"Settings", "Canvas/PrivacyButton", R"({"privacyUrl": "https://example.com/privacy"})", false,
          "Could not open " + PRIVACY},
         {"Settings", "Canvas/PrivacyButton", R"({"privacyUrl": "https://example.com/privacy"})", true, ""},
-        {"SelectLevel", "Canvas/RateOurGame2/Panel/YesButton", R"({"storeLink": "market://details?id=com.zeplara.game"})",
-         false, "Could not open market://details?id=com.zeplara.game"},
+        {"SelectLevel", "Canvas/RateOurGame2/Panel/YesButton",
+         R"({"storeLink": "market://details?id=com.zeplara.game"})", false,
+         "Could not open market://details?id=com.zeplara.game"},
         {"SelectLevel", "Canvas/RateOurGame2/Panel/YesButton", "{}", true, ""},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,8 @@ protected:
         ASSERT_NE(backdrop, nullptr);
         for (size_t i = 0; i < backdrop->backgrounds.size(); ++i) {
             for (const auto& child : backdrop->backgrounds[i].get()->children()) {
-                child->getComponent<SpriteRenderer>()->color = {1, 1, 1, static_cast<int>(i) + 1 == shown ? 1.0f : 0.0f};
+                child->getComponent<SpriteRenderer>()->color = {1, 1, 1,
+                                                                static_cast<int>(i) + 1 == shown ? 1.0f : 0.0f};
             }
         }
     }
@@ -56,8 +57,8 @@ TEST_F(TitleContrast, EveryScreenTitleReadsOverEveryBackdrop) {
     const struct {
         const char* scene;
         const char* title;
-    } screens[] = {{"SelectLevel", "Canvas/Title"}, {"Settings", "Canvas/MainText/Text"},
-                   {"Upgrades", "Canvas/MainText/Text"}};
+    } screens[] = {
+        {"SelectLevel", "Canvas/Title"}, {"Settings", "Canvas/MainText/Text"}, {"Upgrades", "Canvas/MainText/Text"}};
     for (const auto& screen : screens) {
         // No tip of a first visit over the title.
         seed([](KeyValueStore& s) {
@@ -84,7 +85,8 @@ TEST_F(TitleContrast, EveryScreenTitleReadsOverEveryBackdrop) {
                     if (with.at(x, y).near(behind.at(x, y), 24)) continue;
                     ++letters;
                     const Rgb under = behind.at(x, y);
-                    worst = std::min(worst, contrast(text, luminance(under.r / 255.0, under.g / 255.0, under.b / 255.0)));
+                    worst =
+                        std::min(worst, contrast(text, luminance(under.r / 255.0, under.g / 255.0, under.b / 255.0)));
                 }
             }
             EXPECT_GT(letters, 500) << "the title is drawn";

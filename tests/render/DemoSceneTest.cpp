@@ -10,6 +10,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "RenderTestSupport.h"
+#include "support/RunBinary.h"
 
 namespace zeplara {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(DemoScene, PlaysInAWindowUnderXvfbAndSavesItsLastFrame) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const auto file = folder / "window.png";
     const Outcome outcome =
-        run("xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 30 " + data + " --screenshot " + file.string());
+        run(testing::onVirtualDisplay() + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 30 " + data + " --screenshot " + file.string());
     ASSERT_EQ(outcome.code, 0) << outcome.output;
     expectDemoPicture(file);
 }
@@ -98,7 +99,7 @@ TEST_F(DemoScene, AScreenshotOrASummaryThatCannotBeWrittenFailsTheRun) {
         {"headless screenshot", headless + " --screenshot /dev/full --summary " + (folder / "s.json").string(), "cannot write '/dev/full'"},
         {"summary file", headless + " --summary /dev/full", "cannot write '/dev/full'"},
         {"summary on stdout", "{ " + headless + " > /dev/full; }", "cannot write the summary to stdout"},
-        {"window screenshot", window ? "xvfb-run -a " + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 3 " + data +
+        {"window screenshot", window ? testing::onVirtualDisplay() + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 3 " + data +
                                             " --screenshot /dev/full" : std::string(), "cannot write '/dev/full'"},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,10 @@ bool nothing(Rgb c) { return c.near(NOTHING, 8); }
 // One band outside the 16:9 playfield.
 struct Band {
     std::string side;
-    int thickness = 0;          // pixels
-    double flatShare = 0.0;     // share of the band's pixels in its most common colour
-    int solidEdges = 0;         // samples where the playfield's edge shows the world's own things
-    int solidContinued = 0;     // of those, samples where the screen's edge shows something too
+    int thickness = 0;       // pixels
+    double flatShare = 0.0;  // share of the band's pixels in its most common colour
+    int solidEdges = 0;      // samples where the playfield's edge shows the world's own things
+    int solidContinued = 0;  // of those, samples where the screen's edge shows something too
 };
 
 class Level {
@@ -138,20 +138,21 @@ std::vector<Band> measureBands(const std::string& scene, int width, int height) 
     return bands;
 }
 
-// A window that is not 16:9 shows more world than the playfield. Its bands are never one flat
-// colour, and the walls, ground and water at the playfield's top and bottom edges go on to the
-// screen's edges.
+// A window that is not 16:9 shows more world than the playfield. The walls, ground and water at
+// the playfield's top and bottom edges go on to the screen's edges, and a band with none of them
+// (sky, the world beside the arena) is never one flat colour.
 TEST(PlayfieldBands, TheBandsOfAnyWindowShapeGoOnWithTheLevelsOwnWorld) {
     struct Shape {
         int width, height;
     };
-    for (const char* scene : {"Level_1", "Lab_Crates", "Lab_Water", "Lab_Hazards", "Lab_Weapons"}) {
+    for (const char* scene : {"Level_1", "Tutorial", "Demo", "Lab_Crates", "Lab_Water", "Lab_Hazards", "Lab_Weapons"}) {
         for (const Shape shape : {Shape{400, 720}, Shape{900, 700}, Shape{2400, 1080}, Shape{1280, 300}}) {
             for (const Band& band : measureBands(scene, shape.width, shape.height)) {
                 SCOPED_TRACE(std::string(scene) + " at " + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ", the " + band.side + " band of " +
                              std::to_string(band.thickness) + " px");
-                EXPECT_LT(band.flatShare, 0.9) << "a band of one flat colour";
+                // Ground carried on may well be one colour; a band with nothing carried on may not.
+                if (band.solidEdges == 0) EXPECT_LT(band.flatShare, 0.9) << "a band of one flat colour";
                 if (band.side == "bottom") EXPECT_GT(band.solidEdges, 0) << "the ground reaches the bottom edge";
                 EXPECT_EQ(band.solidContinued, band.solidEdges) << "the world stops short of the screen's edge";
             }

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/render/SpriteAssets.h"
 #include "platform/render/SvgSource.h"
 
 namespace zeplara {
@@ -41,6 +50,45 @@ TEST(SvgSource, RejectsFilesWithoutARootOrASize) {
         EXPECT_FALSE(source.parse(text, error)) << text;
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A sprite is read only from a plain file of a picture's size: a pipe in its place would block
+// the load for ever, a huge file be parsed at every new size it is drawn at.
+TEST(SpriteFiles, APipeAFolderOrAHugeFileIsRefusedNamingIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zeplara-sprites-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sprites" / "folder.svg");
+    ASSERT_EQ(::mkfifo((dir / "sprites" / "pipe.svg").c_str(), 0600), 0);
+    {
+        std::ofstream huge(dir / "sprites" / "huge.svg");
+        huge << "<svg viewBox='0 0 10 10'>";
+        for (int i = 0; i < (5 << 20) / 16; ++i) huge << "<g></g><g></g>  ";
+        huge << "</svg>";
+    }
+    std::ofstream(dir / "sprites" / "fine.svg") << "<svg viewBox='0 0 10 10'/>";
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pipe", "pipe.svg: not a file"},
+        {"folder", "folder.svg: not a file"},
+        {"huge", "huge.svg: larger than 4 MB"},
+        {"missing", "missing.svg: cannot open file"},
+    };
+    Log::setStderrEnabled(false);
+    for (const Case& c : cases) {
+        Log::takeCaptured();
+        EXPECT_EQ(SpriteAssets::find(dir.string(), c.name), nullptr) << c.name;
+        const std::string logged = Log::takeCaptured();
+        EXPECT_NE(logged.find(c.says), std::string::npos) << c.name << ": " << logged;
+    }
+    Log::setStderrEnabled(true);
+    EXPECT_NE(SpriteAssets::find(dir.string(), "fine"), nullptr);
+    SpriteAssets::clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/KeyValueStore.h"
+#include "support/RunBinary.h"
 
 namespace zeplara {
 namespace {
@@ -51,7 +52,7 @@ protected:
     }
     // Runs a shell command line on a virtual display of its own; returns its exit status.
     static int onDisplay(const std::string& command) {
-        return std::system(("xvfb-run -a -s '-screen 0 1280x720x24' " + command + " > /dev/null 2>&1").c_str());
+        return std::system((testing::onVirtualDisplay() + command + " > /dev/null 2>&1").c_str());
     }
 
     fs::path folder;
@@ -82,6 +83,28 @@ TEST_F(WindowRun, AScriptPlaysTheSameGameInAWindowAsHeadless) {
     EXPECT_EQ(seen["seed"], 7);
     // The whole summary, every object's place included.
     EXPECT_EQ(seen.dump(), expected.dump());
+}
+
+// The bot flies the same game in a window as headless, and what it recorded there plays back in
+// a window to the same summary.
+TEST_F(WindowRun, TheBotFliesTheSameInAWindowAndItsRecordingReplaysThere) {
+    const std::string common = std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 260 --seed 3 --bot";
+    const fs::path headlessRecord = folder / "bot-headless.txt";
+    const fs::path windowRecord = folder / "bot-window.txt";
+    const fs::path windowed = folder / "bot-window.json";
+    ASSERT_EQ(std::system((common + " --headless --data " + dataFolder("bh").string() + " --record " +
+                           headlessRecord.string() + " > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(onDisplay(common + " --data " + dataFolder("bw").string() + " --record " + windowRecord.string() +
+                        " --summary " + windowed.string()),
+              0);
+    EXPECT_EQ(readFile(windowRecord), readFile(headlessRecord));
+    const fs::path replayed = folder / "bot-replayed.json";
+    ASSERT_EQ(onDisplay(std::string(ZEPLARA_BINARY) + " --input " + windowRecord.string() + " --data " +
+                        dataFolder("br").string() + " --summary " + replayed.string()),
+              0);
+    EXPECT_EQ(readFile(replayed), readFile(windowed));
 }
 
 // Closing the window from outside (the window manager killing the client, or destroying its

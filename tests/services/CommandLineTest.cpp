@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -245,11 +246,17 @@ TEST(CommandLineInputScript, MessagesQuoteAShortEscapedExcerptOfTheInput) {
         SCOPED_TRACE(arguments.substr(0, 200));
         const Outcome outcome = runGame(dir, std::string(ZEPLARA_BINARY) + " " + arguments, false);
         EXPECT_EQ(outcome.code, 2) << outcome.errors.substr(0, 500);
-        const std::string firstLine = outcome.errors.substr(0, outcome.errors.find('\n'));
-        EXPECT_LT(firstLine.size(), 600u) << firstLine.substr(0, 600);
-        EXPECT_EQ(outcome.errors.find('\x1b'), std::string::npos) << firstLine.substr(0, 600);
-        EXPECT_EQ(outcome.errors.find('\x07'), std::string::npos) << firstLine.substr(0, 600);
-        EXPECT_NE(firstLine.find("\\x1b[2J"), std::string::npos) << firstLine.substr(0, 600);
+        // A library may warn before the usage error (libmongoc does under load): look at every line.
+        std::istringstream lines(outcome.errors);
+        std::string line;
+        bool quoted = false;
+        while (std::getline(lines, line)) {
+            EXPECT_LT(line.size(), 600u) << line.substr(0, 600);
+            quoted = quoted || line.find("\\x1b[2J") != std::string::npos;
+        }
+        EXPECT_EQ(outcome.errors.find('\x1b'), std::string::npos) << outcome.errors.substr(0, 600);
+        EXPECT_EQ(outcome.errors.find('\x07'), std::string::npos) << outcome.errors.substr(0, 600);
+        EXPECT_TRUE(quoted) << outcome.errors.substr(0, 600);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -16,6 +18,13 @@ inline std::string runBinary(const std::string& arguments) {
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     pclose(pipe);
     return output;
+}
+
+// The prefix that runs a command in a window on a virtual display of its own. Parallel tests
+// starting `xvfb-run -a` at once can pick the same free display number; starting each process's
+// search at a number of its own keeps them apart.
+inline std::string onVirtualDisplay(const std::string& screen = "1280x720x24") {
+    return "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 30000) + " -s '-screen 0 " + screen + "' ";
 }
 
 }  // namespace zeplara::testing

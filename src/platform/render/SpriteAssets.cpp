@@ -1,5 +1,7 @@
 #include "platform/render/SpriteAssets.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Registry.h"
 
@@ -24,6 +27,10 @@ std::vector<std::unique_ptr<SvgSource>>& retired() {
     return list;
 }
 
+// Far above the game's largest picture (about 170 KB): each is parsed whenever it is drawn at a
+// new size.
+constexpr std::uintmax_t MAX_SPRITE_BYTES = 4u << 20;
+
 std::map<std::string, Loaded>& loaded() {
     static std::map<std::string, Loaded> cache;
     return cache;
@@ -34,19 +41,26 @@ const Loaded& load(const std::string& contentDir, const std::string& name) {
     auto found = loaded().find(path);
     if (found != loaded().end()) return found->second;
     Loaded result;
+    std::error_code failure;
+    const std::string shown = printablePath(path);
     if (!ContentLoader::isPlainName(name)) {
-        result.error = "sprite name '" + name + "' is not a plain name";
+        result.error = "sprite name '" + printableText(name, 60) + "' is not a plain name";
+    } else if (!std::filesystem::is_regular_file(path, failure)) {
+        // Never opened unless a plain file: a pipe would block the load, a device never end it.
+        result.error = shown + (std::filesystem::exists(path, failure) ? ": not a file" : ": cannot open file");
+    } else if (std::filesystem::file_size(path, failure) > MAX_SPRITE_BYTES || failure) {
+        result.error = shown + ": larger than " + std::to_string(MAX_SPRITE_BYTES >> 20) + " MB";
     } else {
         std::ifstream in(path);
         if (!in) {
-            result.error = path + ": cannot open file";
+            result.error = shown + ": cannot open file";
         } else {
             std::stringstream text;
             text << in.rdbuf();
             auto source = std::make_unique<SvgSource>();
             std::string error;
             if (source->parse(text.str(), error)) result.source = std::move(source);
-            else result.error = path + ": " + error;
+            else result.error = shown + ": " + printableText(error, 200);
         }
     }
     return loaded().emplace(path, std::move(result)).first->second;

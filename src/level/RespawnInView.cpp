@@ -1,0 +1,17 @@
+#include "level/RespawnInView.h"
+
+#include "level/GameOverPlayerDead.h"
+#include "platform/core/GameObject.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(RespawnInView)
+
+void RespawnInView::describe(Fields& fields) { fields.add("offsetX", offsetX); }
+
+void RespawnInView::onStep() {
+    // The height stays the level's own starting height; only the way along follows the view.
+    GameOverPlayerDead::initialPosition.x = gameObject().position().x + offsetX;
+}
+
+}  // namespace zeplara
