@@ -8,52 +8,15 @@
 #include <string>
 
 #include "BenchRegistry.h"
+#include "LevelPlay.h"
 #include "app/Runner.h"
 #include "bot/Bot.h"
-#include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/services/DataFolder.h"
-#include "state/GameStatus.h"
 
 namespace zeplara::bench {
 namespace {
 
-constexpr int WARM_UP_FRAMES = 200;
 constexpr int TIMED_FRAMES = 3000;
-
-RunOptions levelRun(const std::string& scene, const TemporaryDataFolder& data) {
-    RunOptions options;
-    options.scene = scene;
-    options.seed = 1;
-    options.contentDir = ZEPLARA_CONTENT_DIR;
-    options.dataDir = data.path().string();
-    return options;
-}
-
-// The level with the most bodies and sprites when it starts.
-std::string heaviestLevel() {
-    std::string best = "Level_1";
-    size_t most = 0;
-    for (int level = 1; level <= 15; ++level) {
-        const std::string scene = "Level_" + std::to_string(level);
-        GameStatus::resetForTests();
-        TemporaryDataFolder data;
-        HeadlessRunner runner(levelRun(scene, data));
-        if (!runner.start()) continue;
-        size_t count = 0;
-        for (GameObject* object : runner.engine().allObjects()) {
-            if (object->isTemplate()) continue;
-            count += object->getComponent<Body>() ? 1 : 0;
-            count += object->getComponent<SpriteRenderer>() ? 1 : 0;
-        }
-        if (count > most) {
-            most = count;
-            best = scene;
-        }
-    }
-    return best;
-}
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -69,42 +32,26 @@ double trimmedMean(std::vector<double> values) {
 }
 
 double botStepRatio() {
-    const std::string scene = heaviestLevel();
+    const std::string& scene = heaviestLevel();
     // Per frame, in microseconds.
     std::vector<double> frames;
     std::vector<double> bots;
-    int timed = 0;
-    // The bot may win before the frames are up: the level is started again, as a player replays.
-    while (timed < TIMED_FRAMES) {
-        GameStatus::resetForTests();
-        TemporaryDataFolder data;
-        HeadlessRunner runner(levelRun(scene, data));
-        if (!runner.start()) return 0.0;
+    const bool played = playLevel(scene, TIMED_FRAMES, nullptr, [&](HeadlessRunner& runner, Bot& bot, bool counted) {
         Engine& engine = runner.engine();
-        Bot bot;
-        for (int frame = 0; timed < TIMED_FRAMES && !bot.finished(); ++frame) {
-            const auto a = std::chrono::steady_clock::now();
-            const std::vector<BotAction> actions = bot.act(engine);
-            const auto b = std::chrono::steady_clock::now();
-            for (const BotAction& action : actions) {
-                InputEvent event;
-                event.kind = action.kind == BotAction::Kind::Press     ? InputEvent::Kind::Press
-                             : action.kind == BotAction::Kind::Release ? InputEvent::Kind::Release
-                                                                       : InputEvent::Kind::Click;
-                event.control = action.control;
-                event.path = action.path;
-                std::string error;
-                applyInputEvent(engine, event, error);
-            }
-            const auto c = std::chrono::steady_clock::now();
-            if (!runner.advance()) return 0.0;
-            const auto d = std::chrono::steady_clock::now();
-            if (frame < WARM_UP_FRAMES) continue;
+        const auto a = std::chrono::steady_clock::now();
+        const std::vector<BotAction> actions = bot.act(engine);
+        const auto b = std::chrono::steady_clock::now();
+        applyBotActions(engine, actions);
+        const auto c = std::chrono::steady_clock::now();
+        if (!runner.advance()) return false;
+        const auto d = std::chrono::steady_clock::now();
+        if (counted) {
             bots.push_back(1e6 * seconds(b - a));
             frames.push_back(1e6 * seconds(d - c));
-            ++timed;
         }
-    }
+        return true;
+    });
+    if (!played) return 0.0;
     const double frame = trimmedMean(frames);
     const double bot = trimmedMean(bots);
     std::printf("bot_step: %s, a frame %.2f us, the bot %.2f us more (medians %.2f and %.2f)\n", scene.c_str(), frame, bot,

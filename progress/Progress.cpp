@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotRun.h"
 #include "app/Runner.h"
 #include "bot/Bot.h"
 #include "level/CanvasController.h"
@@ -274,12 +275,7 @@ void Career::inLevel(Engine& engine) {
         return;
     }
     for (const BotAction& action : bot_->act(engine)) {
-        InputEvent event;
-        event.kind = action.kind == BotAction::Kind::Press     ? InputEvent::Kind::Press
-                     : action.kind == BotAction::Kind::Release ? InputEvent::Kind::Release
-                                                               : InputEvent::Kind::Click;
-        event.control = action.control;
-        event.path = action.path;
+        const InputEvent event = inputEventOf(action);
         if (!applyInputEvent(engine, event, error_)) return;
     }
 }

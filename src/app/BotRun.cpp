@@ -8,6 +8,17 @@
 
 namespace zeplara {
 
+InputEvent inputEventOf(const BotAction& action, long long step) {
+    InputEvent event;
+    event.step = step;
+    event.kind = action.kind == BotAction::Kind::Press     ? InputEvent::Kind::Press
+                 : action.kind == BotAction::Kind::Release ? InputEvent::Kind::Release
+                                                           : InputEvent::Kind::Click;
+    event.control = action.control;
+    event.path = action.path;
+    return event;
+}
+
 bool BotRun::apply(Engine& engine, long long frame, std::string& error) {
     if (!started_) {
         started_ = true;
@@ -24,13 +35,7 @@ bool BotRun::apply(Engine& engine, long long frame, std::string& error) {
         wonStars_ = GameStatus::getLevelStarsCollected();
     }
     for (const BotAction& action : actions) {
-        InputEvent event;
-        event.step = frame;
-        event.kind = action.kind == BotAction::Kind::Press     ? InputEvent::Kind::Press
-                     : action.kind == BotAction::Kind::Release ? InputEvent::Kind::Release
-                                                               : InputEvent::Kind::Click;
-        event.control = action.control;
-        event.path = action.path;
+        const InputEvent event = inputEventOf(action, frame);
         if (!applyInputEvent(engine, event, error)) return false;
         events_.push_back(event);
     }

@@ -11,6 +11,9 @@ namespace zeplara {
 
 class Engine;
 
+// What a bot's press, release or click is as a scripted input event at `step`.
+InputEvent inputEventOf(const BotAction& action, long long step = 0);
+
 // The bot at the controls of a run: its input goes in through the same path as a script's, and
 // is kept so it can be written out as one, headed by what the run depends on.
 class BotRun final {

@@ -156,7 +156,16 @@ bool FrameRenderer::drawIfChanged(const Engine& engine, int width, int height) {
 }
 
 void FrameRenderer::replay() {
-    for (const Command& command : commands_) {
+    send(commands_);
+    shown_.swap(commands_);
+    commands_.clear();
+    anyShown_ = true;
+}
+
+void FrameRenderer::redrawLast() { send(shown_); }
+
+void FrameRenderer::send(const std::vector<Command>& commands) {
+    for (const Command& command : commands) {
         switch (command.kind) {
             case Command::Kind::Clear:
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -184,9 +193,6 @@ void FrameRenderer::replay() {
             }
         }
     }
-    shown_.swap(commands_);
-    commands_.clear();
-    anyShown_ = true;
 }
 
 void FrameRenderer::tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_Rect& target) {

@@ -54,6 +54,9 @@ public:
     // sent to the renderer and it returns false. A still screen (a pause, a menu at rest)
     // costs no drawing and no presenting.
     bool drawIfChanged(const Engine& engine, int width, int height);
+    // Sends the last frame's drawing to the renderer again, planning nothing: the SDL calls of
+    // that frame alone, every raster ready (what a hand-written SDL draw of it costs).
+    void redrawLast();
     const Stats& stats() const { return stats_; }
     // Drops every cached raster (they are made again as they are drawn).
     void clearCaches();
@@ -67,6 +70,7 @@ private:
     // Plans the frame into commands_; the renderer is not touched.
     void record(const Engine& engine, int width, int height);
     void replay();
+    void send(const std::vector<Command>& commands);
     void tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_Rect& target);
     void tinted(const std::shared_ptr<RasterEntry>& raster, Color color, const SDL_FRect& target, double degrees,
                 const SDL_FPoint* pivot, int flip);

@@ -1,0 +1,251 @@
+#include "BareWorld.h"
+
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "BenchRegistry.h"
+#include "actors/BalloonController.h"
+#include "actors/EnemyController.h"
+#include "objects/BubbleController.h"
+#include "objects/MoveGameObject.h"
+#include "objects/StarController.h"
+#include "objects/WaterLiineController.h"
+#include "platform/core/Body.h"
+#include "platform/core/ConstantForce.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Time.h"
+#include "player/PlayerController.h"
+#include "state/GameStatus.h"
+
+namespace zeplara::bench {
+namespace {
+
+constexpr int WARM_UP = 150;
+constexpr float STEP_SECONDS = static_cast<float>(Time::STEP_SECONDS);
+constexpr int STEPS = 1500;
+
+// A bare Box2D world holding copies of every body, fixture and string of the engine's world, and
+// the per-step inputs the game gives them: the constant forces as they stand, the steady rise of
+// the free balloons, the places of the bodies the game puts itself and the flight of its enemies.
+struct BareWorld {
+    std::unique_ptr<b2World> world;
+    // Each copy with the engine body it was made from, and that body's object: when the game
+    // destroys a body (a burst bubble, a broken crate), follow() takes its copy away too.
+    struct Copy {
+        const b2Body* from;
+        b2Body* to;
+        Handle<GameObject> owner;
+        bool owned;
+    };
+    std::vector<Copy> copies;
+    std::vector<std::pair<b2Body*, b2Vec2>> forces;
+    std::vector<b2Body*> rising;
+    // Bodies the game places itself (bubbles, movers, drifting stars, the water line): the bare
+    // copy takes the same place and speed, read from the engine's body by follow().
+    struct Driven {
+        const b2Body* from;
+        b2Body* to;
+        b2Vec2 position;
+        float angle;
+        b2Vec2 velocity;
+        bool awake;
+    };
+    std::vector<Driven> driven;
+    // Bodies whose flight the game's controllers decide (the enemies, the pilot, their balloons),
+    // which a bare world cannot: each copy gets the speed that takes it to where the engine's
+    // body went, so both worlds meet the same contacts. A speed, not a teleport, since the engine
+    // moves them by speeds and forces too.
+    struct Steered {
+        const b2Body* from;
+        b2Body* to;
+        b2Vec2 velocity;
+        float spin;
+    };
+    std::vector<Steered> steered;
+
+    // Untimed, after each engine step: drops the copies of bodies the game destroyed and reads
+    // where the game put the bodies it drives.
+    void follow(const b2World& source) {
+        std::unordered_set<const b2Body*> live;
+        for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) live.insert(body);
+        std::unordered_set<const b2Body*> gone;
+        for (const Copy& copy : copies) {
+            if (!live.count(copy.from) || (copy.owned && !copy.owner)) gone.insert(copy.to);
+        }
+        if (!gone.empty()) {
+            forces.erase(std::remove_if(forces.begin(), forces.end(), [&](auto& f) { return gone.count(f.first) > 0; }),
+                         forces.end());
+            rising.erase(std::remove_if(rising.begin(), rising.end(), [&](b2Body* b) { return gone.count(b) > 0; }),
+                         rising.end());
+            driven.erase(
+                std::remove_if(driven.begin(), driven.end(), [&](const Driven& d) { return gone.count(d.to) > 0; }),
+                driven.end());
+            steered.erase(
+                std::remove_if(steered.begin(), steered.end(), [&](const Steered& d) { return gone.count(d.to) > 0; }),
+                steered.end());
+            copies.erase(
+                std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return gone.count(c.to) > 0; }),
+                copies.end());
+            for (const b2Body* body : gone) world->DestroyBody(const_cast<b2Body*>(body));
+        }
+        for (Steered& s : steered) {
+            s.velocity = (1.0f / STEP_SECONDS) * (s.from->GetPosition() - s.to->GetPosition());
+            s.spin = (s.from->GetAngle() - s.to->GetAngle()) / STEP_SECONDS;
+        }
+        for (Driven& d : driven) {
+            d.position = d.from->GetPosition();
+            d.angle = d.from->GetAngle();
+            d.velocity = d.from->GetLinearVelocity();
+            d.awake = d.from->IsAwake();
+        }
+    }
+
+    void step() {
+        for (auto& [body, force] : forces) body->ApplyForceToCenter(force, true);
+        for (b2Body* body : rising) body->SetLinearVelocity(b2Vec2(0.0f, 0.6f));
+        for (const Steered& s : steered) {
+            s.to->SetLinearVelocity(s.velocity);
+            s.to->SetAngularVelocity(s.spin);
+        }
+        for (const Driven& d : driven) {
+            // As the engine does, only a body that moved is placed again.
+            if (!(d.to->GetPosition() == d.position) || d.to->GetAngle() != d.angle)
+                d.to->SetTransform(d.position, d.angle);
+            d.to->SetLinearVelocity(d.velocity);
+            d.to->SetAwake(d.awake);
+        }
+        world->Step(STEP_SECONDS, 8, 3);
+    }
+};
+
+BareWorld copyWorld(b2World& source) {
+    BareWorld bare;
+    bare.world = std::make_unique<b2World>(source.GetGravity());
+    std::unordered_map<const b2Body*, b2Body*> copies;
+    for (b2Body* from = source.GetBodyList(); from; from = from->GetNext()) {
+        b2BodyDef def;
+        def.type = from->GetType();
+        def.position = from->GetPosition();
+        def.angle = from->GetAngle();
+        def.linearVelocity = from->GetLinearVelocity();
+        def.angularVelocity = from->GetAngularVelocity();
+        def.linearDamping = from->GetLinearDamping();
+        def.angularDamping = from->GetAngularDamping();
+        def.gravityScale = from->GetGravityScale();
+        def.fixedRotation = from->IsFixedRotation();
+        def.bullet = from->IsBullet();
+        def.enabled = from->IsEnabled();
+        b2Body* to = bare.world->CreateBody(&def);
+        for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            b2FixtureDef fixtureDef;
+            fixtureDef.shape = fixture->GetShape();
+            fixtureDef.density = fixture->GetDensity();
+            fixtureDef.friction = fixture->GetFriction();
+            fixtureDef.restitution = fixture->GetRestitution();
+            fixtureDef.isSensor = fixture->IsSensor();
+            fixtureDef.filter = fixture->GetFilterData();
+            to->CreateFixture(&fixtureDef);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData mass;
+            from->GetMassData(&mass);
+            to->SetMassData(&mass);
+        }
+        copies[from] = to;
+        auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
+        bare.copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr});
+        if (!from->IsEnabled()) continue;
+        if (!body) {
+            // The still body a collider without a Body makes for itself: the game moves it with
+            // its object (the drifting stars, the movers).
+            bare.driven.push_back(
+                {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
+            continue;
+        }
+        if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
+            bare.forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
+        }
+        if (auto* balloon = body->gameObject().getComponent<BalloonController>(); balloon && !balloon->staticBalloon) {
+            bare.rising.push_back(to);
+        }
+        const GameObject& owner = body->gameObject();
+        bool flown = false;
+        for (const GameObject* up = &owner; up; up = up->parent()) {
+            flown |= up->getComponent<EnemyController>() != nullptr || up->getComponent<PlayerController>() != nullptr;
+        }
+        if (flown) bare.steered.push_back({from, to, from->GetLinearVelocity(), from->GetAngularVelocity()});
+        if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
+            owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
+            bare.driven.push_back(
+                {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
+        }
+    }
+    for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint->GetType() != e_distanceJoint) continue;
+        auto* string = static_cast<b2DistanceJoint*>(joint);
+        b2DistanceJointDef def;
+        def.bodyA = copies[joint->GetBodyA()];
+        def.bodyB = copies[joint->GetBodyB()];
+        def.localAnchorA = string->GetLocalAnchorA();
+        def.localAnchorB = string->GetLocalAnchorB();
+        def.length = string->GetLength();
+        def.minLength = string->GetMinLength();
+        def.maxLength = string->GetMaxLength();
+        def.collideConnected = joint->GetCollideConnected();
+        bare.world->CreateJoint(&def);
+    }
+    return bare;
+}
+
+}  // namespace
+
+double compareSteps(const char* name, Engine& engine) {
+    for (int i = 0; i < WARM_UP; ++i) engine.runStep();
+    BareWorld bare = copyWorld(engine.physics().world());
+    // Bodies the game destroys while timed leave both worlds; the line says how many went.
+    const int bodiesAtStart = engine.physics().world().GetBodyCount();
+    std::vector<double> engineTimes, bareTimes;
+    // Both worlds should meet about as many contacts, or they do not simulate the same arena.
+    auto touching = [](const b2World& world) {
+        int count = 0;
+        for (const b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext())
+            count += contact->IsTouching();
+        return count;
+    };
+    long engineTouching = 0, bareTouching = 0;
+    for (int i = 0; i < STEPS; ++i) {
+        // Interleaved, so both see the same machine load.
+        engineTimes.push_back(microsecondsOf([&] { engine.runStep(); }));
+        bare.follow(engine.physics().world());
+        bareTimes.push_back(microsecondsOf([&] { bare.step(); }));
+        engineTouching += touching(engine.physics().world());
+        bareTouching += touching(*bare.world);
+    }
+    const TimingSummary e = summarise(engineTimes);
+    const TimingSummary b = summarise(bareTimes);
+    std::printf(
+        "%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d "
+        "steps; "
+        "contacts touching %.1f and %.1f a step)\n",
+        name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), STEPS,
+        static_cast<double>(engineTouching) / STEPS, static_cast<double>(bareTouching) / STEPS);
+    return b.median > 0.0 ? e.median / b.median : 0.0;
+}
+
+std::unique_ptr<Engine> levelEngine(const std::string& scene) {
+    GameStatus::resetForTests();
+    GameStatus::setGameDifficulty(1);
+    auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
+    Engine::setCurrent(engine.get());
+    engine->loadContent();
+    engine->loadSceneNow(scene);
+    return engine;
+}
+
+}  // namespace zeplara::bench

@@ -1,0 +1,75 @@
+#include "LevelPlay.h"
+
+#include "app/BotRun.h"
+#include "bot/Bot.h"
+#include "platform/core/Body.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "state/GameStatus.h"
+
+namespace zeplara::bench {
+
+RunOptions levelRun(const std::string& scene, const TemporaryDataFolder& data) {
+    RunOptions options;
+    options.scene = scene;
+    options.seed = 1;
+    options.contentDir = ZEPLARA_CONTENT_DIR;
+    options.dataDir = data.path().string();
+    return options;
+}
+
+const std::string& heaviestLevel() {
+    static const std::string found = [] {
+        std::string best = "Level_1";
+        size_t most = 0;
+        for (int level = 1; level <= 15; ++level) {
+            const std::string scene = "Level_" + std::to_string(level);
+            GameStatus::resetForTests();
+            TemporaryDataFolder data;
+            HeadlessRunner runner(levelRun(scene, data));
+            if (!runner.start()) continue;
+            size_t count = 0;
+            for (GameObject* object : runner.engine().allObjects()) {
+                if (object->isTemplate()) continue;
+                count += object->getComponent<Body>() ? 1 : 0;
+                count += object->getComponent<SpriteRenderer>() ? 1 : 0;
+            }
+            if (count > most) {
+                most = count;
+                best = scene;
+            }
+        }
+        return best;
+    }();
+    return found;
+}
+
+constexpr int WARM_UP_FRAMES = 200;
+
+bool playLevel(const std::string& scene, int countedFrames, const std::function<void(HeadlessRunner&)>& started,
+               const LevelFrame& frame) {
+    int counted = 0;
+    while (counted < countedFrames) {
+        GameStatus::resetForTests();
+        TemporaryDataFolder data;
+        HeadlessRunner runner(levelRun(scene, data));
+        if (!runner.start()) return false;
+        if (started) started(runner);
+        Bot bot;
+        for (int n = 0; counted < countedFrames && !bot.finished(); ++n) {
+            const bool counts = n >= WARM_UP_FRAMES;
+            if (!frame(runner, bot, counts)) return false;
+            counted += counts ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+void applyBotActions(Engine& engine, const std::vector<BotAction>& actions) {
+    for (const BotAction& action : actions) {
+        std::string error;
+        applyInputEvent(engine, inputEventOf(action), error);
+    }
+}
+
+}  // namespace zeplara::bench
