@@ -406,8 +406,8 @@ bool drawPlot(const std::vector<std::pair<std::string, std::vector<Play>>>& care
     const auto text = [&](const std::string& words, int x, int y, float ax, float ay, uint32_t colour,
                           bool upright = false) {
         if (!font || words.empty()) return;
-        const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-                          static_cast<Uint8>(colour), 255};
+        const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                          255};
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, words.c_str(), c);
         if (!rendered) return;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -419,7 +419,8 @@ bool drawPlot(const std::vector<std::pair<std::string, std::vector<Play>>>& care
         const int above = y - static_cast<int>(ay * th);
         SDL_LockSurface(argb);
         for (int sy = 0; sy < argb->h; ++sy) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + sy * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + sy * argb->pitch);
             for (int sx = 0; sx < argb->w; ++sx) {
                 const uint32_t src = row[sx];
                 const uint32_t alpha = src >> 24;
@@ -508,8 +509,7 @@ bool drawPlot(const std::vector<std::pair<std::string, std::vector<Play>>>& care
     }
     if (!font) std::fprintf(stderr, "zeplara-progress: no font found; the plot has no labels\n");
 
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
     SDL_FreeSurface(surface);
