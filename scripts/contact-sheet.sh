@@ -5,6 +5,7 @@
 # library: the PNGs are read and written with zlib, the labels drawn from a small built-in font).
 #   scripts/contact-sheet.sh [OUT.png] [STEPS]   (default build/contact-sheet.png, 180 steps)
 set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 cd "$(dirname "$0")/.."
 binary=build/zeplara
 [ -x "$binary" ] || { echo "contact-sheet: build the game first (./scripts/build.sh)" >&2; exit 1; }
@@ -27,55 +28,11 @@ for scene in "${scenes[@]}"; do
   fi
 done
 
-python3 - "$out" "$work" "${scenes[@]}" <<'PYTHON'
-import struct, sys, zlib
+PYTHONPATH=scripts python3 - "$out" "$work" "${scenes[@]}" <<'PYTHON'
+import sys
+from pngfile import read_png, write_png
 
 out, work, scenes = sys.argv[1], sys.argv[2], sys.argv[3:]
-
-def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit(f"contact-sheet: {path} is not a PNG")
-    pos, idat, width = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                sys.exit(f"contact-sheet: {path}: only 8-bit RGB or RGBA, not interlaced")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, cur = line[0], bytearray(line[1:])
-        for i in range(stride):
-            a = cur[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1: cur[i] = (cur[i] + a) & 255
-            elif kind == 2: cur[i] = (cur[i] + b) & 255
-            elif kind == 3: cur[i] = (cur[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(cur[x * channels + k] for x in range(width) for k in range(3)) if channels == 4 else bytes(cur))
-        prev = cur
-    return width, height, rows
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 # 5x7 capitals, digits and the underscore, one row of five bits per line
 FONT = {

@@ -1,14 +1,14 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Makes each level's picture in the level-select popup from its own screenshot: every level is
 # played headless for a moment with the HUD switched off, shot at 16:9 and turned into an SVG
 # mosaic (content/sprites/level_picture_N.svg), which the popup's level sprites name.
 # Usage: scripts/level-pictures.sh [build/zeplara] [steps]
-set -eu
+set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 cd "$(dirname "$0")/.."
 BIN=${1:-build/zeplara}
 STEPS=${2:-160}
 [ -x "$BIN" ] || { echo "level-pictures: no game at $BIN (build it first)" >&2; exit 1; }
-command -v convert >/dev/null || { echo "level-pictures: ImageMagick's convert is needed (PNG to PPM)" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -28,8 +28,7 @@ for n in $(seq 1 15); do
     "$BIN" --headless --content "$WORK/content" --scene "Level_$n" --steps "$STEPS" --window 1280x720 \
         --data "$WORK/data$n" --screenshot "$WORK/Level_$n.png" >/dev/null 2>"$WORK/log$n" ||
         { echo "level-pictures: Level_$n did not run:" >&2; cat "$WORK/log$n" >&2; exit 1; }
-    convert "$WORK/Level_$n.png" ppm:- >"$WORK/Level_$n.ppm"
-    python3 scripts/mosaic.py "$WORK/Level_$n.ppm" "content/sprites/level_picture_$n.svg" 160 90
+    python3 scripts/mosaic.py "$WORK/Level_$n.png" "content/sprites/level_picture_$n.svg" 160 90
 done
 
 # The popup's sprite objects name the pictures.

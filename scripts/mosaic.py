@@ -1,42 +1,22 @@
 #!/usr/bin/env python3
-"""Turns a binary PPM picture into a small SVG of coloured rectangles (the sprites are SVGs).
+"""Turns a PNG picture into a small SVG of coloured rectangles (the sprites are SVGs).
 
 The picture is first shrunk to W x H cells, each the average of the pixels it covers.
 
 Colours are rounded to 4 bits a channel so that runs of sky and ground merge: runs of one
 colour in a row become one rectangle, and a run that repeats exactly in the rows below grows
-down instead of starting again. Usage: mosaic.py IN.ppm OUT.svg W H
+down instead of starting again. Usage: mosaic.py IN.png OUT.svg W H
 """
+import os
 import sys
 
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields = []
-    i = 0
-    while len(fields) < 4:
-        while data[i:i + 1].isspace():
-            i += 1
-        if data[i:i + 1] == b"#":
-            while data[i:i + 1] not in (b"\n", b""):
-                i += 1
-            continue
-        j = i
-        while not data[j:j + 1].isspace():
-            j += 1
-        fields.append(data[i:j])
-        i = j
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        raise SystemExit(f"{path}: expected an 8-bit binary PPM")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[i + 1:]
-    if len(pixels) < width * height * 3:
-        raise SystemExit(f"{path}: the picture is cut short")
-    return width, height, pixels
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngfile import read_png  # noqa: E402
 
 
 def main():
-    full_width, full_height, pixels = read_ppm(sys.argv[1])
+    full_width, full_height, rows = read_png(sys.argv[1])
+    pixels = b"".join(rows)
     width, height = int(sys.argv[3]), int(sys.argv[4])
     cells = {}
     for y in range(height):

@@ -12,12 +12,17 @@ report_failure() {
   _reported_failure="$BASH_SUBSHELL $status $command"
   local where=""
   [ "$BASH_SUBSHELL" -gt 0 ] && where=" (in a subshell)"
-  # A pipeline's status alone hides which of its commands failed.
+  # Bash names only a pipeline's last command: its statuses and the line's text tell which failed.
   local pipeline=""
   case $statuses in *" "*) pipeline=", pipeline statuses: $statuses" ;; esac
   printf '%s: line %s%s: "%s" failed (exit %s%s)\n' "${file#./}" "$line" "$where" "$command" \
     "$status" "$pipeline" >&2
+  if [ -n "$pipeline" ] && [ "$file" = "$0" ]; then
+    printf '  the line reads: %s\n' "$(sed -n "${line}s/^[[:space:]]*//p" "$_failing_script" 2> /dev/null || true)" >&2
+  fi
 }
+# The scripts change folder at once; the line's text is read from where the script lies.
+_failing_script=$(realpath "$0" 2> /dev/null || echo "$0")
 trap 'report_failure $? "${PIPESTATUS[*]}" "$LINENO" "$BASH_COMMAND"' ERR
 
 # For steps whose own output (a log) is shown first: says what failed, then stops.

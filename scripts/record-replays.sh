@@ -4,6 +4,7 @@
 # makes a replay stop winning; never edit a replay by hand.
 #   scripts/record-replays.sh [SCENE...]   (default: every scene that has a replay, else the set below)
 set -euo pipefail
+source "$(dirname "$0")/on-error.sh"
 cd "$(dirname "$0")/.."
 binary=build/zeplara
 [ -x "$binary" ] || { echo "record-replays: build the game first (./scripts/build.sh)" >&2; exit 1; }
