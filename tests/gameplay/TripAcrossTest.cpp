@@ -56,10 +56,15 @@ TEST_P(TripAcross, ThePilotNeverLeavesTheView) {
         ASSERT_LT(std::fabs(height), 2.0f) << "out of the view's height at step " << step;
     }
     // Two lives lost end the level early (the stars drift low over the roofs); otherwise the view went on by itself.
-    if (lives().playerLives > 0) EXPECT_GT(view().position().x - startX, 25.0f) << "the view went on by itself";
-    if (play == Play::holdRight) EXPECT_GT(furthestAhead, reach - 0.4f) << "the fast pilot was held at the right edge";
-    if (play == Play::dieMidway)
+    if (lives().playerLives > 0) {
+        EXPECT_GT(view().position().x - startX, 25.0f) << "the view went on by itself";
+    }
+    if (play == Play::holdRight) {
+        EXPECT_GT(furthestAhead, reach - 0.4f) << "the fast pilot was held at the right edge";
+    }
+    if (play == Play::dieMidway) {
         EXPECT_LE(lives().playerLives, 2 - deaths) << "a life lost, and the pilot back in view";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, TripAcross,

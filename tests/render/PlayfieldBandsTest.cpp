@@ -152,8 +152,12 @@ TEST(PlayfieldBands, TheBandsOfAnyWindowShapeGoOnWithTheLevelsOwnWorld) {
                              std::to_string(shape.height) + ", the " + band.side + " band of " +
                              std::to_string(band.thickness) + " px");
                 // Ground carried on may well be one colour; a band with nothing carried on may not.
-                if (band.solidEdges == 0) EXPECT_LT(band.flatShare, 0.9) << "a band of one flat colour";
-                if (band.side == "bottom") EXPECT_GT(band.solidEdges, 0) << "the ground reaches the bottom edge";
+                if (band.solidEdges == 0) {
+                    EXPECT_LT(band.flatShare, 0.9) << "a band of one flat colour";
+                }
+                if (band.side == "bottom") {
+                    EXPECT_GT(band.solidEdges, 0) << "the ground reaches the bottom edge";
+                }
                 EXPECT_EQ(band.solidContinued, band.solidEdges) << "the world stops short of the screen's edge";
             }
         }
