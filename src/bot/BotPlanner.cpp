@@ -264,9 +264,15 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
             waypoint = at.y <= pastBelow ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
         }
         // A way past one box that ends inside another: the other way round it.
+        // From far off, the same height nearer the box first: a climb or sink on the spot that
+        // ends in another box may only swap to that box's way round next frame, and so on.
         if (!overOrUnder && insideAny(rects, waypoint)) {
+            const float approach = at.x < r.centre().x ? std::clamp(at.x, towardsLeft - 0.5f, towardsLeft)
+                                                       : std::clamp(at.x, towardsRight, towardsRight + 0.5f);
+            const Vec2 nearer{approach, waypoint.y};
             const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
-            if (!insideAny(rects, other)) waypoint = other;
+            if (std::fabs(approach - at.x) > 2.0f && !insideAny(rects, nearer)) waypoint = nearer;
+            else if (!insideAny(rects, other)) waypoint = other;
         }
         if (distance(waypoint, target) < 0.02f) break;
         target = waypoint;
