@@ -154,8 +154,16 @@ Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
             if (std::fabs(foe.velocity.x) + std::fabs(foe.velocity.y) < 0.1f) {
                 point = {foe.body.x + (sight.pilot.x < foe.body.x ? -0.1f : 0.1f), foe.body.y + 0.05f};
             }
-            // A beaten enemy gets its balloons back after a while: finish it first.
-            consider(point, distance(point, sight.pilot) * 0.45f);
+            // A beaten enemy gets its balloons back after a while: finish it first, unless one
+            // still flying hangs over it and keeps the pilot off (that one's balloon comes first).
+            bool shielded = false;
+            for (const BotFoe& other : sight.foes) {
+                if (other.defenceless || other.balloons.empty()) continue;
+                if (std::fabs(other.body.x - point.x) < 0.3f && point.y < other.body.y && point.y > other.body.y - 0.6f) {
+                    shielded = true;
+                }
+            }
+            consider(point, distance(point, sight.pilot) * (shielded ? 2.0f : 0.45f));
             continue;
         }
         for (const Vec2 balloon : foe.balloons) {
