@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,9 @@
 #include "level/CanvasController.h"
 #include "menus/SelectLevelController.h"
 #include "menus/Upgrades.h"
+#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
 #include "platform/services/DataFolder.h"
@@ -46,7 +49,7 @@ struct Options {
     bool winRate = true;
     int seeds = 20;
     int maxPlays = 250;
-    std::string plotFile = "progress.png";
+    std::string plotFile;  // no plot unless asked for
 };
 
 // One play of a level in the career.
@@ -354,56 +357,155 @@ bool Career::run() {
     return true;
 }
 
-// A small line chart: plays across, money (blue), owned levels (green) and upgrades (orange) up.
+// A round step for about `ticks` intervals up to `top`: 1, 2 or 5 times a power of ten.
+int tickStep(int top, int ticks) {
+    const double raw = std::max(1.0, static_cast<double>(top) / ticks);
+    int power = 1;
+    while (power * 10 <= raw) power *= 10;
+    for (const int m : {1, 2, 5, 10}) {
+        if (power * m >= raw) return power * m;
+    }
+    return power * 10;
+}
+
+// A line chart: plays across; money (blue) on the left scale, levels owned (green) and upgrades
+// owned (orange) on the right one; the first career in full colour, the second lighter. Text
+// needs the system font; without it the chart is still drawn, unlabelled.
 bool drawPlot(const std::vector<std::pair<std::string, std::vector<Play>>>& careers, const std::string& file) {
-    constexpr int W = 720;
-    constexpr int H = 400;
-    constexpr int M = 30;
+    constexpr int W = 820;
+    constexpr int H = 480;
+    constexpr int LEFT = 78;
+    constexpr int RIGHT = 64;
+    constexpr int BOTTOM = 52;
+    const int top = 22 + 20 * static_cast<int>(std::min<size_t>(careers.size(), 2));
+    const int plotW = W - LEFT - RIGHT;
+    const int plotH = H - top - BOTTOM;
     std::vector<uint32_t> pixels(static_cast<size_t>(W * H), 0xFFFFFFFFu);
     const auto put = [&](int x, int y, uint32_t colour) {
         if (x >= 0 && x < W && y >= 0 && y < H) pixels[static_cast<size_t>(y * W + x)] = colour;
     };
-    const auto line = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+    const auto line = [&](int x0, int y0, int x1, int y1, uint32_t colour, int thickness) {
         const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1;
         for (int i = 0; i <= steps; ++i) {
             const int x = x0 + (x1 - x0) * i / steps;
             const int y = y0 + (y1 - y0) * i / steps;
-            put(x, y, colour);
-            put(x, y + 1, colour);
+            for (int tx = 0; tx < thickness; ++tx) {
+                for (int ty = 0; ty < thickness; ++ty) put(x + tx, y + ty, colour);
+            }
         }
     };
-    size_t maxPlays = 1;
+
+    FontLibrary fonts;
+    TTF_Font* font = FontLibrary::fontFile(false).empty() ? nullptr : fonts.font(13, false);
+    // Text blended into the chart; `ax`, `ay` place its anchor (0 left/top, 0.5 centre, 1
+    // right/bottom); `upright` turns it a quarter anticlockwise, read from bottom to top.
+    const auto text = [&](const std::string& words, int x, int y, float ax, float ay, uint32_t colour,
+                          bool upright = false) {
+        if (!font || words.empty()) return;
+        const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                          255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, words.c_str(), c);
+        if (!rendered) return;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) return;
+        const int tw = upright ? argb->h : argb->w;
+        const int th = upright ? argb->w : argb->h;
+        const int left = x - static_cast<int>(ax * tw);
+        const int above = y - static_cast<int>(ay * th);
+        SDL_LockSurface(argb);
+        for (int sy = 0; sy < argb->h; ++sy) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + sy * argb->pitch);
+            for (int sx = 0; sx < argb->w; ++sx) {
+                const uint32_t src = row[sx];
+                const uint32_t alpha = src >> 24;
+                if (alpha == 0) continue;
+                const int dx = left + (upright ? sy : sx);
+                const int dy = above + (upright ? argb->w - 1 - sx : sy);
+                if (dx < 0 || dx >= W || dy < 0 || dy >= H) continue;
+                uint32_t& dst = pixels[static_cast<size_t>(dy * W + dx)];
+                uint32_t out = 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const uint32_t s = (src >> shift) & 0xFFu;
+                    const uint32_t d = (dst >> shift) & 0xFFu;
+                    out |= ((s * alpha + d * (255 - alpha)) / 255) << shift;
+                }
+                dst = out;
+            }
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    };
+
+    int maxPlays = 1;
     int maxMoney = 1;
     for (const auto& [name, plays] : careers) {
-        maxPlays = std::max(maxPlays, plays.size());
+        maxPlays = std::max(maxPlays, static_cast<int>(plays.size()));
         for (const Play& p : plays) maxMoney = std::max(maxMoney, p.money);
     }
-    const uint32_t axis = 0xFF404040u;
-    line(M, H - M, W - M, H - M, axis);
-    line(M, M, M, H - M, axis);
-    for (size_t i = 0; i <= maxPlays; i += 10) {
-        const int x = M + static_cast<int>((W - 2 * M) * i / maxPlays);
-        line(x, H - M, x, H - M + 6, axis);
+    const int playStep = tickStep(maxPlays, 10);
+    const int plays = (maxPlays + playStep - 1) / playStep * playStep;
+    const int moneyStep = tickStep(maxMoney, 8);
+    const int money = (maxMoney + moneyStep - 1) / moneyStep * moneyStep;
+    const int owned = std::max(LEVELS, Globals::numberOfUpgrades);
+    const int ownedStep = tickStep(owned, 5);
+    const int ownedTop = (owned + ownedStep - 1) / ownedStep * ownedStep;
+    const auto xAt = [&](int play) { return LEFT + plotW * play / plays; };
+    const auto moneyY = [&](int amount) { return top + plotH - plotH * amount / money; };
+    const auto ownedY = [&](int count) { return top + plotH - plotH * count / ownedTop; };
+
+    const uint32_t ink = 0xFF303030u;
+    const uint32_t grid = 0xFFE6E6E6u;
+    for (int m = moneyStep; m <= money; m += moneyStep) line(LEFT, moneyY(m), LEFT + plotW, moneyY(m), grid, 1);
+    line(LEFT, top + plotH, LEFT + plotW, top + plotH, ink, 1);
+    line(LEFT, top, LEFT, top + plotH, ink, 1);
+    line(LEFT + plotW, top, LEFT + plotW, top + plotH, ink, 1);
+    for (int i = 0; i <= plays; i += playStep) {
+        line(xAt(i), top + plotH, xAt(i), top + plotH + 5, ink, 1);
+        text(std::to_string(i), xAt(i), top + plotH + 7, 0.5f, 0.0f, ink);
     }
+    for (int m = 0; m <= money; m += moneyStep) {
+        line(LEFT - 5, moneyY(m), LEFT, moneyY(m), ink, 1);
+        text(std::to_string(m), LEFT - 8, moneyY(m), 1.0f, 0.5f, ink);
+    }
+    for (int n = 0; n <= ownedTop; n += ownedStep) {
+        line(LEFT + plotW, ownedY(n), LEFT + plotW + 5, ownedY(n), ink, 1);
+        text(std::to_string(n), LEFT + plotW + 8, ownedY(n), 0.0f, 0.5f, ink);
+    }
+    text("plays", LEFT + plotW / 2, H - 6, 0.5f, 1.0f, ink);
+    text("money", 6, top + plotH / 2, 0.0f, 0.5f, ink, true);
+    text("levels / upgrades owned", W - 6, top + plotH / 2, 1.0f, 0.5f, ink, true);
+
     // Colours as ARGB: the first career in full colour, the second lighter.
     const uint32_t colours[2][3] = {{0xFF1F5FD0u, 0xFF20A040u, 0xFFE08020u}, {0xFF9DB8EEu, 0xFF9EDBAEu, 0xFFF2C38Fu}};
-    for (size_t c = 0; c < careers.size() && c < 2; ++c) {
-        const std::vector<Play>& plays = careers[c].second;
-        int px = M, py[3] = {H - M, H - M, H - M};
-        for (size_t i = 0; i < plays.size(); ++i) {
-            const int x = M + static_cast<int>((W - 2 * M) * (i + 1) / maxPlays);
-            const int ys[3] = {H - M - (H - 2 * M) * plays[i].money / maxMoney,
-                               H - M - (H - 2 * M) * plays[i].levelsOwned / LEVELS,
-                               H - M - (H - 2 * M) * plays[i].upgradesOwned / Globals::numberOfUpgrades};
+    const char* series[3] = {"money", "levels owned", "upgrades owned"};
+    // The lighter career first, so the full-coloured one stays visible where they overlap.
+    for (size_t c = std::min<size_t>(careers.size(), 2); c-- > 0;) {
+        const std::vector<Play>& curve = careers[c].second;
+        int px = xAt(0), py[3] = {moneyY(0), ownedY(0), ownedY(0)};
+        for (size_t i = 0; i < curve.size(); ++i) {
+            const int x = xAt(static_cast<int>(i) + 1);
+            const int ys[3] = {moneyY(curve[i].money), ownedY(curve[i].levelsOwned), ownedY(curve[i].upgradesOwned)};
             for (int k = 0; k < 3; ++k) {
-                line(px, py[k], x, ys[k], colours[c][k]);
+                line(px, py[k], x, ys[k], colours[c][k], 2);
                 py[k] = ys[k];
             }
             px = x;
         }
+        // The legend, a row per career above the chart.
+        const int y = 12 + 20 * static_cast<int>(c);
+        text(careers[c].first, LEFT, y, 0.0f, 0.5f, ink);
+        int x = LEFT + 70;
+        for (int k = 0; k < 3; ++k) {
+            line(x, y - 1, x + 24, y - 1, colours[c][k], 3);
+            text(series[k], x + 30, y, 0.0f, 0.5f, ink);
+            x += 170;
+        }
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!font) std::fprintf(stderr, "zeplara-progress: no font found; the plot has no labels\n");
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -440,13 +542,16 @@ Rate winRate(const std::string& scene, int seeds) {
 
 const char* USAGE =
     "Usage: zeplara-progress [--difficulty normal|easy] [--levels-only] [--no-win-rate] [--seeds N]\n"
-    "                        [--max-plays N] [--plot FILE.png]\n";
+    "                        [--max-plays N] [--plot FILE.png]\n"
+    "The money curve is drawn only with --plot, into the file named there.\n";
 
 }  // namespace
 }  // namespace zeplara
 
 int main(int argc, char** argv) {
     using namespace zeplara;
+    // Every play starts the game's services, and their routine notes would bury the table.
+    Log::setThreshold(LogLevel::Warning);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -99,7 +99,9 @@ std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
     return out;
 }
 
-void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out) {
+void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out) { forbidden(sight, out, 0.12f); }
+
+void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out, float spikeBerth) {
     out.clear();
     // Solid things stop the body and the balloon; only a thin margin keeps the pilot off them.
     for (const BotRect& r : sight.solids) {
@@ -109,8 +111,8 @@ void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out) {
     }
     // Spikes burst what they touch: a wider berth.
     for (const BotRect& r : sight.spikes) {
-        out.push_back(hurting(r.grown(BODY_HALF_WIDTH + 0.12f, BALLOON_REACH + 0.12f, BODY_HALF_WIDTH + 0.12f,
-                                      BODY_HALF_HEIGHT + 0.12f),
+        out.push_back(hurting(r.grown(BODY_HALF_WIDTH + spikeBerth, BALLOON_REACH + spikeBerth,
+                                      BODY_HALF_WIDTH + spikeBerth, BODY_HALF_HEIGHT + spikeBerth),
                               1.3f));
     }
     for (const BotThreat& t : sight.threats) {
@@ -146,9 +148,22 @@ Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
         if (foe.defenceless) {
             // It runs or swims on: aim where it will be by the time the pilot gets there.
             const float lead = std::min(distance(foe.body, sight.pilot) / 0.6f, 0.6f);
-            const Vec2 point{foe.body.x + foe.velocity.x * lead, foe.body.y + OVER_BEATEN};
-            // A beaten enemy gets its balloons back after a while: finish it first.
-            consider(point, distance(point, sight.pilot) * 0.45f);
+            Vec2 point{foe.body.x + foe.velocity.x * lead, foe.body.y + OVER_BEATEN};
+            // One lying still is touched from the pilot's side, low: it may lie against spikes or
+            // a wall, and the pilot's body need only brush it.
+            if (std::fabs(foe.velocity.x) + std::fabs(foe.velocity.y) < 0.1f) {
+                point = {foe.body.x + (sight.pilot.x < foe.body.x ? -0.1f : 0.1f), foe.body.y + 0.05f};
+            }
+            // A beaten enemy gets its balloons back after a while: finish it first, unless one
+            // still flying hangs over it and keeps the pilot off (that one's balloon comes first).
+            bool shielded = false;
+            for (const BotFoe& other : sight.foes) {
+                if (other.defenceless || other.balloons.empty()) continue;
+                if (std::fabs(other.body.x - point.x) < 0.3f && point.y < other.body.y && point.y > other.body.y - 0.6f) {
+                    shielded = true;
+                }
+            }
+            consider(point, distance(point, sight.pilot) * (shielded ? 2.0f : 0.45f));
             continue;
         }
         for (const Vec2 balloon : foe.balloons) {
@@ -196,7 +211,12 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
     }
     goal.y = std::max(goal.y, floorY);
 
-    forbidden(sight, rects_);
+    // Finishing a beaten enemy lying by spikes: a narrow berth is worth the risk.
+    bool finishing = false;
+    for (const BotFoe& foe : sight.foes) {
+        if (found && foe.wanted && foe.defenceless && distance(foe.body, goal) < 0.35f) finishing = true;
+    }
+    forbidden(sight, rects_, finishing ? 0.02f : 0.12f);
     const std::vector<BotRect>& rects = rects_;
     // A goal inside a forbidden box moves to its nearest edge.
     for (int pass = 0; pass < 2; ++pass) {
@@ -252,9 +272,15 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
             waypoint = at.y <= pastBelow ? Vec2{sideOfTarget, at.y} : Vec2{sideOfPilot, pastBelow};
         }
         // A way past one box that ends inside another: the other way round it.
+        // From far off, the same height nearer the box first: a climb or sink on the spot that
+        // ends in another box may only swap to that box's way round next frame, and so on.
         if (!overOrUnder && insideAny(rects, waypoint)) {
+            const float approach = at.x < r.centre().x ? std::clamp(at.x, towardsLeft - 0.5f, towardsLeft)
+                                                       : std::clamp(at.x, towardsRight, towardsRight + 0.5f);
+            const Vec2 nearer{approach, waypoint.y};
             const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
-            if (!insideAny(rects, other)) waypoint = other;
+            if (std::fabs(approach - at.x) > 2.0f && !insideAny(rects, nearer)) waypoint = nearer;
+            else if (!insideAny(rects, other)) waypoint = other;
         }
         if (distance(waypoint, target) < 0.02f) break;
         target = waypoint;

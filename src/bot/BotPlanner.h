@@ -107,6 +107,8 @@ public:
     // The boxes the pilot's body must stay out of: grown by the pilot's own size and its balloon.
     static std::vector<BotRect> forbidden(const BotSight& sight);
     static void forbidden(const BotSight& sight, std::vector<BotRect>& out);
+    // The same with the berth kept from spikes, beyond the pilot's own size.
+    static void forbidden(const BotSight& sight, std::vector<BotRect>& out, float spikeBerth);
     // The controls that bring the body from `at` moving at `velocity` to `to`.
     static BotControls steer(Vec2 at, Vec2 velocity, Vec2 to, bool onGround);
 

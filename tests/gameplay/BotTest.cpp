@@ -57,7 +57,8 @@ TEST(BotPlanner, ItAimsAboveABalloonAndFinishesABeatenEnemyFirst) {
     beaten.defenceless = true;
     sight.foes.push_back(beaten);
     const Vec2 finish = BotPlanner::chooseGoal(sight, found);
-    EXPECT_NEAR(finish.x, -1.3f, 1e-5f) << "a fallen enemy gets its balloons back unless it is finished";
+    EXPECT_NEAR(finish.x, -1.3f, 0.15f) << "a fallen enemy gets its balloons back unless it is finished";
+    EXPECT_GT(finish.x, -1.3f) << "one lying still is brushed from the pilot's side (it may lie against spikes)";
 
     sight.foes[0].wanted = false;
     sight.foes[1].wanted = false;
@@ -174,9 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays, ::testing::Values(SceneCase{"Level_1"
 #else
 INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
                          ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Level_2", true}, SceneCase{"Level_3", true},
-                                           SceneCase{"Level_5", true}, SceneCase{"Level_6", true}, SceneCase{"Level_8", true},
-                                           SceneCase{"Level_9", true}, SceneCase{"Level_11", true},
-                                           SceneCase{"Level_13", true}, SceneCase{"Level_14", true},
+                                           SceneCase{"Level_4", true}, SceneCase{"Level_5", true}, SceneCase{"Level_6", true},
+                                           SceneCase{"Level_7", true}, SceneCase{"Level_8", true}, SceneCase{"Level_9", true},
+                                           SceneCase{"Level_10", true}, SceneCase{"Level_11", true}, SceneCase{"Level_12", true},
+                                           SceneCase{"Level_13", true}, SceneCase{"Level_14", true}, SceneCase{"Level_15", true},
                                            SceneCase{"Tutorial", true},
                                            SceneCase{"Lab_Crates", true}, SceneCase{"Lab_Water", true},
                                            SceneCase{"Lab_Hazards", false}, SceneCase{"Lab_Weapons", false}),

@@ -9,8 +9,9 @@
 
 namespace {
 
-std::string run(const std::string& arguments, int& status) {
-    const std::string command = std::string(ZEPLARA_PROGRESS_BINARY) + " " + arguments + " 2>/dev/null";
+std::string run(const std::string& arguments, int& status, const std::string& folder = ".") {
+    const std::string command =
+        "cd '" + folder + "' && " + std::string(ZEPLARA_PROGRESS_BINARY) + " " + arguments + " 2>/dev/null";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -31,6 +32,17 @@ TEST(Progress, AFirstRunPlayedByTheRuleEndsWithEveryLevelOwned) {
     EXPECT_TRUE(std::filesystem::exists(plot)) << "the money curve";
     std::error_code ignored;
     std::filesystem::remove(plot, ignored);
+}
+
+TEST(Progress, WithoutPlotNothingIsWrittenWhereItRuns) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("progress-cwd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    int status = -1;
+    run("--difficulty normal --levels-only --no-win-rate --max-plays 1", status, folder.string());
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a file was left in " << folder;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(Progress, AnUnknownOptionIsAUsageError) {
