@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/BotPlanner.h"
+#include "level/GameOverBallonsCollected.h"
+#include "objects/WaterLiineController.h"
+#include "presentation/CameraController.h"
 #include "support/RunBinary.h"
 
 namespace zeplara {
@@ -129,20 +134,120 @@ struct TempFile {
     }
 };
 
-// The budget a player would accept for a level of these kinds: three minutes of game time.
+// The budget a player would accept for a Combat or Trick level: three minutes of game time.
 constexpr int THREE_MINUTES = 9000;
+// A Trip's budget beyond the time its course takes to scroll by: twenty seconds.
+constexpr int TRIP_GRACE = 1000;
+
+// How a level's time to win is measured.
+enum class Limit {
+    threeMinutes,  // Combat, Trick, the tutorial and the labs
+    scrollingView, // a Trip across: the view's scroll from the start to the destination
+    risingWater,   // a Trip up: the water's climb to its top
+    ownClock,      // the Bonus level: its own rule's clock, from its tip closed to its Next
+};
 
 // What each scene asks of the bot: the levels and the tutorial are won; the two labs without a
 // rule to win (hazards, weapons) are flown through for three minutes without a life lost.
 struct SceneCase {
     const char* scene;
     bool winnable;
+    Limit limit = Limit::threeMinutes;
 };
+
+nlohmann::json loadJson(const fs::path& path) {
+    const nlohmann::json out = nlohmann::json::parse(readFile(path), nullptr, false);
+    EXPECT_FALSE(out.is_discarded()) << path;
+    return out;
+}
+
+// The scene object that carries a component of `type` (searched through the children too).
+const nlohmann::json* objectWith(const nlohmann::json& objects, const std::string& type, const std::string& name = {}) {
+    for (const nlohmann::json& object : objects) {
+        if (!name.empty() && object.value("name", "") == name) return &object;
+        if (name.empty()) {
+            for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") == type) return &object;
+            }
+            if (object.value("template", "") == type) return &object;
+        }
+        if (object.contains("children")) {
+            if (const nlohmann::json* found = objectWith(object["children"], type, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// A component's field as the scene sets it: on the object, or else in its template; `fallback`
+// (the component's own default) when neither does.
+template <typename T>
+T fieldOf(const nlohmann::json& object, const std::string& type, const std::string& field, T fallback) {
+    const nlohmann::json set = object.value("set", nlohmann::json::object());
+    if (set.contains(type + "." + field)) return set[type + "." + field].get<T>();
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+        if (component.value("type", "") == type && component.contains(field)) return component[field].get<T>();
+    }
+    if (object.contains("template")) {
+        const nlohmann::json made = loadJson(fs::path(ZEPLARA_SOURCE_DIR) / "content" / "templates" /
+                                             (object["template"].get<std::string>() + ".json"));
+        if (made.contains("object")) return fieldOf(made["object"], type, field, fallback);
+    }
+    return fallback;
+}
+
+// The frames the bot may take on a scene, worked out from the scene's own values.
+int framesAllowed(const SceneCase& c) {
+    if (c.limit == Limit::threeMinutes) return THREE_MINUTES;
+    const nlohmann::json scene = loadJson(fs::path(ZEPLARA_SOURCE_DIR) / "content" / "scenes" / (std::string(c.scene) + ".json"));
+    const nlohmann::json& objects = scene["objects"];
+    if (c.limit == Limit::scrollingView) {
+        const nlohmann::json* camera = objectWith(objects, "CameraController");
+        const nlohmann::json* destination = objectWith(objects, "", "Destination");
+        if (!camera || !destination) {
+            ADD_FAILURE() << c.scene << " has no scrolling camera or no destination";
+            return 0;
+        }
+        const CameraController defaults;
+        const float speed = fieldOf(*camera, "CameraController", "movementSpeed", defaults.movementSpeed);
+        const int delay = fieldOf(*camera, "CameraController", "timeCounter", defaults.timeCounter);
+        const float course = (*destination)["position"][0].get<float>() - (*camera)["position"][0].get<float>();
+        return delay + static_cast<int>(std::ceil(course / speed)) + TRIP_GRACE;
+    }
+    if (c.limit == Limit::risingWater) {
+        const nlohmann::json* water = objectWith(objects, "RisingWater");
+        if (!water) {
+            ADD_FAILURE() << c.scene << " has no rising water";
+            return 0;
+        }
+        int steps = fieldOf(*water, "WaterLiineController", "timeCounter", WaterLiineController::START_DELAY);
+        // Step by step as the water climbs, fast and slow by bands, up to its top.
+        for (float y = (*water)["position"][1].get<float>(); WaterLiineController::riseAt(y) > 0.0f; ++steps) {
+            y += WaterLiineController::riseAt(y);
+        }
+        return steps + TRIP_GRACE;
+    }
+    const nlohmann::json* rule = objectWith(objects, "GameOverBallonsCollected");
+    if (!rule) {
+        ADD_FAILURE() << c.scene << " has no clock of its own";
+        return 0;
+    }
+    return fieldOf(*rule, "GameOverBallonsCollected", "timeCounter", GameOverBallonsCollected().timeCounter);
+}
+
+// The frame of the first "N click PATH" line of a script, or -1.
+int clickFrame(const std::string& script, const std::string& path) {
+    const size_t at = script.find(" click " + path);
+    if (at == std::string::npos) return -1;
+    const size_t line = script.rfind('\n', at);
+    return std::stoi(script.substr(line == std::string::npos ? 0 : line + 1, at));
+}
 
 class BotPlays : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(BotPlays, SeedsOneToFiveFromAFirstRunOnNormal) {
     const SceneCase& c = GetParam();
+    const int allowed = framesAllowed(c);
+    ASSERT_GT(allowed, 0);
     for (int seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(seed));
         TempFile record(std::string("bot-") + c.scene + "-" + std::to_string(seed));
@@ -156,9 +261,14 @@ TEST_P(BotPlays, SeedsOneToFiveFromAFirstRunOnNormal) {
         EXPECT_TRUE(summary["state"]["upgrades"].empty()) << "with no upgrades";
         const std::string script = readFile(record.path);
         if (c.winnable) {
-            EXPECT_LT(summary["frames"].get<int>(), THREE_MINUTES) << "not won within three minutes";
             EXPECT_EQ(summary["scene"], "SelectLevel") << "the bot leaves only a won level, by its Next button";
-            EXPECT_NE(script.find("click LevelController/HUD/EndGamePanel/NextButton"), std::string::npos);
+            const int next = clickFrame(script, "LevelController/HUD/EndGamePanel/NextButton");
+            ASSERT_GE(next, 0) << "never left by its Next button";
+            // The Bonus level's clock starts once its tip is read; it cannot be beaten sooner.
+            const int start = c.limit == Limit::ownClock
+                                  ? std::max(0, clickFrame(script, "LevelController/HUD/HintPanel/OkButton"))
+                                  : 0;
+            EXPECT_LE(next - start, allowed) << "not won within its " << allowed << " frames";
         } else {
             EXPECT_EQ(summary["frames"], THREE_MINUTES);
             EXPECT_EQ(summary["lives"], 2) << "a life was lost";
@@ -176,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays, ::testing::Values(SceneCase{"Level_1"
 INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
                          ::testing::Values(SceneCase{"Level_1", true}, SceneCase{"Level_2", true}, SceneCase{"Level_3", true},
                                            SceneCase{"Level_4", true}, SceneCase{"Level_5", true}, SceneCase{"Level_6", true},
-                                           SceneCase{"Level_7", true}, SceneCase{"Level_8", true}, SceneCase{"Level_9", true},
-                                           SceneCase{"Level_10", true}, SceneCase{"Level_11", true}, SceneCase{"Level_12", true},
-                                           SceneCase{"Level_13", true}, SceneCase{"Level_14", true}, SceneCase{"Level_15", true},
+                                           SceneCase{"Level_7", true}, SceneCase{"Level_8", true, Limit::scrollingView}, SceneCase{"Level_9", true},
+                                           SceneCase{"Level_10", true}, SceneCase{"Level_11", true, Limit::risingWater}, SceneCase{"Level_12", true},
+                                           SceneCase{"Level_13", true, Limit::ownClock}, SceneCase{"Level_14", true}, SceneCase{"Level_15", true},
                                            SceneCase{"Tutorial", true},
                                            SceneCase{"Lab_Crates", true}, SceneCase{"Lab_Water", true},
                                            SceneCase{"Lab_Hazards", false}, SceneCase{"Lab_Weapons", false}),
