@@ -7,19 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/RunBinary.h"
+
 namespace {
 
 std::string run(const std::string& arguments, int& status, const std::string& folder = ".") {
-    const std::string command =
-        "cd '" + folder + "' && " + std::string(ZEPLARA_PROGRESS_BINARY) + " " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    status = pclose(pipe);
-    return output;
+    return zeplara::testing::readCommand(
+        "cd '" + folder + "' && " + std::string(ZEPLARA_PROGRESS_BINARY) + " " + arguments + " 2>/dev/null", &status);
 }
 
 TEST(Progress, AFirstRunPlayedByTheRuleEndsWithEveryLevelOwned) {

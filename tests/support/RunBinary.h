@@ -7,17 +7,26 @@
 
 namespace zeplara::testing {
 
-// Runs the game's program with `arguments` and returns what it printed on stdout.
-inline std::string runBinary(const std::string& arguments) {
-    const std::string command = std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null";
+// Runs a shell command line and returns what it printed on stdout; `status` (if given) gets its
+// wait status, -1 when it could not start.
+inline std::string readCommand(const std::string& command, int* status = nullptr) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe) {
+        if (status) *status = -1;
+        return output;
+    }
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
+    const int ended = pclose(pipe);
+    if (status) *status = ended;
     return output;
+}
+
+// Runs the game's program with `arguments` and returns what it printed on stdout.
+inline std::string runBinary(const std::string& arguments) {
+    return readCommand(std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null");
 }
 
 // The prefix that runs a command in a window on a virtual display of its own. Parallel tests
