@@ -13,7 +13,7 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
