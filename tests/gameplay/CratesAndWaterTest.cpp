@@ -17,8 +17,8 @@
 #include "objects/CrateGenerator.h"
 #include "objects/WaterLiineController.h"
 #include "platform/core/Time.h"
-#include "platform/render/Animator.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/WorldText.h"
 #include "state/UpgradeIndex.h"
 
 namespace zeplara {

@@ -9,8 +9,8 @@
 #include "menus/ShareNote.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/services/PlatformServices.h"
 #include "state/GameStatus.h"
 

@@ -1,5 +1,5 @@
 #include "ShopFixture.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "presentation/BackgroundController.h"
 #include "state/GameController.h"
 

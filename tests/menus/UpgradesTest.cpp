@@ -2,12 +2,12 @@
 
 #include "ShopFixture.h"
 #include "menus/Upgrades.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextBlock.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiLayout.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 
@@ -222,8 +222,8 @@ TEST_F(UpgradeShop, EveryDescriptionIsDrawnAtOneSizeAndWrappedWithinThePopupsBod
             ASSERT_TRUE(panel && area && cost);
             UIText& description = component<UIText>(POPUP + "UpgradeDescription");
             ASSERT_TRUE(description.wrap);
-            const int size = description.pixelSizeFor(area->scaleY, area->width(), area->height(),
-                                                      [&](int pixels) { return fonts.font(pixels, description.bold); });
+            const int size = TextBlock::pixelSizeOf(description, area->scaleY, area->width(), area->height(),
+                                                    [&](int pixels) { return fonts.font(pixels, description.bold); });
             sizes.insert(size);
             const TextBlock block = TextBlock::layout(fonts.font(size, description.bold), description.text,
                                                       static_cast<int>(area->width()), 0.0f);

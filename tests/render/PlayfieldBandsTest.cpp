@@ -7,9 +7,9 @@
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "render/RenderTestSupport.h"
 #include "state/GameStatus.h"
 
