@@ -5,7 +5,6 @@
 #include "GameplayFixture.h"
 #include "characters/CollectedMoneyController.h"
 #include "characters/EnemyDefeat.h"
-#include "platform/render/WorldText.h"
 
 namespace zeplara {
 namespace {
