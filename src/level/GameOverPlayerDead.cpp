@@ -141,7 +141,7 @@ void GameOverPlayerDead::checkDeath() {
     }
     if (hud) {
         hud->livesBlinkCounter = RESPAWN_TIME + CanvasController::LIFE_BLINK_EXTRA;
-        hud->liveTooSwitchOff = GameController::IsTutorialScene() ? 0 : playerLives;
+        hud->liveTooSwitchOff = GameController::IsTutorialScene(engine()) ? 0 : playerLives;
     }
     conditionDone = true;
 }

@@ -58,7 +58,6 @@ public:
     // An engine on this content with the first scene loaded.
     std::unique_ptr<Engine> engine(const std::string& sceneName = "") {
         auto made = std::make_unique<Engine>(dir());
-        Engine::setCurrent(made.get());
         if (!made->loadContent()) return made;
         if (!sceneName.empty()) made->loadSceneNow(sceneName);
         return made;

@@ -12,7 +12,6 @@ void GameplayFixture::SetUp() {
     GameStatus::setGameDifficulty(1);
     GameStatus::setGameVolume(1.0f);
     engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-    Engine::setCurrent(engine.get());
     ASSERT_TRUE(engine->loadContent()) << engine->lastError();
     audio = AudioSystem::create(ZEPLARA_CONTENT_DIR, true);
     engine->setService<AudioSystem>(audio.get());
@@ -47,7 +46,6 @@ void GameplayFixture::SetUp() {
 
 void GameplayFixture::TearDown() {
     engine.reset();
-    Engine::setCurrent(nullptr);
     audio.reset();
     resetClassWideState();
 }

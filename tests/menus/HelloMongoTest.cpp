@@ -24,7 +24,7 @@ TEST(HelloMongo, OpinionGoesToTheOutboxOfTheRunningGame) {
         FeedbackClient* feedback = runner.engine().service<FeedbackClient>();
         ASSERT_NE(feedback, nullptr);
         const int before = feedback->pendingCount();
-        HelloMongo::SendUserOpinion("  Great game!\nMore levels please.");
+        HelloMongo::SendUserOpinion(runner.engine(), "  Great game!\nMore levels please.");
         EXPECT_EQ(feedback->pendingCount(), before + 1);
     }
     std::filesystem::remove_all(data);

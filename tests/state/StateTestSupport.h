@@ -21,13 +21,11 @@ public:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         engine_ = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-        Engine::setCurrent(engine_.get());
         openStore();
         resetClassWideState();
     }
     ~StateFixture() {
         store_.reset();
-        Engine::setCurrent(nullptr);
         engine_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
