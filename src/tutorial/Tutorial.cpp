@@ -7,7 +7,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "player/PlayerController.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
