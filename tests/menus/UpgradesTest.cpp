@@ -65,8 +65,7 @@ TEST_F(UpgradeShop, UpgradesOpenTwoAtATimeByTheNumberBought) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bought));
-        TearDown();
-        SetUp();
+        startOver();
         openShop(0, c.bought);
         const std::set<int> bought(c.bought.begin(), c.bought.end());
         for (int i = 0; i < 10; ++i) {
@@ -106,8 +105,7 @@ TEST_F(UpgradeShop, BuyingWithExactlyThePriceOrOneLess) {
     } cases[] = {{200, true}, {199, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.money);
-        TearDown();
-        SetUp();
+        startOver();
         openShop(c.money);
         shop().UpgradeClick(0);
         ASSERT_TRUE(shown("Canvas/Popup"));
@@ -170,8 +168,7 @@ TEST_F(UpgradeShop, PlayStartsTheChosenLevelAndNamesItsIndex) {
 TEST_F(UpgradeShop, PlayWithoutAChosenLevelGoesToTheLevelSelect) {
     for (int selected : {0, 3, 19, -1}) {
         SCOPED_TRACE(selected);
-        TearDown();
-        SetUp();
+        startOver();
         openShop(0);
         GameStatus::setSelectedLevel(selected);
         click("Canvas/PlayButton");
