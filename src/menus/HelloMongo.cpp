@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(HelloMongo)
-
 void HelloMongo::SendUserOpinion(const std::string& message) {
     Engine* engine = Engine::current();
     FeedbackClient* feedback = engine ? engine->service<FeedbackClient>() : nullptr;
