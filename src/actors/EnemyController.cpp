@@ -5,7 +5,7 @@
 #include "characters/LevelReward.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 #include "characters/CharacterRig.h"
 #include "state/Function.h"
 #include "state/GameStatus.h"

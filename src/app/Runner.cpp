@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 

@@ -1,8 +1,8 @@
 #include "level/CanvasButtons.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 

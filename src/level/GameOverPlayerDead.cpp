@@ -9,7 +9,7 @@
 #include "objects/WaterLiineController.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"

@@ -2,8 +2,8 @@
 
 #include "menus/MenuWidgets.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "sound/AudioController.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"

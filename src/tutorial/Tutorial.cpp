@@ -6,7 +6,7 @@
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "player/PlayerController.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"

@@ -7,7 +7,7 @@
 
 #include "HudFixture.h"
 #include "platform/core/Input.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "state/GameSaveController.h"
 #include "state/Globals.h"
 #include "tutorial/HintsController.h"

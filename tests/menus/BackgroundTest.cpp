@@ -1,5 +1,5 @@
 #include "ShopFixture.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "presentation/BackgroundController.h"
 #include "state/GameController.h"
 
@@ -85,8 +85,7 @@ TEST_F(MenuBackdrop, AMenuSceneLoadedDuringAFadeCarriesItOnWithoutAJump) {
 TEST_F(MenuBackdrop, ALevelOrTheTutorialRemovesItAndTheNextMenuStartsAfresh) {
     for (const char* away : {"Level_1", "Tutorial"}) {
         SCOPED_TRACE(away);
-        TearDown();
-        SetUp();
+        startOver();
         start("TitleScene");
         runUntilCounter(10);
         GameController::goToScene(away);

@@ -1,6 +1,6 @@
 #include "ShopFixture.h"
 
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/SaveTroubleNote.h"

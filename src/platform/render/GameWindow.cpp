@@ -13,7 +13,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/RendererSetup.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
 namespace {

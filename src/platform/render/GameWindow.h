@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
-#include "platform/render/TextInputHost.h"
+#include "platform/ui/TextInputHost.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

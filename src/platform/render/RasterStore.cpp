@@ -11,9 +11,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/base/Log.h"
-#include "platform/render/RenderMemo.h"
-#include "platform/render/SpriteAssets.h"
-#include "platform/render/SvgSource.h"
+#include "platform/ui/RenderMemo.h"
+#include "platform/ui/SpriteAssets.h"
+#include "platform/ui/SvgSource.h"
 
 namespace zeplara {
 namespace {

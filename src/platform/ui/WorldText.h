@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/RenderMemo.h"
-#include "platform/render/TextAlignment.h"
+#include "platform/ui/RenderMemo.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace zeplara {
 

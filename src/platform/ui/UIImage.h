@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/RenderMemo.h"
+#include "platform/ui/RenderMemo.h"
 
 namespace zeplara {
 

@@ -1,4 +1,4 @@
-#include "platform/render/UITextInput.h"
+#include "platform/ui/UITextInput.h"
 
 #include "platform/core/GameObject.h"
 

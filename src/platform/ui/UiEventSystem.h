@@ -8,7 +8,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Handle.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace zeplara {
 

@@ -1,4 +1,4 @@
-#include "platform/render/SvgSource.h"
+#include "platform/ui/SvgSource.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/render/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zeplara {
 

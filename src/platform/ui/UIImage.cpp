@@ -1,4 +1,4 @@
-#include "platform/render/UIImage.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 

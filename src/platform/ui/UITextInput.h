@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 
 namespace zeplara {
 

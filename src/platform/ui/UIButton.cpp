@@ -1,4 +1,4 @@
-#include "platform/render/UIButton.h"
+#include "platform/ui/UIButton.h"
 
 namespace zeplara {
 

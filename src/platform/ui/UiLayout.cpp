@@ -1,12 +1,12 @@
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/UIButton.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 
 namespace zeplara {
 namespace {

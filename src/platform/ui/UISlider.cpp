@@ -1,10 +1,10 @@
-#include "platform/render/UISlider.h"
+#include "platform/ui/UISlider.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zeplara {
 

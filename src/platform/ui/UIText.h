@@ -5,10 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/RenderMemo.h"
-#include "platform/render/TextAlignment.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/ui/RenderMemo.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace zeplara {
 
@@ -36,10 +34,13 @@ public:
     void setText(const std::string& value) { text = value; }
     void setColor(Color value) { color = value; }
 
+    // The largest pixel size from `largest` down to `smallest` at which the text fits a box of
+    // `width` x `height` pixels, as the renderer's fonts measure it.
+    using FitMeasure = std::function<int(int largest, int smallest, int width, int height)>;
     // The font's pixel size in a box of `width` x `height` screen pixels at `scale` pixels per UI
-    // unit: `fontSize` scaled, or with `bestFit` the largest that fits, tried with `fontAt` (a
-    // font per pixel size). Remembers the last answer.
-    int pixelSizeFor(float scale, float width, float height, const std::function<TTF_Font*(int)>& fontAt);
+    // unit: `fontSize` scaled, or with `bestFit` the largest that `fitting` finds to fit.
+    // Remembers the last answer, so the fonts are only asked again when the text or box changes.
+    int pixelSizeFor(float scale, float width, float height, const FitMeasure& fitting);
 
     // Renderer-internal.
     RenderMemo memo;

@@ -1,4 +1,4 @@
-#include "platform/render/WorldText.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 

@@ -1,4 +1,4 @@
-#include "platform/render/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/Camera.h"
+#include "platform/ui/Camera.h"
 
 #include <algorithm>
 #include <functional>

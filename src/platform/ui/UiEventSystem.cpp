@@ -1,16 +1,16 @@
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 
 #include <chrono>
 #include <cmath>
 
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
-#include "platform/render/TextInputHost.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
+#include "platform/ui/TextInputHost.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
 
 namespace zeplara {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/AnimatorDefinition.h"
+#include "platform/ui/AnimatorDefinition.h"
 
 #include <cmath>
 #include <iterator>
@@ -11,7 +11,7 @@
 #include "platform/base/Text.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Registry.h"
-#include "platform/render/SpriteAssets.h"
+#include "platform/ui/SpriteAssets.h"
 
 namespace zeplara {
 

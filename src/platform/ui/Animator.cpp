@@ -1,12 +1,12 @@
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 
 #include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
-#include "platform/render/AnimatorDefinition.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/AnimatorDefinition.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 

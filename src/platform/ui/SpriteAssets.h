@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/SvgSource.h"
+#include "platform/ui/SvgSource.h"
 
 namespace zeplara {
 

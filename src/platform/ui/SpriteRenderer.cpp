@@ -1,7 +1,7 @@
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteAssets.h"
+#include "platform/ui/SpriteAssets.h"
 
 namespace zeplara {
 

@@ -1,9 +1,8 @@
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/TextBlock.h"
 
 namespace zeplara {
 
@@ -14,7 +13,7 @@ void UIText::describe(Fields& fields) {
     fields.add("bestFit", bestFit).add("minFontSize", minFontSize);
 }
 
-int UIText::pixelSizeFor(float scale, float width, float height, const std::function<TTF_Font*(int)>& fontAt) {
+int UIText::pixelSizeFor(float scale, float width, float height, const FitMeasure& fitting) {
     const int largest = static_cast<int>(std::lround(fontSize * scale));
     if (!bestFit || largest < 1) return largest;
     const int boxWidth = std::max(1, static_cast<int>(std::floor(width)));
@@ -23,7 +22,7 @@ int UIText::pixelSizeFor(float scale, float width, float height, const std::func
     std::string key = std::to_string(largest) + "/" + std::to_string(smallest) + "/" + std::to_string(boxWidth) + "x" +
                       std::to_string(boxHeight) + (bold ? "b" : "r") + (wrap ? "w" : "n") + "|" + text;
     if (key != fitKey_) {
-        fitSize_ = TextBlock::fittingSize(fontAt, text, largest, smallest, boxWidth, boxHeight, wrap);
+        fitSize_ = fitting(largest, smallest, boxWidth, boxHeight);
         fitKey_ = std::move(key);
     }
     return fitSize_;

@@ -1,4 +1,4 @@
-#include "platform/render/TextAlignment.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace zeplara {
 

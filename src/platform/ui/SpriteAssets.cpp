@@ -1,4 +1,4 @@
-#include "platform/render/SpriteAssets.h"
+#include "platform/ui/SpriteAssets.h"
 
 #include <cstdint>
 #include <filesystem>
