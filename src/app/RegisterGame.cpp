@@ -8,10 +8,10 @@
 #include "menus/RegisterMenus.h"
 #include "objects/RegisterObjects.h"
 #include "platform/audio/RegisterAudio.h"
-#include "platform/core/RegisterCore.h"
 #include "platform/core/GameObject.h"  // the reference fields' constructors the components need
+#include "platform/core/RegisterCore.h"
 #include "platform/core/Registry.h"
-#include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUi.h"
 #include "player/RegisterPlayer.h"
 #include "presentation/RegisterPresentation.h"
 #include "sound/RegisterSound.h"
@@ -25,7 +25,7 @@ void registerApp(Registry& registry) { registry.add<ButtonBinding>(); }
 void registerGame(Registry& registry) {
     registerCore(registry);
     registerAudio(registry);
-    registerRender(registry);
+    registerUi(registry);
     registerState(registry);
     registerSound(registry);
     registerCharacters(registry);

@@ -19,7 +19,7 @@
 #include "platform/audio/RegisterAudio.h"
 #include "platform/core/RegisterCore.h"
 #include "platform/core/Registry.h"
-#include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUi.h"
 #include "player/RegisterPlayer.h"
 #include "presentation/RegisterPresentation.h"
 #include "sound/RegisterSound.h"
@@ -62,7 +62,7 @@ TEST(Registration, EachFolderMakesKnownExactlyTheComponentsItsHeadersDeclare) {
     } cases[] = {
         {"platform/core", registerCore},
         {"platform/audio", registerAudio},
-        {"platform/render", registerRender},
+        {"platform/ui", registerUi},
         {"state", registerState},
         {"sound", registerSound},
         {"characters", registerCharacters},

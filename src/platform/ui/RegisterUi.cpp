@@ -1,24 +1,24 @@
-#include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUi.h"
 
 #include "platform/core/GameObject.h"  // the reference fields' constructors the components need
 #include "platform/core/Registry.h"
-#include "platform/render/Animator.h"
-#include "platform/render/AnimatorDefinition.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/SpriteAssets.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AnimatorDefinition.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAssets.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 
-void registerRender(Registry& registry) {
+void registerUi(Registry& registry) {
     registry.add<Animator>();
     registry.add<Camera>();
     registry.add<Canvas>();
