@@ -61,10 +61,7 @@ std::unique_ptr<GameServices> GameServices::startRun(Engine& engine, const RunOp
     auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
     services->scratchFolder = std::move(scratch);
     services->install(engine);
-    Engine* previous = Engine::current();
-    Engine::setCurrent(&engine);
-    GameSaveController::LoadGame();
-    Engine::setCurrent(previous);
+    GameSaveController::LoadGame(engine);
     return services;
 }
 

@@ -13,7 +13,6 @@
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
-#include "state/GameController.h"
 #include "state/Globals.h"
 
 namespace zeplara {
@@ -137,10 +136,7 @@ void GameOverPlayerDead::checkDeath() {
         respawnTime = RESPAWN_TIME;
         makeSpawnZone();
     }
-    if (hud) {
-        hud->livesBlinkCounter = RESPAWN_TIME + CanvasController::LIFE_BLINK_EXTRA;
-        hud->liveTooSwitchOff = GameController::IsTutorialScene() ? 0 : playerLives;
-    }
+    if (hud) hud->SwitchOffLiveOnCanvas(playerLives, RESPAWN_TIME);
     conditionDone = true;
 }
 

@@ -5,9 +5,8 @@
 
 namespace zeplara {
 
-void HelloMongo::SendUserOpinion(const std::string& message) {
-    Engine* engine = Engine::current();
-    FeedbackClient* feedback = engine ? engine->service<FeedbackClient>() : nullptr;
+void HelloMongo::SendUserOpinion(const Engine& engine, const std::string& message) {
+    FeedbackClient* feedback = engine.service<FeedbackClient>();
     if (feedback) feedback->sendUserOpinion(message);
 }
 

@@ -14,11 +14,14 @@ void registerState(Registry& registry) {
     registry.addAction<GameController>("GoToSelectLevelScene", [](GameController& c) { c.GoToSelectLevelScene(); });
     registry.addAction<GameController>("GoToSettingScene", [](GameController& c) { c.GoToSettingScene(); });
     registry.addAction<GameController>("GoBackFromSettingScene", [](GameController& c) { c.GoBackFromSettingScene(); });
-    registry.addAction<GameController>("GoToUpgradesScene", [](GameController& c) { c.GoToUpgradesScene(); });
-    registry.addAction<GameController>("GoToTutorialScene", [](GameController& c) { c.GoToTutorialScene(); });
+    registry.addAction<GameController>("GoToUpgradesScene",
+                                       [](GameController& c) { GameController::GoToUpgradesScene(c.engine()); });
+    registry.addAction<GameController>("GoToTutorialScene",
+                                       [](GameController& c) { GameController::GoToTutorialScene(c.engine()); });
     registry.addAction<GameController>("GoToFirstLevel", [](GameController& c) { c.GoToFirstLevel(); });
     registry.addAction<GameController>("PlayButton", [](GameController& c) { c.PlayButton(); });
-    registry.addAction<GameController>("restartLevel", [](GameController& c) { c.restartLevel(); });
+    registry.addAction<GameController>("restartLevel",
+                                       [](GameController& c) { GameController::restartLevel(c.engine()); });
     registry.addAction<GameController>("ShareButtonClick", [](GameController& c) { c.ShareButtonClick(); });
     registry.addAction<GameController>("OpenPrivacyPolicy", [](GameController& c) { c.OpenPrivacyPolicy(); });
     registry.addAction<GameController>("DeletePrefs", [](GameController& c) { c.DeletePrefs(); });

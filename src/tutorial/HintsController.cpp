@@ -76,7 +76,7 @@ void HintsController::ShowHint(int hintNumber, GameObject* gameObjectWithImage) 
         onPanel_ = hintNumber;
     }
     if (!hint.displayAgain) GameStatus::setShownHint(hintNumber, true);
-    GameSaveController::SaveShownHints();
+    GameSaveController::SaveShownHints(engine());
 }
 
 int HintsController::shownHintNumber() const {

@@ -77,7 +77,7 @@ void Tutorial::onDestroy() {
 
 void Tutorial::UpdateTutoriaProgressText(int part) {
     part_ = part;
-    GameController::LogAnalyticsEvent("TutorialStartPart_" + std::to_string(part));
+    GameController::LogAnalyticsEvent(engine(), "TutorialStartPart_" + std::to_string(part));
     GameObject* text = tutorialProgress.get();
     if (auto* ui = text ? text->getComponent<UIText>() : nullptr) {
         ui->setText("Tutorial  part  " + std::to_string(part) + " of  3");
@@ -200,7 +200,7 @@ void Tutorial::onStep() {
 void Tutorial::SkipButtonClick() {
     if (secondAnimationTimeCounter >= DEMONSTRATION_STEPS) return;
     setShown(videoCameraIcon, false);
-    GameController::LogAnalyticsEvent("SecondSkipClick");
+    GameController::LogAnalyticsEvent(engine(), "SecondSkipClick");
     secondAnimationTimeCounter = DEMONSTRATION_IDLE;
     GoToKillEnemyByPlayerPart();
 }
