@@ -49,6 +49,7 @@ struct Options {
     bool winRate = true;
     int seeds = 20;
     int maxPlays = 250;
+    int careerSeed = 1;  // the careers' own, apart from the win rate's seeds
     std::string plotFile;  // no plot unless asked for
 };
 
@@ -292,6 +293,7 @@ bool Career::run() {
     run.scene = GameController::TITLE_SCENE;
     run.dataDir = data.path().string();
     run.difficulty = difficulty_;
+    run.seed = static_cast<uint64_t>(options_.careerSeed);
     run.contentDir = ZEPLARA_CONTENT_DIR;
     HeadlessRunner runner(run);
     if (!runner.start()) {
@@ -548,7 +550,7 @@ Rate winRate(const std::string& scene, int seeds, int difficulty) {
 
 const char* USAGE =
     "Usage: zeplara-progress [--difficulty normal|easy] [--levels-only] [--no-win-rate] [--seeds N]\n"
-    "                        [--max-plays N] [--plot FILE.png]\n"
+    "                        [--max-plays N] [--career-seed N] [--plot FILE.png]\n"
     "The money curve is drawn only with --plot, into the file named there.\n";
 
 }  // namespace
@@ -570,10 +572,10 @@ int main(int argc, char** argv) {
             options.levelsOnly = true;
         } else if (arg == "--no-win-rate") {
             options.winRate = false;
-        } else if ((arg == "--seeds" || arg == "--max-plays") && hasValue) {
+        } else if ((arg == "--seeds" || arg == "--max-plays" || arg == "--career-seed") && hasValue) {
             const int value = std::atoi(argv[++i]);
             if (value <= 0 || value > 10000) return std::fprintf(stderr, "%s", USAGE), 2;
-            (arg == "--seeds" ? options.seeds : options.maxPlays) = value;
+            (arg == "--seeds" ? options.seeds : arg == "--max-plays" ? options.maxPlays : options.careerSeed) = value;
         } else if (arg == "--plot" && hasValue) {
             options.plotFile = argv[++i];
         } else {
