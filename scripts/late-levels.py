@@ -592,7 +592,7 @@ def level_9():
     lv.enemy("ChickenWhiteLeft", "normal", -2.9, 0.7)
     lv.enemy("ChickenWhiteMiddle", "normal", 0.2, 1.1, calm=200)
     lv.enemy("ChickenWhiteRight", "normal", 3.1, 0.6)
-    lv.enemy("ChickenBrownStep", "medium", 4.7, -0.5, calm=250)
+    lv.enemy("ChickenWhiteStep", "normal", 4.7, -0.5, calm=250)
     lv.stars([(-1.6, 1.3), (1.6, -1.2), (5.0, 1.0)], (-4.6, -0.7))
     lv.write()
 
@@ -620,7 +620,6 @@ def level_10():
     lv.crates([(-1.9, 0.8), (-1.65, 0.8), (2.9, 0.55)])
     lv.player(-2.6, -0.8)
     lv.enemy("ChickenWhite", "normal", 0.0, -1.5)
-    lv.enemy("ChickenWhiteLow", "normal", 2.6, -0.8)
     lv.enemy("ChickenWhiteHigh", "normal", 2.0, 0.55)
     lv.enemy("ChickenWhiteTop", "normal", -0.2, 1.7, calm=200)
     lv.stars([(-3.0, 0.1), (0.0, 0.95), (2.95, -0.35)], (-2.0, -0.8))
@@ -663,7 +662,7 @@ def level_11():
                           "components": [sprite("water_body", 8.0, 32.0)]}]})
     # One pickup at each gap and one between: met in order on the way up.
     lv.loose_bubbles([(0.0, 0.2), (0.0, 2.8), (0.0, 8.0), (0.0, 10.6)])
-    lv.gems([(1.8, 1.6), (-1.8, 4.2), (1.8, 12.0)])
+    lv.gems([(1.8, 1.6), (-1.8, 4.2)])
     lv.stars([(0.0, -1.1), (0.0, 5.4), (-1.0, 12.7)], (2.2, 13.2))
     # the exit: the lamp room's hatch at the course's end
     lv.add({"name": "Destination", "position": p3(0, 13.58, 0), "components": [
@@ -674,8 +673,8 @@ def level_11():
 
 
 def level_12():
-    """Harbour: six chickens of all three kinds along the piers, crates stacked on the quays to
-    drop on them, a water gap between the piers."""
+    """Harbour: five white chickens along the piers, up the crane and on the mast, crates stacked on
+    the quays to drop on them, a water gap between the piers."""
     lv = Level(12, "harbour")
     lv.rule = "enemies"
     lv.hints = [5, 11]
@@ -744,8 +743,8 @@ def level_13():
 
 
 def level_14():
-    """Storm: a tall cliff in a storm; two hard chickens and their company on ledges up the
-    cliff, spikes under the ledges, cold water at the bottom."""
+    """Storm: a tall cliff in a storm; a hard chicken at the top and two brown ones and a white one
+    on ledges below it, spikes under the ledges, cold water at the bottom."""
     lv = Level(14, "storm")
     lv.rule = "enemies"
     lv.sound_fade = True
@@ -772,6 +771,7 @@ def level_14():
     lv.ledge("Crag", 0.6, 1.5, 0.8)
     lv.player(-2.6, -0.8)
     lv.enemy("ChickenWhite", "normal", 2.6, -0.8)
+    lv.enemy("ChickenBrownLow", "medium", 2.4, 0.6)
     lv.enemy("ChickenBrownMid", "medium", -2.5, 2.4, calm=150)
     lv.enemy("ChickenBlackTop", "hard", -1.8, 6.3, movement="vertical", calm=200)
     lv.stars([(0.0, -1.0), (3.0, 5.0), (-3.0, 7.3)], (-2.4, 6.3))
@@ -816,7 +816,7 @@ def level_15():
     lv.enemy("ChickenWhiteRampart", "normal", -3.2, 0.7)
     lv.enemy("ChickenWhiteTower", "normal", 5.1, -0.3)
     lv.enemy("ChickenWhiteTurretLeft", "normal", -4.8, 2.2, calm=200)
-    lv.enemy("ChickenWhiteKeep", "normal", 0.3, 1.9, calm=200)
+    lv.enemy("ChickenBrownKeep", "medium", 0.3, 1.9, calm=200)
     lv.enemy("ChickenBlackRampart", "hard", 3.0, 0.9, calm=300)
     lv.stars([(0.0, -1.1), (-5.6, 3.0), (5.6, 0.5)], (-5.0, -0.7))
     lv.write()
