@@ -8,11 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerController.h"
 #include "sound/AudioController.h"
 #include "state/Function.h"
@@ -48,15 +48,9 @@ constexpr std::array<ButtonLayout, 4> BUTTON_LAYOUT{{
     {{-400.0f, 150.0f}, {300.0f, 300.0f}, {50.0f, -21.0f}, {200.0f, 200.0f}},
 }};
 
-void setShown(const ObjectRef& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
-}
-
-void setText(const ObjectRef& object, const std::string& text) {
-    GameObject* o = object.get();
-    if (!o) return;
-    if (auto* ui = o->getComponent<UIText>()) ui->setText(text);
-}
+using ui::isShown;
+using ui::setShown;
+using ui::setText;
 
 // Places `child` so that its pivot sits at `local` from its parent's pivot, as a position
 // relative to the parent would. The child's anchors are taken as one point.
@@ -146,8 +140,6 @@ bool pressButton(const ObjectRef& panel, const char* name) {
     return UiEventSystem::click(*object, error);
 }
 
-bool isShown(const ObjectRef& object) { return object && object->activeInTree(); }
-
 }  // namespace
 
 // One press answers the panel on top: a tip can open over another panel and goes first; the
@@ -166,10 +158,7 @@ void CanvasController::answerBackKey() {
     }
 }
 
-UIText* CanvasController::moneyText() const {
-    GameObject* object = moneyAmountText.get();
-    return object ? object->getComponent<UIText>() : nullptr;
-}
+UIText* CanvasController::moneyText() const { return ui::textOf(moneyAmountText.get()); }
 
 PlayerController* CanvasController::currentPlayer() const {
     const auto* livesComponent = gameObject().getComponent<GameOverPlayerDead>();
@@ -343,12 +332,7 @@ void CanvasController::ShowHintForPlayer(const std::string& textDescription, Gam
     if (PlayerController* player = currentPlayer()) player->ResetButtonsStates();
     setShown(hintForPlayer, true);
     setText(hintForPlayerDescription, textDescription);
-    GameObject* imageObject = hintForPlayerImage.get();
-    auto* image = imageObject ? imageObject->getComponent<UIImage>() : nullptr;
-    if (image && gameobjectWithImage) {
-        if (const auto* sprite = gameobjectWithImage->getComponent<SpriteRenderer>()) image->setSprite(sprite->sprite.name);
-        else if (const auto* ui = gameobjectWithImage->getComponent<UIImage>()) image->setSprite(ui->spriteName());
-    }
+    ui::ChangeImage(hintForPlayerImage.get(), gameobjectWithImage);
     setButtonsActive(false);
     setShown(tutorialProgress, false);
     freeze();
