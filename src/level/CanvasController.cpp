@@ -34,35 +34,33 @@ ZEPLARA_ACTION(CanvasController, CloseHintForPlayer)
 
 namespace {
 
-// Where every level has its control buttons, in UI units.
-struct ButtonLayout {
-    Vec2 anchoredPosition;
-    Vec2 size;
-    Vec2 iconPosition;
-    Vec2 iconSize;
-};
-constexpr std::array<ButtonLayout, 4> BUTTON_LAYOUT{{
-    {{125.0f, 150.0f}, {250.0f, 300.0f}, {0.0f, 27.0f}, {200.0f, 200.0f}},
-    {{402.5f, 151.8f}, {315.0f, 300.0f}, {57.5f, 20.0f}, {200.0f, 200.0f}},
-    {{-125.0f, 150.0f}, {300.0f, 250.0f}, {-24.0f, 0.0f}, {200.0f, 200.0f}},
-    {{-400.0f, 150.0f}, {300.0f, 300.0f}, {50.0f, -21.0f}, {200.0f, 200.0f}},
-}};
-
 using ui::isShown;
 using ui::setShown;
 using ui::setText;
 
-// Places `child` so that its pivot sits at `local` from its parent's pivot, as a position
-// relative to the parent would. The child's anchors are taken as one point.
-void setLocalPositionInParent(GameObject& child, Vec2 local) {
-    auto* rect = child.getComponent<RectTransform>();
-    GameObject* parent = child.parent();
-    auto* parentRect = parent ? parent->getComponent<RectTransform>() : nullptr;
-    if (!rect || !parentRect) return;
-    const Vec2 parentSize = parentRect->sizeDelta;
-    const Vec2 anchorFromPivot{(rect->anchorMin.x - parentRect->pivot.x) * parentSize.x,
-                               (rect->anchorMin.y - parentRect->pivot.y) * parentSize.y};
-    rect->setAnchoredPosition({local.x - anchorFromPivot.x, local.y - anchorFromPivot.y});
+// The template every level makes its HUD from: the one home of the controls' layout.
+const char* const HUD_TEMPLATE = "LevelController";
+
+// The path of `object` below `ancestor`, as find() takes it; empty when it is not below it.
+std::string pathBelow(const GameObject& object, const GameObject& ancestor) {
+    std::string path;
+    for (const GameObject* at = &object; at != &ancestor; at = at->parent()) {
+        if (!at) return {};
+        path = path.empty() ? at->name() : at->name() + "/" + path;
+    }
+    return path;
+}
+
+// `to` takes the placing of `from` whole, anchors included, so that it sits where `from` does.
+void copyPlacing(GameObject& to, const GameObject& from) {
+    auto* rect = to.getComponent<RectTransform>();
+    const auto* source = from.getComponent<RectTransform>();
+    if (!rect || !source) return;
+    rect->anchorMin = source->anchorMin;
+    rect->anchorMax = source->anchorMax;
+    rect->pivot = source->pivot;
+    rect->setAnchoredPosition(source->anchoredPosition);
+    rect->setSizeDelta(source->sizeDelta);
 }
 
 }  // namespace
@@ -389,18 +387,19 @@ void CanvasController::InicjalizeLivesOnCanvas(int playerLives) {
 }
 
 void CanvasController::SetButtonsPositionAndSize() {
-    const std::array<GameObject*, 4> buttons{buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* button = buttons[i];
-        auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
-        if (!rect) continue;
-        const ButtonLayout& layout = BUTTON_LAYOUT[i];
-        rect->setAnchoredPosition(layout.anchoredPosition);
-        rect->setSizeDelta(layout.size);
+    // Every level places its controls as the HUD's template does, whatever a scene says; a HUD
+    // made without the template keeps its own.
+    const ObjectTemplate* hud = engine().findTemplate(HUD_TEMPLATE);
+    const GameObject* layout = hud ? hud->prototype.get() : nullptr;
+    if (!layout) return;
+    for (GameObject* button : {buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()}) {
+        const std::string path = button ? pathBelow(*button, gameObject()) : std::string();
+        const GameObject* placed = path.empty() ? nullptr : layout->find(path);
+        if (!placed) continue;
+        copyPlacing(*button, *placed);
         GameObject* icon = button->child(0);
-        if (!icon) continue;
-        setLocalPositionInParent(*icon, layout.iconPosition);
-        if (auto* iconRect = icon->getComponent<RectTransform>()) iconRect->setSizeDelta(layout.iconSize);
+        const GameObject* placedIcon = placed->child(0);
+        if (icon && placedIcon) copyPlacing(*icon, *placedIcon);
     }
 }
 
