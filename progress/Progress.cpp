@@ -266,7 +266,7 @@ void Career::inLevel(Engine& engine) {
     // starts it again at the level select.
     if (framesInScene_ > 100 && !bot_->finished() && !engine.findObject("LevelController/HUD")) {
         bot_->leaveLostLevels(1);
-        GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+        GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
         Play play;
         play.level = playingLevel_;
         play.money = GameStatus::getMoneyAmount();
@@ -346,7 +346,7 @@ bool Career::run() {
         } else if (scene == GameController::UPGRADES_SCENE) {
             inShop(engine);
         } else {
-            GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+            GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
             wait_ = MENU_PAUSE;
         }
         if (!runner.advance()) {

@@ -181,7 +181,7 @@ void PlayerController::onStart() { CheckUpgrades(); }
 
 void PlayerController::CheckUpgrades() {
     // The tutorial teaches the plain controls; the bought flags wait aside until it ends.
-    if (GameController::IsTutorialScene()) GameStatus::HideUpgradesForTutorial();
+    if (GameController::IsTutorialScene(engine())) GameStatus::HideUpgradesForTutorial();
     LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
     auto owned = [&](int index) { return static_cast<size_t>(index) < upgrades->size() && (*upgrades)[index]; };
     playerCanJump = owned(UpgradeIndex::Jumping);

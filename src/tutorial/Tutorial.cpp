@@ -79,7 +79,7 @@ void Tutorial::onDestroy() {
 
 void Tutorial::UpdateTutoriaProgressText(int part) {
     part_ = part;
-    GameController::LogAnalyticsEvent("TutorialStartPart_" + std::to_string(part));
+    GameController::LogAnalyticsEvent(engine(), "TutorialStartPart_" + std::to_string(part));
     ui::setText(tutorialProgress, "Tutorial  part  " + std::to_string(part) + " of  3");
 }
 
@@ -199,7 +199,7 @@ void Tutorial::onStep() {
 void Tutorial::SkipButtonClick() {
     if (secondAnimationTimeCounter >= DEMONSTRATION_STEPS) return;
     setShown(videoCameraIcon, false);
-    GameController::LogAnalyticsEvent("SecondSkipClick");
+    GameController::LogAnalyticsEvent(engine(), "SecondSkipClick");
     secondAnimationTimeCounter = DEMONSTRATION_IDLE;
     GoToKillEnemyByPlayerPart();
 }

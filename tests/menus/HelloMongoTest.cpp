@@ -16,7 +16,7 @@ TEST(HelloMongo, OpinionGoesToTheOutboxOfTheRunningGame) {
     FeedbackClient* feedback = run.engine().service<FeedbackClient>();
     ASSERT_NE(feedback, nullptr);
     const int before = feedback->pendingCount();
-    HelloMongo::SendUserOpinion("  Great game!\nMore levels please.");
+    HelloMongo::SendUserOpinion(run.engine(), "  Great game!\nMore levels please.");
     EXPECT_EQ(feedback->pendingCount(), before + 1);
 }
 

@@ -56,10 +56,10 @@ TEST_F(SettingsScreen, EachSpeedLabelStoresItsOwnSpeedAndTheGamePlaysAtIt) {
         EXPECT_EQ(label("GameSpeedButton"), press.shown);
         EXPECT_FLOAT_EQ(onDisk()->getFloat(GameSaveController::gameSpeedKey), press.stored);
         // The next scene plays at the chosen speed, and the screen reopens on its label.
-        GameController::goToScene("SelectLevel");
+        GameController::goToScene(engine(), "SelectLevel");
         frames(2);
         EXPECT_FLOAT_EQ(engine().time().timeScale(), press.stored);
-        GameController::goToScene("Settings");
+        GameController::goToScene(engine(), "Settings");
         frames(2);
         EXPECT_EQ(label("GameSpeedButton"), press.shown);
     }
@@ -266,7 +266,7 @@ TEST_F(SettingsScreen, ANewVisitStartsWithTheCheatsHiddenAndTheCountAtZero) {
     click(PANEL + "GameSpeedButton");
     ASSERT_TRUE(shown("Canvas/ResetButton"));
     click("Canvas/BackButton");
-    GameController::goToScene("Settings");
+    GameController::goToScene(engine(), "Settings");
     frames(2);
     EXPECT_FALSE(shown("Canvas/ResetButton"));
     click(PANEL + "GameSpeedButton");

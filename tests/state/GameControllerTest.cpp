@@ -71,7 +71,7 @@ TEST_F(SceneFlow, RestartSendsTheLevelNumberAndReloadsTheScene) {
     } cases[] = {{"Tutorial", "RestartLevel_15"}, {"Level_2", "RestartLevel_1"}, {"Level_15", "RestartLevel_14"}};
     for (const auto& c : cases) {
         start(c.scene);
-        GameController::restartLevel();
+        GameController::restartLevel(engine());
         frames(2);
         EXPECT_EQ(engine().activeSceneName(), c.scene);
         // The restarted scene may announce itself after it (the tutorial its first part).
@@ -107,7 +107,7 @@ TEST_F(SceneFlow, EverySceneStartAppliesTheGameSpeed) {
     act([](GameController& c) { c.GoToSelectLevelScene(); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     engine().time().setTimeScale(0.0f);  // a pause left in force
-    act([](GameController& c) { GameController::GoToUpgradesScene(); });
+    act([](GameController& c) { GameController::GoToUpgradesScene(c.engine()); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     EXPECT_EQ(engine().activeSceneName(), GameController::UPGRADES_SCENE);
 }
@@ -125,11 +125,11 @@ TEST_F(SceneFlow, ShareOffersTheTextTitleAndLogo) {
 
 TEST_F(SceneFlow, DeletePrefsMakesTheNextLoadAFirstRun) {
     GameStatus::setMoneyAmount(300);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     controller().DeletePrefs();
     EXPECT_FALSE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
     EXPECT_EQ(GameStatus::getMoneyAmount(), 300);  // memory untouched
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
     EXPECT_TRUE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
 }

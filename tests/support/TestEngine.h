@@ -7,19 +7,15 @@
 
 namespace zeplara::testing {
 
-// An engine on a content folder (the shipped one unless named) with its content loaded, made the
-// current one as a run makes it; a failed load leaves lastError() to say why.
+// An engine on a content folder (the shipped one unless named) with its content loaded; a failed
+// load leaves lastError() to say why.
 inline std::unique_ptr<Engine> engineOn(const std::string& contentDir = ZEPLARA_CONTENT_DIR) {
     auto made = std::make_unique<Engine>(contentDir);
-    Engine::setCurrent(made.get());
     made->loadContent();
     return made;
 }
 
-// Lets go of a test's engine and of it being the current one.
-inline void closeEngine(std::unique_ptr<Engine>& engine) {
-    engine.reset();
-    Engine::setCurrent(nullptr);
-}
+// Lets go of a test's engine.
+inline void closeEngine(std::unique_ptr<Engine>& engine) { engine.reset(); }
 
 }  // namespace zeplara::testing
