@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace zeplara {
 namespace {
@@ -368,8 +367,7 @@ bool BotPlanner::pushCrate(const BotSight& sight, BotControls& out) {
         memory_.pushFrames = 0;
         return false;
     }
-    static const bool noCrates = std::getenv("BOT_NOCRATES") != nullptr;
-    if (noCrates || memory_.crateFrames >= CRATE_BUDGET || sight.liftCrates.empty()) return false;
+    if (memory_.crateFrames >= CRATE_BUDGET || sight.liftCrates.empty()) return false;
     const BotCratePush push = cratePush(sight);
     if (!push.found) return false;
     ++memory_.crateFrames;

@@ -403,7 +403,6 @@ TEST(BotCrates, TheBotWinsTheCrateLevelsWithCrates) {
             tally += " seed " + std::to_string(seed) + ": " + std::to_string(use.crushed) + " crushed, " +
                      std::to_string(use.balloonsHit) + " balloons hit;";
         }
-        std::printf("TALLY %s:%s\n", c.scene, tally.c_str());
         EXPECT_GE(used, c.seedsAtLeast) << c.scene << tally;
     }
 }
