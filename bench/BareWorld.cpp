@@ -242,7 +242,6 @@ std::unique_ptr<Engine> levelEngine(const std::string& scene) {
     GameStatus::resetForTests();
     GameStatus::setGameDifficulty(1);
     auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-    Engine::setCurrent(engine.get());
     engine->loadContent();
     engine->loadSceneNow(scene);
     return engine;

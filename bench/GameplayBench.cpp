@@ -32,7 +32,6 @@ std::unique_ptr<Engine> closedBox(float width, float floorY, float lidY, float w
     GameStatus::resetForTests();
     GameStatus::setGameDifficulty(1);
     auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-    Engine::setCurrent(engine.get());
     engine->loadContent();
     auto block = [&](const char* name, const std::string& tag, const char* layer, Vec2 at, Vec2 size) {
         GameObject& object = engine->createObject(name);

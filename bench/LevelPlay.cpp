@@ -4,7 +4,7 @@
 #include "bot/Bot.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "state/GameStatus.h"
 
 namespace zeplara::bench {

@@ -78,11 +78,9 @@ struct SaveSetup {
     std::unique_ptr<KeyValueStore> store = std::make_unique<KeyValueStore>(scratch("save.db"));
     BareDatabase bare{scratch("bare.db")};
     SaveSetup() {
-        Engine::setCurrent(engine.get());
         engine->setService<KeyValueStore>(store.get());
-        GameSaveController::LoadGame();
+        GameSaveController::LoadGame(*engine);
     }
-    ~SaveSetup() { Engine::setCurrent(nullptr); }
 };
 
 double saveGameRatio() {
@@ -90,7 +88,7 @@ double saveGameRatio() {
     std::vector<double> game, bare;
     for (int round = 0; round < ROUNDS; ++round) {
         GameStatus::setMoneyAmount(round);
-        game.push_back(microsecondsOf([] { GameSaveController::SaveGame(); }));
+        game.push_back(microsecondsOf([&] { GameSaveController::SaveGame(*setup.engine); }));
         bare.push_back(microsecondsOf([&] { setup.bare.write(round); }));
     }
     const TimingSummary g = summarise(game), b = summarise(bare);
@@ -101,12 +99,12 @@ double saveGameRatio() {
 
 double loadGameRatio() {
     SaveSetup setup;
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(*setup.engine);
     setup.bare.write(0);
     std::vector<double> game, bare;
     long long sink = 0;
     for (int round = 0; round < ROUNDS * 5; ++round) {
-        game.push_back(microsecondsOf([] { GameSaveController::LoadGame(); }));
+        game.push_back(microsecondsOf([&] { GameSaveController::LoadGame(*setup.engine); }));
         bare.push_back(microsecondsOf([&] { sink += setup.bare.read(); }));
     }
     const TimingSummary g = summarise(game), b = summarise(bare);

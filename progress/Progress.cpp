@@ -27,8 +27,8 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "platform/services/DataFolder.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -266,7 +266,7 @@ void Career::inLevel(Engine& engine) {
     // starts it again at the level select.
     if (framesInScene_ > 100 && !bot_->finished() && !engine.findObject("LevelController/HUD")) {
         bot_->leaveLostLevels(1);
-        GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+        GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
         Play play;
         play.level = playingLevel_;
         play.money = GameStatus::getMoneyAmount();
@@ -346,7 +346,7 @@ bool Career::run() {
         } else if (scene == GameController::UPGRADES_SCENE) {
             inShop(engine);
         } else {
-            GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+            GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
             wait_ = MENU_PAUSE;
         }
         if (!runner.advance()) {

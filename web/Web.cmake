@@ -5,7 +5,6 @@ set(ZEPLARA_WEB_PREFIX "" CACHE PATH "Where scripts/build-web.sh put the browser
 if(NOT EXISTS "${ZEPLARA_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "ZEPLARA_WEB_PREFIX='${ZEPLARA_WEB_PREFIX}' holds no browser libraries: run scripts/build-web.sh")
 endif()
-set(ZEPLARA_DESKTOP_ONLY_SOURCES FeedbackClient.cpp AnalyticsUploader.cpp DesktopPlatformServices.cpp)
 
 add_compile_options(-fexceptions)
 # Our libraries are linked whole (their components register themselves from static initialisers).

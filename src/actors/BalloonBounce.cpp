@@ -15,7 +15,7 @@ void BalloonBounce::onContactBegin(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other || !(other->compareTag(Tag::Barrier) || other->compareTag(Tag::Untagged))) return;
     if (Body* character = CharacterRig::bodyOf(gameObject().parent())) {
-        Function::AddExplosionForce(*character, PUSH, gameObject().position(), PUSH_RADIUS);
+        Function::AddExplosionForce(*character, PUSH, gameObject().position(), Function::BLAST_REACH);
     }
     if (auto* sound = gameObject().getComponent<AudioController>()) sound->playBallonColision();
 }

@@ -10,7 +10,6 @@ class BalloonBounce final : public Component {
     ZEPLARA_COMPONENT(BalloonBounce)
 public:
     static constexpr float PUSH = 150.0f;
-    static constexpr float PUSH_RADIUS = 10.0f;
 
     void onContactBegin(const Contact& contact) override;
 };

@@ -24,7 +24,6 @@ constexpr float GROWTH_PER_STEP = 0.017f;
 constexpr Vec2 GROWING_VELOCITY{0.0f, 0.25f};
 constexpr Vec2 RISING_VELOCITY{0.0f, 0.6f};
 constexpr float ENEMY_PUSH = 500.0f;
-constexpr float ENEMY_PUSH_RADIUS = 10.0f;
 constexpr float MONEY_TEXT_DEPTH = -1.0f;
 
 }  // namespace
@@ -112,7 +111,7 @@ void BalloonController::onContactBegin(const Contact& contact) {
         // No push: missiles pop it where it is.
     } else if (other->compareTag(Tag::Enemy) || other->compareTag(Tag::EnemyBalloon)) {
         if (Body* touching = CharacterRig::bodyOf(contact.otherBody.get())) {
-            Function::AddExplosionForce(*touching, ENEMY_PUSH, gameObject().position(), ENEMY_PUSH_RADIUS);
+            Function::AddExplosionForce(*touching, ENEMY_PUSH, gameObject().position(), Function::BLAST_REACH);
         }
         burst();
         destroySelf();

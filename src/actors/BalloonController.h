@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "state/Function.h"
 
 namespace zeplara {
 
@@ -15,7 +16,7 @@ public:
     static constexpr int GROWTH_STEPS = 60;
     static constexpr int COMBO_TIME = 85;
 
-    float explosionRadius = 10.0f;
+    float explosionRadius = Function::BLAST_REACH;
     TemplateRef balloonExplosion;
     bool staticBalloon = false;
     bool rewardedBalloon = false;

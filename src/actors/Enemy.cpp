@@ -15,7 +15,6 @@ ZEPLARA_REGISTER_COMPONENT(Enemy)
 namespace {
 
 constexpr float ENEMY_RECOIL = 600.0f;
-constexpr float PUSH_RADIUS = 10.0f;
 
 }  // namespace
 
@@ -31,11 +30,11 @@ void Enemy::onContactBegin(const Contact& contact) {
     const Vec3 balloonAt = playerBalloon->position();
     if (controller) controller->tutorialChicken = false;
     if (Body* enemyBody = CharacterRig::bodyOf(root)) {
-        Function::AddExplosionForce(*enemyBody, ENEMY_RECOIL, balloonAt, PUSH_RADIUS);
+        Function::AddExplosionForce(*enemyBody, ENEMY_RECOIL, balloonAt, Function::BLAST_REACH);
     }
     if (Body* playerBody = CharacterRig::bodyOf(playerBalloon->parent())) {
         Function::AddExplosionForce(*playerBody, static_cast<float>(Globals::playerExplosionRecoil),
-                                    gameObject().position(), PUSH_RADIUS);
+                                    gameObject().position(), Function::BLAST_REACH);
     }
     engine().instantiate(balloonExplosion, balloonAt);
     if (controller) {

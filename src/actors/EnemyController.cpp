@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "characters/LevelReward.h"
+#include "characters/EnemyDefeat.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 #include "characters/CharacterRig.h"
 #include "state/Function.h"
 #include "state/GameStatus.h"
@@ -48,8 +48,6 @@ constexpr int RESIZE_STEPS = 10;
 constexpr float RESIZE_PER_STEP = 0.1f;
 constexpr float MOVING_SPEED = 0.2f;
 constexpr float WATER_BOUNCE_FORCE = 50.0f;
-constexpr float WATER_BOUNCE_BELOW = 0.2f;
-constexpr float CONTACT_PUSH_RADIUS = 10.0f;
 
 // Decision counts: the up runs and the side runs of each pattern.
 constexpr int TUTORIAL_UP = 50;
@@ -287,16 +285,10 @@ void EnemyController::setVelocityAll(Vec2 velocity) {
 }
 
 void EnemyController::WaterBounce() {
-    auto bounce = [](GameObject* part) {
-        Body* partBody = CharacterRig::bodyOf(part);
-        if (!partBody) return;
-        const Vec3 centre = part->position() - Vec3{0.0f, WATER_BOUNCE_BELOW, 0.0f};
-        Function::AddExplosionForce(*partBody, WATER_BOUNCE_FORCE, centre, CONTACT_PUSH_RADIUS);
-    };
-    bounce(&gameObject());
+    CharacterRig::bounce(&gameObject(), WATER_BOUNCE_FORCE);
     if (isHard()) return;
-    bounce(balloon.get());
-    bounce(balloonSecond.get());
+    CharacterRig::bounce(balloon.get(), WATER_BOUNCE_FORCE);
+    CharacterRig::bounce(balloonSecond.get(), WATER_BOUNCE_FORCE);
 }
 
 // ---- balloons, contacts and elimination ----
@@ -347,14 +339,18 @@ void EnemyController::onContactEnd(const Contact& contact) {
 
 void EnemyController::eliminate(GameObject& player) {
     // A second touch in the same step finds the enemy already on its way out.
-    if (gameObject().destroyed()) return;
-    const Vec3 at = gameObject().position();
-    InstantiateExplosion();
-    if (Body* playerBody = CharacterRig::bodyOf(&player.root())) {
-        Function::AddExplosionForce(*playerBody, static_cast<float>(Globals::playerExplosionRecoil), at, CONTACT_PUSH_RADIUS);
-    }
-    LevelReward::pay(engine(), collectedMoney, at, gameController, itemMoneyValue);
-    engine().destroy(gameObject());
+    GameObject* self = EnemyDefeat::enemyOf(&gameObject());
+    if (!self) return;
+    const Vec3 at = self->position();
+    EnemyDefeat::eliminate(engine(), *self, at, itemMoneyValue, collectedMoney, gameController,
+                           EnemyDefeat::Order::BurstThenPay, [&] {
+                               InstantiateExplosion();
+                               if (Body* playerBody = CharacterRig::bodyOf(&player.root())) {
+                                   Function::AddExplosionForce(*playerBody,
+                                                               static_cast<float>(Globals::playerExplosionRecoil), at,
+                                                               Function::BLAST_REACH);
+                               }
+                           });
 }
 
 void EnemyController::CheckBlowBallonsConditions() {

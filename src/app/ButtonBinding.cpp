@@ -2,7 +2,7 @@
 
 #include "platform/core/Actions.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIButton.h"
+#include "platform/ui/UIButton.h"
 
 namespace zeplara {
 

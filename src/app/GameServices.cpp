@@ -1,18 +1,14 @@
 #include "app/GameServices.h"
 
+#include "app/Backends.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/services/BrowserPlatformServices.h"
-#else
-#include "platform/services/DesktopPlatformServices.h"
-#endif
 #include "platform/services/FeedbackClient.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/services/RecordingPlatformServices.h"
+#include "platform/services/PlatformServices.h"
 #include "state/GameSaveController.h"
 
 namespace zeplara {
@@ -20,15 +16,11 @@ GameServices::GameServices(const std::filesystem::path& dataFolder, const std::s
     : settings(DeploymentSettings::load(dataFolder / DeploymentSettings::FILE_NAME)) {
     store = std::make_unique<KeyValueStore>(dataFolder / "save.db");
     analytics = std::make_unique<Analytics>(dataFolder, settings.analyticsEndpoint());
-    if (headless) platform = std::make_unique<RecordingPlatformServices>(settings.applicationId(), dataFolder);
-#ifdef __EMSCRIPTEN__
-    else platform = std::make_unique<BrowserPlatformServices>(settings.applicationId(), dataFolder);
-#else
-    else platform = std::make_unique<DesktopPlatformServices>(settings.applicationId(), dataFolder);
-#endif
+    const Backends& backends = headless ? Backends::recording() : Backends::machine();
+    platform = backends.platform(settings.applicationId(), dataFolder);
     platform->configureStorePage(settings.storeLink(), DeploymentSettings::STORE_SCHEME);
     feedback = std::make_unique<FeedbackClient>(*store, settings.feedbackUri());
-    audio = AudioSystem::create(contentDir, headless);
+    audio = backends.audio(contentDir);
 }
 
 GameServices::~GameServices() {
@@ -61,10 +53,7 @@ std::unique_ptr<GameServices> GameServices::startRun(Engine& engine, const RunOp
     auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
     services->scratchFolder = std::move(scratch);
     services->install(engine);
-    Engine* previous = Engine::current();
-    Engine::setCurrent(&engine);
-    GameSaveController::LoadGame();
-    Engine::setCurrent(previous);
+    GameSaveController::LoadGame(engine);
     return services;
 }
 

@@ -6,8 +6,8 @@
 #include "app/GameplaySummary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 

@@ -83,7 +83,6 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
     }
     run->engine = std::make_unique<Engine>(options.contentDir);
     Engine& engine = *run->engine;
-    Engine::setCurrent(&engine);
     engine.random().setSeed(options.seed);
     if (!engine.loadContent()) {
         std::cerr << "zeplara: " << messageText(engine.lastError()) << "\n";
@@ -94,7 +93,7 @@ int playInWindow(const RunOptions& requested, long long frames, bool reportFirst
         return 1;
     }
     run->services = GameServices::startRun(engine, options);
-    applyRecordedState(options);
+    applyRecordedState(engine, options);
     if (options.bot) run->bot = std::make_unique<BotRun>(options);
     window.attach(engine);
     // A phone game goes quiet while another app is in front, and a level waits paused.

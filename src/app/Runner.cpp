@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 
@@ -23,14 +23,12 @@ HeadlessRunner::HeadlessRunner(RunOptions options) : options_(std::move(options)
 HeadlessRunner::~HeadlessRunner() {
     if (!engine_) return;
     // The scene goes before the services it may still use while being destroyed.
-    if (Engine::current() == engine_.get()) Engine::setCurrent(nullptr);
     engine_.reset();
     services_.reset();
 }
 
 bool HeadlessRunner::start() {
     engine_ = std::make_unique<Engine>(options_.contentDir);
-    Engine::setCurrent(engine_.get());
     engine_->random().setSeed(options_.seed);
     // Messages quote files and the command line; they reach the terminal and the summary as
     // one line of UTF-8 without control bytes, and never grow with the input.
@@ -43,7 +41,7 @@ bool HeadlessRunner::start() {
         return false;
     }
     services_ = GameServices::startRun(*engine_, options_);
-    applyRecordedState(options_);
+    applyRecordedState(*engine_, options_);
     if (options_.bot) bot_ = std::make_unique<BotRun>(options_);
     const std::string& scene = options_.scene;
     const bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
@@ -92,7 +90,7 @@ bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error
     return true;
 }
 
-void applyRecordedState(const RunOptions& options) {
+void applyRecordedState(const Engine& engine, const RunOptions& options) {
     if (options.difficulty < 0 && options.gameSpeed < 0.0f && !options.setUpgrades) return;
     if (options.difficulty >= 0) GameStatus::setGameDifficulty(options.difficulty);
     if (options.gameSpeed >= 0.0f) GameStatus::setGameSpeed(options.gameSpeed);
@@ -102,7 +100,7 @@ void applyRecordedState(const RunOptions& options) {
         for (const int index : options.upgrades) GameStatus::setUnlockedUpgrade(index, true);
     }
     // Every scene reads the game state from the store as it loads: the values go there too.
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine);
 }
 
 bool ScriptedInput::applyDue(Engine& engine, long long step, std::string& error) {

@@ -47,7 +47,7 @@ bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error
 
 // Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state
 // and the run's save store, which every scene reads as it loads.
-void applyRecordedState(const RunOptions& options);
+void applyRecordedState(const Engine& engine, const RunOptions& options);
 
 // What a scripted "<step> click PATH" does: clicks the UI element at that object path as a
 // pointer would; false with `error` set when there is no such object or it cannot be clicked.

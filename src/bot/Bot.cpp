@@ -24,9 +24,9 @@
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/UIButton.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 

@@ -7,6 +7,7 @@
 #include "platform/core/ConstantForce.h"
 #include "platform/core/DistanceJoint.h"
 #include "platform/core/GameObject.h"
+#include "state/Function.h"
 
 namespace zeplara {
 
@@ -16,6 +17,13 @@ GameObject* CharacterRig::live(const ObjectRef& ref) {
 }
 
 Body* CharacterRig::bodyOf(GameObject* object) { return object ? object->getComponent<Body>() : nullptr; }
+
+void CharacterRig::bounce(GameObject* part, float force) {
+    Body* partBody = bodyOf(part);
+    if (!partBody) return;
+    constexpr float BELOW = 0.2f;
+    Function::AddExplosionForce(*partBody, force, part->position() - Vec3{0.0f, BELOW, 0.0f}, Function::BLAST_REACH);
+}
 
 ConstantForce* CharacterRig::constantForceOf(GameObject* object) {
     return object ? object->getComponent<ConstantForce>() : nullptr;

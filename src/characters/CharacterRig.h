@@ -27,6 +27,9 @@ public:
     static DistanceJoint* joint(GameObject* object, size_t index);
     // Re-ties a string at new points; the joint is rebuilt only when they really change.
     static void setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor);
+    // Throws a part of a character back up, off the floor or the water: a push with `force` from
+    // just below the part, of the game's usual reach.
+    static void bounce(GameObject* part, float force);
     // Whether the character's capsule rests on top of the ground's box, rather than touching its
     // side or its underside. Ground without a box counts as stood on.
     static bool standsOn(const GameObject& character, const GameObject& ground);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 

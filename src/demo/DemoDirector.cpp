@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace zeplara {
 

@@ -2,12 +2,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/Animator.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Actions.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 

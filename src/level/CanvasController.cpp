@@ -7,12 +7,12 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiEventSystem.h"
 #include "player/PlayerController.h"
 #include "sound/AudioController.h"
 #include "state/Function.h"
@@ -218,7 +218,7 @@ void CanvasController::UpdateBalloonsColectedText() { setText(balloonsColected, 
 
 void CanvasController::SwitchOffLiveOnCanvas(int playerLive, int time) {
     livesBlinkCounter = time + LIFE_BLINK_EXTRA;
-    liveTooSwitchOff = GameController::IsTutorialScene() ? 0 : playerLive;
+    liveTooSwitchOff = GameController::IsTutorialScene(engine()) ? 0 : playerLive;
 }
 
 void CanvasController::UpdateLivesBlink() {
@@ -232,7 +232,7 @@ void CanvasController::UpdateLivesBlink() {
         image->setEnabled(!image->enabled());
     }
     // The tutorial's lives never run out, so its icon always ends up showing.
-    if (GameController::IsTutorialScene() && livesBlinkCounter == 0) image->setEnabled(true);
+    if (GameController::IsTutorialScene(engine()) && livesBlinkCounter == 0) image->setEnabled(true);
 }
 
 void CanvasController::countDownPanels() {
@@ -260,7 +260,7 @@ void CanvasController::ShowEndGamePanel() {
     const int starsCollected = GameStatus::getLevelStarsCollected();
     setEndLevelStarts(starsCollected);
     const int level = GameController::LevelIndexOf(engine());
-    GameController::LogAnalyticsEvent("LevelCompleted_" + std::to_string(level));
+    GameController::LogAnalyticsEvent(engine(), "LevelCompleted_" + std::to_string(level));
     // The Demo and the labs come after the levels in the build list: they have no entry to record.
     if (GameController::HasLevelEntry(level)) {
         GameStatus::SetCompletedLevel(level, true);
@@ -284,7 +284,7 @@ void CanvasController::ShowEndGamePanel() {
 
 void CanvasController::ShowGameOverPanel() {
     const int level = GameController::LevelIndexOf(engine());
-    GameController::LogAnalyticsEvent("GameOverLevel_" + std::to_string(level));
+    GameController::LogAnalyticsEvent(engine(), "GameOverLevel_" + std::to_string(level));
     setPlayerAudio(false);
     setShown(gameOverPanel, true);
     setButtonsActive(false);
@@ -318,7 +318,7 @@ void CanvasController::ResumeButtonClick() {
 void CanvasController::RestartButtonClick() {
     unfreeze();
     dropAttemptEarnings();
-    GameController::restartLevel();
+    GameController::restartLevel(engine());
 }
 
 void CanvasController::QuitButtonClick() {
@@ -332,8 +332,8 @@ void CanvasController::GoToNextLevel() {
     if (!GameController::HasLevelEntry(GameController::LevelIndexOf(engine()))) {
         // A scene outside the level table keeps nothing of its run, as a given-up attempt does.
         dropAttemptEarnings();
-    } else if (!GameController::IsTutorialScene()) {
-        GameSaveController::SaveGame();
+    } else if (!GameController::IsTutorialScene(engine())) {
+        GameSaveController::SaveGame(engine());
     }
     if (auto* controller = gameObject().getComponent<GameController>()) controller->GoToSelectLevelScene();
 }
@@ -385,7 +385,7 @@ void CanvasController::setButtonsActive(bool isActive) {
 
 void CanvasController::InicjalizeLivesOnCanvas(int playerLives) {
     GameObject* row = lives.get();
-    if (!row || GameController::IsTutorialScene()) return;
+    if (!row || GameController::IsTutorialScene(engine())) return;
     GameObject* icon = row->child(0);
     GameObject* companion = row->child(1);
     if (!icon || !companion) return;

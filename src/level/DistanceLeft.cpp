@@ -5,7 +5,7 @@
 
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 
 namespace zeplara {
 

@@ -9,11 +9,10 @@
 #include "objects/WaterLiineController.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
-#include "state/GameController.h"
 #include "state/Globals.h"
 
 namespace zeplara {
@@ -139,10 +138,7 @@ void GameOverPlayerDead::checkDeath() {
         respawnTime = RESPAWN_TIME;
         makeSpawnZone();
     }
-    if (hud) {
-        hud->livesBlinkCounter = RESPAWN_TIME + CanvasController::LIFE_BLINK_EXTRA;
-        hud->liveTooSwitchOff = GameController::IsTutorialScene() ? 0 : playerLives;
-    }
+    if (hud) hud->SwitchOffLiveOnCanvas(playerLives, RESPAWN_TIME);
     conditionDone = true;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/UIButton.h"
+#include "platform/ui/UIButton.h"
 #include "sound/CurrentPlayer.h"
 #include "state/LevelListener.h"
 

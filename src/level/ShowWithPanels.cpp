@@ -1,8 +1,8 @@
 #include "level/ShowWithPanels.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 namespace zeplara {
 

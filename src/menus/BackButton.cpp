@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
 

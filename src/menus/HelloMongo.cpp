@@ -7,9 +7,8 @@ namespace zeplara {
 
 ZEPLARA_REGISTER_COMPONENT(HelloMongo)
 
-void HelloMongo::SendUserOpinion(const std::string& message) {
-    Engine* engine = Engine::current();
-    FeedbackClient* feedback = engine ? engine->service<FeedbackClient>() : nullptr;
+void HelloMongo::SendUserOpinion(const Engine& engine, const std::string& message) {
+    FeedbackClient* feedback = engine.service<FeedbackClient>();
     if (feedback) feedback->sendUserOpinion(message);
 }
 

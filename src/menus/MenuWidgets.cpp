@@ -1,10 +1,10 @@
 #include "menus/MenuWidgets.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 namespace zeplara::menu {
 

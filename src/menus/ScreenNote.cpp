@@ -3,7 +3,7 @@
 #include "platform/base/Text.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "platform/services/PlatformServices.h"
 
 namespace zeplara {

@@ -5,10 +5,10 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
 #include "sound/AudioController.h"
@@ -78,11 +78,6 @@ UIText* childText(GameObject* object, size_t index) {
     return on<UIText>(child);
 }
 
-KeyValueStore* store() {
-    Engine* e = Engine::current();
-    return e ? e->service<KeyValueStore>() : nullptr;
-}
-
 Color withAlpha(Color color, float dAlpha) {
     color.a += dAlpha;
     return color;
@@ -127,7 +122,7 @@ AudioController* SelectLevelController::sounds() const { return gameObject().get
 
 void SelectLevelController::onStart() {
     CreateLevels();
-    if (KeyValueStore* kv = store(); kv && kv->hasKey(levelSlotPositionKey)) {
+    if (KeyValueStore* kv = engine().service<KeyValueStore>(); kv && kv->hasKey(levelSlotPositionKey)) {
         slotsPosition = kv->getInt(levelSlotPositionKey);
         // A damaged stored page must not point the slots past the last level.
         if (slotsPosition < 0 || slotsPosition > LAST_PAGE) slotsPosition = 0;
@@ -191,7 +186,7 @@ void SelectLevelController::SetLevelsSlots(int startIndex) {
 
 void SelectLevelController::storePage() {
     // Written without a flush: the next save of the game takes it along.
-    if (KeyValueStore* kv = store()) kv->setInt(levelSlotPositionKey, slotsPosition);
+    if (KeyValueStore* kv = engine().service<KeyValueStore>()) kv->setInt(levelSlotPositionKey, slotsPosition);
 }
 
 void SelectLevelController::LeftButtonClick() {
@@ -331,7 +326,7 @@ void SelectLevelController::UnlockPlayButtonClick() {
     if (level.isUnlocked) {
         if (AudioController* audio = sounds()) audio->playButtonClicked();
         GameStatus::setSelectedLevel(choosenLevel + 4);
-        GameController::GoToUpgradesScene();
+        GameController::GoToUpgradesScene(engine());
         return;
     }
     if (GameStatus::getMoneyAmount() < level.cost) return;
@@ -342,12 +337,12 @@ void SelectLevelController::UnlockPlayButtonClick() {
     level.isUnlocked = true;
     GameStatus::setUnlockedLevel(choosenLevel, true);
     SetLevelsSlots(SLOTS_PER_PAGE * slotsPosition);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void SelectLevelController::TutorialButtonClick() {
-    GameController::LogAnalyticsEvent("GoToTutorial");
-    GameController::GoToTutorialScene();
+    GameController::LogAnalyticsEvent(engine(), "GoToTutorial");
+    GameController::GoToTutorialScene(engine());
 }
 
 void SelectLevelController::UpdateMoneyAmounut(int toSubstract) {
@@ -398,7 +393,7 @@ void SelectLevelController::CheckBadgesToAnimate() {
     for (int k = 0; k < static_cast<int>(played->size()); ++k) {
         if (!GameStatus::GetCompletedLevel(k) || (*played)[static_cast<size_t>(k)]) continue;
         GameStatus::SetCompletedLevelAnimation(k, true);
-        GameSaveController::SaveCompletedLevelsAnimation();
+        GameSaveController::SaveCompletedLevelsAnimation(engine());
         badgeNumberToAnimate = k;
         badgeAnimationCounter = badgeAnimationCounterStart;
         return;
@@ -431,7 +426,7 @@ void SelectLevelController::closePopup(const ObjectRef& popup) {
 
 void SelectLevelController::ShowRateOurGame1() {
     GameStatus::SetRateOurGamePopupWasShown(true);
-    GameSaveController::SaveRateOurGamePopupWasShownKey();
+    GameSaveController::SaveRateOurGamePopupWasShownKey(engine());
     showPopup(RateOurGamePopup1);
 }
 
@@ -453,7 +448,7 @@ void SelectLevelController::SendClick() {
     if (const UITextInput* input = on<UITextInput>(OpinionText)) text = input->text;
     else if (const UIText* typed = on<UIText>(OpinionText)) text = typed->text;
     if (!text.empty()) {
-        HelloMongo::SendUserOpinion(text);
+        HelloMongo::SendUserOpinion(engine(), text);
         if (ScreenNote* note = gameObject().getComponent<ScreenNote>()) note->ShowText(ScreenNote::THANK_YOU);
     }
     // A sent opinion is not offered again the next time the popup opens.

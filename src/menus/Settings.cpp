@@ -6,8 +6,8 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
 #include "sound/AudioController.h"
 #include "sound/Music.h"
 #include "state/GameController.h"
@@ -100,14 +100,14 @@ void Settings::GameSpeedClick() {
     gameSpeed = gameSpeed >= 2 ? 0 : gameSpeed + 1;
     setLabel(gameSpeedButton, gameSpeeds[static_cast<size_t>(gameSpeed)]);
     GameStatus::setGameSpeed(gameSpeedMap[static_cast<size_t>(gameSpeed)]);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::GameDifficultyClick() {
     gameDifficulty = gameDifficulty >= 1 ? 0 : 1;
     setLabel(gameDifficultyButton, difficultyLevels[static_cast<size_t>(gameDifficulty)]);
     GameStatus::setGameDifficulty(gameDifficulty);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::SliderValueChanged() {
@@ -117,7 +117,7 @@ void Settings::SliderValueChanged() {
     // The screen's own clicks follow the new loudness at once.
     if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = sound->value;
     showMutePicture(volumeButton, sound->value);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::MusicSliderValueChanged() {
@@ -125,7 +125,7 @@ void Settings::MusicSliderValueChanged() {
     if (!music) return;
     setMusicVolume(music->value);
     showMutePicture(volumeMusicButton, music->value);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::VolumeButtonClick() {
@@ -134,7 +134,7 @@ void Settings::VolumeButtonClick() {
     if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = volume;
     showMutePicture(volumeButton, volume);
     if (UISlider* sound = slider(volumeSlider)) sound->setValueWithoutNotify(volume);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::MusicVolumeButtonClick() {
@@ -143,19 +143,19 @@ void Settings::MusicVolumeButtonClick() {
     showMutePicture(volumeMusicButton, volume);
     if (UISlider* music = slider(volumeMusicSlider)) music->setValueWithoutNotify(volume);
     setMusicVolume(volume);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 void Settings::GiveUsFeedbackClick() {
     GameStatus::SetGiveUsFeedbackClick(true);
-    GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+    GameController::goToScene(engine(), GameController::SELECT_LEVEL_SCENE);
 }
 
 void Settings::ResetClick() {
-    GameSaveController::InitFirstGameState();
+    GameSaveController::InitFirstGameState(engine());
     // The state in memory becomes the first-run state too, so a later change on this screen
     // saves it rather than the old values over the reset.
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(engine());
     setMusicVolume(GameStatus::getGameMusicVolume());
     if (AudioController* audio = gameObject().getComponent<AudioController>()) audio->soundVolume = GameStatus::getGameVolume();
     onStart();
@@ -163,7 +163,7 @@ void Settings::ResetClick() {
 
 void Settings::AddMoneyClick() {
     GameStatus::addMoneyAmount(ADDED_MONEY);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
 }
 
 }  // namespace zeplara

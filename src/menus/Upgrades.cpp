@@ -3,8 +3,8 @@
 #include "menus/MenuWidgets.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "sound/AudioController.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
@@ -171,11 +171,11 @@ void UpgradesController::UpgradeButtonClick() {
     if (GameStatus::getMoneyAmount() < upgrade.cost) return;
     // An upgrade is paid for once: a second press that reaches here must not take the money again.
     if (GameStatus::getUnlockedUpgrade(upgradeNumber)) return;
-    GameController::LogAnalyticsEvent("UpgradeBought_" + std::to_string(upgradeNumber));
+    GameController::LogAnalyticsEvent(engine(), "UpgradeBought_" + std::to_string(upgradeNumber));
     if (AudioController* audio = sounds()) audio->playItemPurchased();
     GameStatus::setMoneyAmount(GameStatus::getMoneyAmount() - upgrade.cost);
     GameStatus::setUnlockedUpgrade(upgradeNumber, true);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     showBought();
     showCash();
     DisplayUpgradesSlots();
@@ -193,11 +193,11 @@ void UpgradesController::PlayButtonClicked() {
     // Without a level chosen (the shop opened on its own) there is nothing to start: the level
     // select is where one is chosen.
     if (!isLevelScene(engine(), selected)) {
-        GameController::goToScene(GameController::SELECT_LEVEL_SCENE);
+        GameController::goToScene(engine(), GameController::SELECT_LEVEL_SCENE);
         return;
     }
-    GameController::goToScene(selected);
-    GameController::LogAnalyticsEvent("LevelPlayed_" +
+    GameController::goToScene(engine(), selected);
+    GameController::LogAnalyticsEvent(engine(), "LevelPlayed_" +
                                       std::to_string(selected - engine().sceneIndex(GameController::FIRST_LEVEL_SCENE)));
 }
 

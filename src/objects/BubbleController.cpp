@@ -7,7 +7,7 @@
 #include "characters/LevelReward.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 #include "sound/AudioController.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"

@@ -1,6 +1,6 @@
 #include "objects/Chestnut.h"
 
-#include "characters/LevelReward.h"
+#include "characters/EnemyDefeat.h"
 #include "objects/PlayerReach.h"
 #include "platform/core/Body.h"
 #include "platform/core/ConstantForce.h"
@@ -37,19 +37,21 @@ void Chestnut::onStep() {
 }
 
 void Chestnut::hit(GameObject& other) {
-    const Vec3 at = other.position();
-    engine().instantiate(balloonExplosion, at);
+    engine().instantiate(balloonExplosion, other.position());
+    bounceOff(other);
+}
+
+void Chestnut::bounceOff(GameObject& other) {
     if (AudioController* player = sound()) player->playBalloonExplosion();
     if (Body* own = gameObject().getComponent<Body>())
-        Function::AddExplosionForce(*own, BOUNCE_FORCE, at, BOUNCE_RADIUS);
+        Function::AddExplosionForce(*own, BOUNCE_FORCE, other.position(), Function::BLAST_REACH);
 }
 
 void Chestnut::popEnemyBalloon(GameObject& enemyBalloon) {
-    // Popped already this step (by the player's touch, or the other side of this one): one pay.
-    if (!enemyBalloon.activeInTree() || enemyBalloon.destroyed()) return;
-    hit(enemyBalloon);
-    enemyBalloon.setActive(false);
-    LevelReward::pay(engine(), collectedMoney, enemyBalloon.position(), gameController, Value::EnemyBalloon);
+    if (EnemyDefeat::popBalloon(engine(), enemyBalloon, balloonExplosion, collectedMoney, gameController,
+                                EnemyDefeat::Order::BurstThenPay)) {
+        bounceOff(enemyBalloon);
+    }
 }
 
 void Chestnut::onContactBegin(const Contact& contact) {

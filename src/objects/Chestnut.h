@@ -22,7 +22,6 @@ public:
     // Below this height a chestnut that touches anything is gone.
     static constexpr float LOST_BELOW = -2.0f;
     static constexpr float BOUNCE_FORCE = 20.0f;
-    static constexpr float BOUNCE_RADIUS = 10.0f;
 
     void describe(Fields& fields) override;
     void onStep() override;
@@ -33,7 +32,9 @@ public:
     void SetCollectedMoney(const TemplateRef& money) { collectedMoney = money; }
 
 private:
+    // The hit routine: a burst where it hit, then the bounce off it.
     void hit(GameObject& other);
+    void bounceOff(GameObject& other);
     void popEnemyBalloon(GameObject& enemyBalloon);
     class AudioController* sound() const;
 };

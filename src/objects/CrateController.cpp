@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "characters/CharacterRig.h"
-#include "characters/LevelReward.h"
+#include "characters/EnemyDefeat.h"
 #include "characters/EnemyWorth.h"
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
@@ -81,19 +81,19 @@ void CrateController::onTriggerEnter(const Contact& contact) {
 }
 
 void CrateController::EnemyBalloonCollsion(GameObject& hit) {
-    GameObject* reference = hit.parent() ? &hit : hit.child(0);
-    GameObject* enemyRoot = reference ? reference->parent() : nullptr;
     // Its figure and a balloon can both be hit in one step; the enemy goes, and pays, once.
-    if (!enemyRoot || enemyRoot->destroyed()) return;
-    const auto* enemy = enemyRoot->getComponent<EnemyWorth>();
+    GameObject* enemy = EnemyDefeat::enemyOf(&hit);
     if (!enemy) return;
-    const int value = ENEMY_PAY_FACTOR * enemy->worth();
-    const Vec3 at = reference->position();
-    LevelReward::pay(engine(), collectedMoney, at, gameController, value);
-    for (const auto& part : enemyRoot->children()) engine().instantiate(balloonExplosion, part->position());
-    if (auto* audio = sound()) audio->playBalloonExplosion();
-    pushSelf(lowerExplosion ? explosionForce * LOWER_ENEMY_SHARE : ENEMY_PUSH, at);
-    engine().destroy(*enemyRoot);
+    // The pay and the push come from the part hit, or the figure when the enemy's root was.
+    GameObject* reference = hit.parent() ? &hit : hit.child(0);
+    const Vec3 at = (reference ? reference : &hit)->position();
+    const int value = ENEMY_PAY_FACTOR * enemy->getComponent<EnemyWorth>()->worth();
+    EnemyDefeat::eliminate(engine(), *enemy, at, value, collectedMoney, gameController,
+                           EnemyDefeat::Order::PayThenBurst, [&] {
+                               EnemyDefeat::burstParts(engine(), *enemy, balloonExplosion);
+                               if (auto* audio = sound()) audio->playBalloonExplosion();
+                               pushSelf(lowerExplosion ? explosionForce * LOWER_ENEMY_SHARE : ENEMY_PUSH, at);
+                           });
 }
 
 }  // namespace zeplara

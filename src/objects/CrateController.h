@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "state/Function.h"
 
 namespace zeplara {
 
@@ -28,7 +29,7 @@ public:
     static constexpr int SELF_BREAK_STEPS = 200;
 
     float explosionForce = 300.0f;
-    float explosionRadius = 10.0f;
+    float explosionRadius = Function::BLAST_REACH;
     ObjectRef gameController;
     TemplateRef explosion;
     TemplateRef balloonExplosion;

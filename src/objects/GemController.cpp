@@ -1,6 +1,6 @@
 #include "objects/GemController.h"
 
-#include "characters/LevelReward.h"
+#include "characters/PickUp.h"
 #include "platform/core/Engine.h"
 #include "sound/AudioController.h"
 
@@ -13,19 +13,12 @@ void GemController::describe(Fields& fields) {
 }
 
 void GemController::onTriggerEnter(const Contact& contact) {
-    const GameObject* other = contact.other.get();
-    if (!other || picked_) return;
-    if (!other->compareTag(Tag::Player) && !other->compareTag(Tag::PlayerBalloon) && !other->compareTag(Tag::Crate)) {
+    if (!PickUp::take(engine(), gameObject(), contact.other.get(), picked_, itemExplosion, collectedMoney,
+                      gameController, gameObject().position(), itemMoneyValue)) {
         return;
     }
-    // The player's body and a balloon can reach it in the same step; it pays once.
-    picked_ = true;
-    const Vec3 at = gameObject().position();
-    LevelReward::pay(engine(), collectedMoney, at, gameController, itemMoneyValue);
-    engine().instantiate(itemExplosion, at);
     GameObject* holder = gameObject().parent();
     if (auto* sound = holder ? holder->getComponent<AudioController>() : nullptr) sound->playGemPicking();
-    engine().destroy(gameObject());
 }
 
 }  // namespace zeplara

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "characters/EnemyWorth.h"
-#include "characters/LevelReward.h"
+#include "characters/EnemyDefeat.h"
 #include "objects/PlayerReach.h"
 #include "platform/core/Body.h"
 #include "platform/core/ConstantForce.h"
@@ -67,27 +67,23 @@ void Rocket::stop() {
 
 void Rocket::OnCollsion(GameObject& other) {
     AudioController* player = sound();
-    int value = Value::EnemyBalloon;
     if (other.compareTag(Tag::EnemyBalloon)) {
         // A balloon its enemy's touch or a chestnut popped this step is no longer there to strike.
-        if (!other.activeInTree() || other.destroyed()) return;
-        if (player) player->playBalloonExplosion();
-        other.setActive(false);
-        engine().instantiate(balloonExplosion, other.position());
-    } else {
-        // The enemy is the object that carries its worth: the figure's root.
-        GameObject* root = &other;
-        while (root && !root->getComponent<EnemyWorth>()) root = root->parent();
-        if (!root || root->destroyed()) return;
-        value = root->getComponent<EnemyWorth>()->worth();
-        for (const auto& part : root->children()) {
-            if (part && !part->destroyed()) engine().instantiate(balloonExplosion, part->position());
+        if (!EnemyDefeat::popBalloon(engine(), other, balloonExplosion, collectedMoney, gameController,
+                                     EnemyDefeat::Order::BurstThenPay)) {
+            return;
         }
-        if (player) player->playRocketExplosion();
-        engine().destroy(*root);
+        if (player) player->playBalloonExplosion();
+    } else {
+        GameObject* enemy = EnemyDefeat::enemyOf(&other);
+        if (!enemy) return;
+        EnemyDefeat::eliminate(engine(), *enemy, other.position(), enemy->getComponent<EnemyWorth>()->worth(),
+                               collectedMoney, gameController, EnemyDefeat::Order::BurstThenPay, [&] {
+                                   EnemyDefeat::burstParts(engine(), *enemy, balloonExplosion);
+                                   if (player) player->playRocketExplosion();
+                               });
     }
     done_ = true;
-    LevelReward::pay(engine(), collectedMoney, other.position(), gameController, value);
     if (player) player->playBalloonExplosion();
     engine().destroy(gameObject());
 }

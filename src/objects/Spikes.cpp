@@ -13,7 +13,6 @@ ZEPLARA_REGISTER_COMPONENT(Spikes)
 
 namespace {
 
-constexpr float RECOIL_RADIUS = 10.0f;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void Spikes::onTriggerEnter(const Contact& contact) {
     engine().instantiate(balloonExplosion, other->position());
     if (Body* player = CharacterRig::bodyOf(other->parent())) {
         Function::AddExplosionForce(*player, static_cast<float>(Globals::playerExplosionRecoil),
-                                    gameObject().position(), RECOIL_RADIUS);
+                                    gameObject().position(), Function::BLAST_REACH);
     }
     if (auto* sound = gameObject().getComponent<AudioController>()) sound->playBalloonExplosion();
     engine().destroy(*other);

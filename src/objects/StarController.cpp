@@ -5,7 +5,7 @@
 #include "characters/BalloonHolder.h"
 #include "objects/PlayerReach.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 #include "state/Globals.h"
 
 namespace zeplara {

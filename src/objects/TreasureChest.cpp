@@ -2,7 +2,7 @@
 
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "sound/AudioController.h"
 #include "state/Globals.h"
 

@@ -5,16 +5,16 @@
 #include <limits>
 
 #include "characters/BalloonCarrier.h"
-#include "characters/LevelReward.h"
+#include "characters/EnemyDefeat.h"
 #include "objects/Chestnut.h"
 #include "objects/Rocket.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/DistanceJoint.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Animator.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
 #include "characters/CharacterRig.h"
 #include "sound/AudioController.h"
 #include "state/TutorialFlag.h"
@@ -72,9 +72,6 @@ constexpr float SMOKE_BEHIND = 0.1f;
 
 constexpr float FLOOR_BOUNCE_HEIGHT = -1.9f;
 constexpr float FLOOR_BOUNCE_FORCE = 200.0f;
-constexpr float FLOOR_BOUNCE_RADIUS = 10.0f;
-constexpr float FLOOR_BOUNCE_BELOW = 0.2f;
-constexpr float RECOIL_RADIUS = 10.0f;
 
 constexpr float DEAD_HOVER_HEIGHT = -1.8f;
 constexpr Vec2 DEAD_RISE{0.0f, 0.2f};
@@ -184,7 +181,7 @@ void PlayerController::onStart() { CheckUpgrades(); }
 
 void PlayerController::CheckUpgrades() {
     // The tutorial teaches the plain controls; the bought flags wait aside until it ends.
-    if (GameController::IsTutorialScene()) GameStatus::HideUpgradesForTutorial();
+    if (GameController::IsTutorialScene(engine())) GameStatus::HideUpgradesForTutorial();
     LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
     auto owned = [&](int index) { return static_cast<size_t>(index) < upgrades->size() && (*upgrades)[index]; };
     playerCanJump = owned(UpgradeIndex::Jumping);
@@ -378,15 +375,9 @@ void PlayerController::playerResetForce() { CharacterRig::setForce(&gameObject()
 
 void PlayerController::FloorBounce() {
     if (gameObject().position().y >= FLOOR_BOUNCE_HEIGHT) return;
-    auto bounce = [](GameObject* part) {
-        Body* partBody = CharacterRig::bodyOf(part);
-        if (!partBody) return;
-        const Vec3 centre = part->position() - Vec3{0.0f, FLOOR_BOUNCE_BELOW, 0.0f};
-        Function::AddExplosionForce(*partBody, FLOOR_BOUNCE_FORCE, centre, FLOOR_BOUNCE_RADIUS);
-    };
-    bounce(&gameObject());
-    bounce(CharacterRig::live(balloonLeft));
-    bounce(CharacterRig::live(balloonRight));
+    CharacterRig::bounce(&gameObject(), FLOOR_BOUNCE_FORCE);
+    CharacterRig::bounce(CharacterRig::live(balloonLeft), FLOOR_BOUNCE_FORCE);
+    CharacterRig::bounce(CharacterRig::live(balloonRight), FLOOR_BOUNCE_FORCE);
 }
 
 void PlayerController::SpawnSmallSmoke() {
@@ -445,21 +436,20 @@ void PlayerController::handleContact(GameObject& other) {
 }
 
 void PlayerController::popEnemyBalloon(GameObject& enemyBalloon) {
-    // Already popped this step (by a chestnut, or by the other side of the same touch): one pay.
-    if (!enemyBalloon.activeInTree() || enemyBalloon.destroyed()) return;
     const Vec3 at = enemyBalloon.position();
-    LevelReward::pay(engine(), collectedMoney, at, gameController, Value::EnemyBalloon);
+    if (!EnemyDefeat::popBalloon(engine(), enemyBalloon, balloonExplosion, collectedMoney, gameController,
+                                 EnemyDefeat::Order::PayThenBurst)) {
+        return;
+    }
     auto recoil = [&](GameObject* part) {
         if (Body* partBody = CharacterRig::bodyOf(part)) {
-            Function::AddExplosionForce(*partBody, static_cast<float>(Globals::playerExplosionRecoil), at, RECOIL_RADIUS);
+            Function::AddExplosionForce(*partBody, static_cast<float>(Globals::playerExplosionRecoil), at, Function::BLAST_REACH);
         }
     };
     recoil(&gameObject());
     recoil(CharacterRig::live(balloonLeft));
     recoil(CharacterRig::live(balloonRight));
-    engine().instantiate(balloonExplosion, at);
     if (AudioController* sound = audio()) sound->playBalloonExplosion();
-    enemyBalloon.setActive(false);
 }
 
 // ---- balloons and death ----

@@ -1,8 +1,8 @@
 #include "presentation/BackgroundController.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 

@@ -11,6 +11,9 @@ class Body;
 // Stateless helpers shared by the game.
 class Function final {
 public:
+    // How far the game's blasts, bounces and recoils reach.
+    static constexpr float BLAST_REACH = 10.0f;
+
     // True when neither weapon upgrade (the chestnut, the special weapon) is owned.
     static bool ShouldBePowerButtonDisabled();
     static bool IsTagBalloon(const std::string& tag);

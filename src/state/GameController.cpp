@@ -34,102 +34,81 @@ ZEPLARA_ACTION(GameController, exitApplication)
 
 const std::string GameController::lastLoadedSceneKey = "lastLoadedScene";
 
-namespace {
-
-Engine* runningEngine() { return Engine::current(); }
-
-template <class T>
-T* service() {
-    Engine* e = runningEngine();
-    return e ? e->service<T>() : nullptr;
-}
-
-}  // namespace
-
 void GameController::onCreate() {
     // Leaving the tutorial gives the player's upgrades back before anything in the new scene reads them.
-    if (!IsTutorialScene()) GameStatus::RestoreUpgradesHiddenForTutorial();
+    if (!IsTutorialScene(engine())) GameStatus::RestoreUpgradesHiddenForTutorial();
 }
 
 void GameController::onFrame() { SaveTroubleNote::keepUp(engine(), saveTroubleNote_); }
 
 void GameController::onStart() {
-    if (IsTutorialScene()) {
+    if (IsTutorialScene(engine())) {
         GameStatus::SetTutorialWasPlayed(true);
-        GameSaveController::SaveWasTutorialPlayed();
+        GameSaveController::SaveWasTutorialPlayed(engine());
     }
     engine().time().setTimeScale(GameStatus::getGameSpeed());
     if (engine().activeSceneName() == TITLE_SCENE && !GameStatus::GetGameWasLoadedEvent()) {
         GameStatus::SetGameWasLoadedEvent(true);
-        LogAnalyticsEvent("GameLoaded");
+        LogAnalyticsEvent(engine(), "GameLoaded");
     }
 }
 
-void GameController::goToScene(const std::string& sceneName) {
-    if (Engine* e = runningEngine()) e->loadScene(sceneName);
-}
+void GameController::goToScene(Engine& engine, const std::string& sceneName) { engine.loadScene(sceneName); }
 
-void GameController::goToScene(int sceneNumber) {
-    if (Engine* e = runningEngine()) e->loadScene(sceneNumber);
-}
+void GameController::goToScene(Engine& engine, int sceneNumber) { engine.loadScene(sceneNumber); }
 
-void GameController::GoToTitleScene() { goToScene(TITLE_SCENE); }
+void GameController::GoToTitleScene() { goToScene(engine(), TITLE_SCENE); }
 
 void GameController::GoToSelectLevelScene() {
-    LogAnalyticsEvent("GoToSelectLevelScene");
-    goToScene(SELECT_LEVEL_SCENE);
+    LogAnalyticsEvent(engine(), "GoToSelectLevelScene");
+    goToScene(engine(), SELECT_LEVEL_SCENE);
 }
 
 void GameController::GoToSettingScene() {
-    LogAnalyticsEvent("GoToSetting");
-    if (KeyValueStore* store = service<KeyValueStore>()) store->setString(lastLoadedSceneKey, runningEngine()->activeSceneName());
-    goToScene(SETTINGS_SCENE);
+    LogAnalyticsEvent(engine(), "GoToSetting");
+    if (KeyValueStore* store = engine().service<KeyValueStore>()) store->setString(lastLoadedSceneKey, engine().activeSceneName());
+    goToScene(engine(), SETTINGS_SCENE);
 }
 
 void GameController::GoBackFromSettingScene() {
-    KeyValueStore* store = service<KeyValueStore>();
+    KeyValueStore* store = engine().service<KeyValueStore>();
     const std::string last = store ? store->getString(lastLoadedSceneKey) : std::string();
     // A missing or unknown name would leave the player on a screen whose back button does
     // nothing; the title is always there to go back to.
-    if (last.empty() || runningEngine()->sceneIndex(last) < 0) {
-        goToScene(TITLE_SCENE);
+    if (last.empty() || engine().sceneIndex(last) < 0) {
+        goToScene(engine(), TITLE_SCENE);
         return;
     }
-    goToScene(last);
+    goToScene(engine(), last);
 }
 
-void GameController::GoToUpgradesScene() {
-    LogAnalyticsEvent("GoToUpgrades");
-    goToScene(UPGRADES_SCENE);
+void GameController::GoToUpgradesScene(Engine& engine) {
+    LogAnalyticsEvent(engine, "GoToUpgrades");
+    goToScene(engine, UPGRADES_SCENE);
 }
 
-void GameController::GoToTutorialScene() { goToScene(TUTORIAL_SCENE); }
+void GameController::GoToTutorialScene(Engine& engine) { goToScene(engine, TUTORIAL_SCENE); }
 
 void GameController::GoToFirstLevel() {
-    LogAnalyticsEvent("SkipWholeTutorial");
-    goToScene(FIRST_LEVEL_SCENE);
+    LogAnalyticsEvent(engine(), "SkipWholeTutorial");
+    goToScene(engine(), FIRST_LEVEL_SCENE);
 }
 
 void GameController::PlayButton() {
-    LogAnalyticsEvent("PlayButtonClick");
+    LogAnalyticsEvent(engine(), "PlayButtonClick");
     if (GameStatus::GetTutorialWasPlayed()) {
         GoToSelectLevelScene();
         return;
     }
-    goToScene(TUTORIAL_SCENE);
+    goToScene(engine(), TUTORIAL_SCENE);
 }
 
-void GameController::restartLevel() {
-    Engine* e = runningEngine();
-    if (!e) return;
-    LogAnalyticsEvent("RestartLevel_" + std::to_string(LevelIndexOf(*e)));
-    e->loadScene(e->activeSceneName());
+void GameController::restartLevel(Engine& engine) {
+    LogAnalyticsEvent(engine, "RestartLevel_" + std::to_string(LevelIndexOf(engine)));
+    engine.loadScene(engine.activeSceneName());
 }
 
-bool GameController::IsTutorialScene() {
-    Engine* e = runningEngine();
-    return e && e->activeSceneName() == TUTORIAL_SCENE;
-}
+bool GameController::IsTutorialScene(const Engine& engine) { return engine.activeSceneName() == TUTORIAL_SCENE; }
 
 int GameController::LevelIndexOf(const Engine& engine) {
     return engine.activeSceneIndex() - engine.sceneIndex(FIRST_LEVEL_SCENE);
@@ -148,37 +127,37 @@ void GameController::GameOver() {
 }
 
 void GameController::ShareButtonClick() {
-    LogAnalyticsEvent("ShareButtonClick");
-    PlatformServices* platform = service<PlatformServices>();
+    LogAnalyticsEvent(engine(), "ShareButtonClick");
+    PlatformServices* platform = engine().service<PlatformServices>();
     if (!platform) return;
-    const DeploymentSettings* settings = service<DeploymentSettings>();
+    const DeploymentSettings* settings = engine().service<DeploymentSettings>();
     const std::string link = settings ? settings->storeLink() : std::string();
     const std::string image = platform->dataFolder().string() + "/" + SHARE_LOGO_RELATIVE_PATH;
-    ensureShareLogo(platform->dataFolder(), runningEngine()->contentDir() + "/sprites/ZeplaraLogo.svg");
+    ensureShareLogo(platform->dataFolder(), engine().contentDir() + "/sprites/ZeplaraLogo.svg");
     platform->share("Play this new Awesome game. " + link, "Share Zeplara with your friends.", image);
 }
 
 void GameController::OpenPrivacyPolicy() {
-    PlatformServices* platform = service<PlatformServices>();
-    const DeploymentSettings* settings = service<DeploymentSettings>();
+    PlatformServices* platform = engine().service<PlatformServices>();
+    const DeploymentSettings* settings = engine().service<DeploymentSettings>();
     if (!platform) return;
     // With no page set the request still counts, so the screen can say there is nothing to open.
     platform->openUrl(settings ? settings->privacyUrl() : std::string());
 }
 
 void GameController::DeletePrefs() {
-    if (KeyValueStore* store = service<KeyValueStore>()) {
+    if (KeyValueStore* store = engine().service<KeyValueStore>()) {
         store->deleteAll();
         store->flush();
     }
 }
 
 void GameController::exitApplication() {
-    if (PlatformServices* platform = service<PlatformServices>()) platform->requestQuit();
+    if (PlatformServices* platform = engine().service<PlatformServices>()) platform->requestQuit();
 }
 
-void GameController::LogAnalyticsEvent(const std::string& eventName) {
-    Analytics* analytics = service<Analytics>();
+void GameController::LogAnalyticsEvent(const Engine& engine, const std::string& eventName) {
+    Analytics* analytics = engine.service<Analytics>();
     if (!analytics) return;
     analytics->logEvent(eventName);
     analytics->logCustomEvent(eventName, {{"platform", "mobile"}});

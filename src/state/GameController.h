@@ -30,18 +30,19 @@ public:
     // Keeps the player told, on every screen, while progress cannot be saved.
     void onFrame() override;
 
-    static void goToScene(const std::string& sceneName);
-    static void goToScene(int sceneNumber);
+    // The scene operations act on the engine they are given: the one running the caller's scene.
+    static void goToScene(Engine& engine, const std::string& sceneName);
+    static void goToScene(Engine& engine, int sceneNumber);
     void GoToTitleScene();
     void GoToSelectLevelScene();
     void GoToSettingScene();
     void GoBackFromSettingScene();
-    static void GoToUpgradesScene();
-    static void GoToTutorialScene();
+    static void GoToUpgradesScene(Engine& engine);
+    static void GoToTutorialScene(Engine& engine);
     void GoToFirstLevel();
     void PlayButton();
-    static void restartLevel();
-    static bool IsTutorialScene();
+    static void restartLevel(Engine& engine);
+    static bool IsTutorialScene(const Engine& engine);
     // The level index of the active scene, as analytics and the per-level flags count it: its
     // build index counted from the first level's, so the tutorial comes after the last level.
     static int LevelIndexOf(const Engine& engine);
@@ -56,7 +57,7 @@ public:
     void OpenPrivacyPolicy();
     void DeletePrefs();
     void exitApplication();
-    static void LogAnalyticsEvent(const std::string& eventName);
+    static void LogAnalyticsEvent(const Engine& engine, const std::string& eventName);
 
 private:
     ObjectRef saveTroubleNote_;

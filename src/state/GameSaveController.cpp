@@ -113,17 +113,14 @@ float readGameSpeed(const KeyValueStore& store, const std::string& key) {
 
 }  // namespace
 
-KeyValueStore* GameSaveController::store() {
-    Engine* engine = Engine::current();
-    return engine ? engine->service<KeyValueStore>() : nullptr;
-}
+KeyValueStore* GameSaveController::store(const Engine& engine) { return engine.service<KeyValueStore>(); }
 
-void GameSaveController::onCreate() { LoadGame(); }
+void GameSaveController::onCreate() { LoadGame(engine()); }
 
-void GameSaveController::LoadGame() {
-    KeyValueStore* s = store();
+void GameSaveController::LoadGame(const Engine& engine) {
+    KeyValueStore* s = store(engine);
     if (!s) return;
-    if (!s->hasKey(moneyAmountKey)) InitFirstGameState();
+    if (!s->hasKey(moneyAmountKey)) InitFirstGameState(engine);
     LiveArray<bool> levels = GameStatus::getUnlockedLevels();
     LiveArray<bool> upgrades = GameStatus::getUnlockedUpgrades();
     LiveArray<int> stars = GameStatus::getStarsPerLevel();
@@ -156,8 +153,8 @@ void GameSaveController::LoadGame() {
     GameStatus::SetRateOurGamePopupWasShown(s->getInt(rateOurGamePopupWasShownKey) != 0);
 }
 
-void GameSaveController::InitFirstGameState() {
-    KeyValueStore* s = store();
+void GameSaveController::InitFirstGameState(const Engine& engine) {
+    KeyValueStore* s = store(engine);
     if (!s) return;
     s->setFloat(gameVolumeKey, 0.7f);
     s->setFloat(gameMusicVolumeKey, 0.5f);
@@ -177,15 +174,15 @@ void GameSaveController::InitFirstGameState() {
     s->flush();
 }
 
-void GameSaveController::SaveGame() {
-    KeyValueStore* s = store();
+void GameSaveController::SaveGame(const Engine& engine) {
+    KeyValueStore* s = store(engine);
     if (!s) return;
     s->setFloat(gameVolumeKey, GameStatus::getGameVolume());
     s->setFloat(gameMusicVolumeKey, GameStatus::getGameMusicVolume());
     s->setFloat(gameSpeedKey, GameStatus::getGameSpeed());
     s->setInt(gameDifficultyKey, GameStatus::getGameDifficulty());
     s->setInt(moneyAmountKey, GameStatus::getMoneyAmount());
-    SaveWasTutorialPlayed();
+    SaveWasTutorialPlayed(engine);
     writeBools(*s, unlockedLevelsKey, *GameStatus::getUnlockedLevels());
     // Never the tutorial's cleared view of the flags: what the player owns.
     writeBools(*s, unlockedUpgradesKey, GameStatus::ownedUpgrades());
@@ -193,29 +190,29 @@ void GameSaveController::SaveGame() {
     for (size_t i = 0; i < stars->size(); ++i) s->setInt(indexed(starsPerLevelKey, i), (*stars)[i]);
     writeBools(*s, completedLevelsKey, *GameStatus::GetCompletedLevels());
     writeBools(*s, completedLevelsAnimationKey, *GameStatus::GetCompletedLevelsAnimation());
-    SaveShownHints();
+    SaveShownHints(engine);
     s->flush();
 }
 
-void GameSaveController::SaveShownHints() {
-    KeyValueStore* s = store();
+void GameSaveController::SaveShownHints(const Engine& engine) {
+    KeyValueStore* s = store(engine);
     if (!s) return;
     writeBools(*s, shownHintsKey, *GameStatus::getShownHints());
     s->flush();
 }
 
-void GameSaveController::SaveWasTutorialPlayed() {
-    if (KeyValueStore* s = store()) s->setInt(tutorialWasPlayedKey, GameStatus::GetTutorialWasPlayed() ? 1 : 0);
+void GameSaveController::SaveWasTutorialPlayed(const Engine& engine) {
+    if (KeyValueStore* s = store(engine)) s->setInt(tutorialWasPlayedKey, GameStatus::GetTutorialWasPlayed() ? 1 : 0);
 }
 
-void GameSaveController::SaveRateOurGamePopupWasShownKey() {
-    if (KeyValueStore* s = store()) {
+void GameSaveController::SaveRateOurGamePopupWasShownKey(const Engine& engine) {
+    if (KeyValueStore* s = store(engine)) {
         s->setInt(rateOurGamePopupWasShownKey, GameStatus::GetRateOurGamePopupWasShown() ? 1 : 0);
     }
 }
 
-void GameSaveController::SaveCompletedLevelsAnimation() {
-    KeyValueStore* s = store();
+void GameSaveController::SaveCompletedLevelsAnimation(const Engine& engine) {
+    KeyValueStore* s = store(engine);
     if (!s) return;
     writeBools(*s, completedLevelsAnimationKey, *GameStatus::GetCompletedLevelsAnimation());
     s->flush();

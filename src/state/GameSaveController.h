@@ -7,6 +7,7 @@
 
 namespace zeplara {
 
+class Engine;
 class KeyValueStore;
 
 // Copies the persistent part of the game state to and from the key-value store, one key per
@@ -30,16 +31,17 @@ public:
 
     void onCreate() override;
 
-    static void LoadGame();
-    static void InitFirstGameState();
-    static void SaveGame();
-    static void SaveShownHints();
-    static void SaveWasTutorialPlayed();
-    static void SaveRateOurGamePopupWasShownKey();
-    static void SaveCompletedLevelsAnimation();
+    // Each works on the store of the engine it is given.
+    static void LoadGame(const Engine& engine);
+    static void InitFirstGameState(const Engine& engine);
+    static void SaveGame(const Engine& engine);
+    static void SaveShownHints(const Engine& engine);
+    static void SaveWasTutorialPlayed(const Engine& engine);
+    static void SaveRateOurGamePopupWasShownKey(const Engine& engine);
+    static void SaveCompletedLevelsAnimation(const Engine& engine);
 
-    // The running engine's store, or null (then every operation does nothing).
-    static KeyValueStore* store();
+    // The engine's store, or null (then every operation does nothing).
+    static KeyValueStore* store(const Engine& engine);
 };
 
 }  // namespace zeplara

@@ -2,10 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "platform/services/KeyValueStore.h"
 
 namespace zeplara {

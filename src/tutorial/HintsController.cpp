@@ -78,7 +78,7 @@ void HintsController::ShowHint(int hintNumber, GameObject* gameObjectWithImage) 
         onPanel_ = hintNumber;
     }
     if (!hint.displayAgain) GameStatus::setShownHint(hintNumber, true);
-    GameSaveController::SaveShownHints();
+    GameSaveController::SaveShownHints(engine());
 }
 
 int HintsController::shownHintNumber() const {

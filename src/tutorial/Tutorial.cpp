@@ -7,7 +7,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "player/PlayerController.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -81,7 +81,7 @@ void Tutorial::onDestroy() {
 
 void Tutorial::UpdateTutoriaProgressText(int part) {
     part_ = part;
-    GameController::LogAnalyticsEvent("TutorialStartPart_" + std::to_string(part));
+    GameController::LogAnalyticsEvent(engine(), "TutorialStartPart_" + std::to_string(part));
     GameObject* text = tutorialProgress.get();
     if (auto* ui = text ? text->getComponent<UIText>() : nullptr) {
         ui->setText("Tutorial  part  " + std::to_string(part) + " of  3");
@@ -204,7 +204,7 @@ void Tutorial::onStep() {
 void Tutorial::SkipButtonClick() {
     if (secondAnimationTimeCounter >= DEMONSTRATION_STEPS) return;
     setShown(videoCameraIcon, false);
-    GameController::LogAnalyticsEvent("SecondSkipClick");
+    GameController::LogAnalyticsEvent(engine(), "SecondSkipClick");
     secondAnimationTimeCounter = DEMONSTRATION_IDLE;
     GoToKillEnemyByPlayerPart();
 }

@@ -8,6 +8,7 @@
 #include "TestContent.h"
 #include "app/Runner.h"
 #include "platform/core/Body.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
@@ -126,10 +127,8 @@ TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {
 
 TEST(Runner, EveryShippedSceneLoadsHeadless) {
     // The title scene opens the save store: it goes into a folder of this test's own.
-    TestContent data;
-    RunOptions options;
-    options.contentDir = ZEPLARA_CONTENT_DIR;
-    options.dataDir = data.dir() + "/data";
+    testing::TempFolder data("runner");
+    RunOptions options = testing::shippedRunOptions("", data);
     options.steps = 2;
     Engine probe(ZEPLARA_CONTENT_DIR);
     ASSERT_TRUE(probe.loadContent()) << probe.lastError();

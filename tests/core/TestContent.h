@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "support/TempFolder.h"
+#include "support/TestEngine.h"
 
 namespace zeplara::testing {
 
@@ -17,26 +18,15 @@ namespace zeplara::testing {
 // a test writes into it.
 class TestContent {
 public:
-    TestContent() {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zeplara-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir_);
+    TestContent() : dir_("content") {
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "templates");
         layers({"Default", "A", "B"}, {{"A", "B"}});
     }
-    ~TestContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
 
     std::string dir() const { return dir_.string(); }
 
-    void write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((dir_ / relative).parent_path());
-        std::ofstream(dir_ / relative) << text;
-    }
+    void write(const std::string& relative, const std::string& text) { dir_.write(relative, text); }
     void layers(const std::vector<std::string>& names, const std::vector<std::pair<std::string, std::string>>& apart) {
         nlohmann::json doc{{"version", 1}, {"layers", names}, {"noContact", nlohmann::json::array()}};
         for (const auto& [a, b] : apart) doc["noContact"].push_back({a, b});
@@ -57,15 +47,13 @@ public:
     }
     // An engine on this content with the first scene loaded.
     std::unique_ptr<Engine> engine(const std::string& sceneName = "") {
-        auto made = std::make_unique<Engine>(dir());
-        Engine::setCurrent(made.get());
-        if (!made->loadContent()) return made;
-        if (!sceneName.empty()) made->loadSceneNow(sceneName);
+        auto made = engineOn(dir());
+        if (made->lastError().empty() && !sceneName.empty()) made->loadSceneNow(sceneName);
         return made;
     }
 
 private:
-    std::filesystem::path dir_;
+    TempFolder dir_;
     std::vector<std::string> scenes_;
 };
 

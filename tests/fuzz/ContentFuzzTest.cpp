@@ -23,8 +23,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
-#include "platform/render/AnimatorDefinition.h"
-#include "platform/render/SpriteAssets.h"
+#include "platform/ui/AnimatorDefinition.h"
+#include "platform/ui/SpriteAssets.h"
 
 namespace zeplara {
 namespace {

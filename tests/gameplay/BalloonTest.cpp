@@ -2,7 +2,7 @@
 #include "actors/BalloonController.h"
 #include "actors/BalloonGeneratorController.h"
 #include "characters/CollectedMoneyController.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 namespace {

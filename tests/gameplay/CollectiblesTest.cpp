@@ -13,8 +13,8 @@
 #include "objects/TreasureChest.h"
 #include "objects/TreasureChestItem.h"
 #include "platform/core/Random.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 namespace {

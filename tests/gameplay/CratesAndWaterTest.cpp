@@ -1,5 +1,4 @@
 #include <cmath>
-#include <filesystem>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -17,8 +16,8 @@
 #include "objects/CrateGenerator.h"
 #include "objects/WaterLiineController.h"
 #include "platform/core/Time.h"
-#include "platform/render/Animator.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/WorldText.h"
 #include "state/UpgradeIndex.h"
 
 namespace zeplara {
@@ -540,8 +539,19 @@ TEST_F(CratesAndWater, TheWaterLeavesEnemiesToThemselves) {
 // Whole lab scenes, headless, as a designer would open them.
 class LabScenes : public testing::HudFixture {
 protected:
-    nlohmann::json summary() const { return runner->summary(); }
     GameObject* find(const std::string& path) { return engine().findObject(path); }
+    // The water lab run on a fresh data folder with the player doing nothing, or holding "up"
+    // from the start.
+    nlohmann::json waterLabAfter(int steps, bool climb) {
+        runner.reset();
+        data.empty();
+        RunOptions options = this->options("Lab_Water");
+        options.steps = steps;
+        // Up and to the right, past the low ledge, then up under the ceiling.
+        if (climb) options.inputFile = data.write("climb.txt", "1 press right\n1 press up\n70 release right\n").string();
+        runThrough(options);
+        return summary();
+    }
 };
 
 TEST_F(LabScenes, ACrateDroppedFromAHeightOntoAnEnemyEliminatesItForTwiceItsValue) {
@@ -567,29 +577,6 @@ TEST_F(LabScenes, TheCrateLiftDeliversCratesUpToItsCount) {
     frames(400);
     EXPECT_GE(summary()["crates"].get<int>(), loose + 1);
     EXPECT_LE(summary()["crates"].get<int>(), loose + 2);
-}
-
-// The water lab run with the player doing nothing, or holding "up" from the start.
-nlohmann::json waterLabAfter(int steps, bool climb) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("zeplara-water-" + std::to_string(::getpid()) + (climb ? "-up" : "-still"));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    RunOptions options;
-    options.contentDir = ZEPLARA_CONTENT_DIR;
-    options.dataDir = data.string();
-    options.scene = "Lab_Water";
-    options.steps = steps;
-    if (climb) {
-        // Up and to the right, past the low ledge, then up under the ceiling.
-        options.inputFile = (data / "climb.txt").string();
-        std::ofstream(options.inputFile) << "1 press right\n1 press up\n70 release right\n";
-    }
-    HeadlessRunner runner(options);
-    EXPECT_TRUE(runner.run()) << runner.error();
-    nlohmann::json out = runner.summary();
-    std::filesystem::remove_all(data);
-    return out;
 }
 
 TEST_F(LabScenes, ThePlayerDrownsInTheRisingWaterIfItStaysLowAndSurvivesByClimbing) {

@@ -3,6 +3,8 @@
 #include "app/ClassWideState.h"
 #include "actors/BalloonGeneratorController.h"
 #include "platform/base/Log.h"
+#include "support/RecordedAudio.h"
+#include "support/TestEngine.h"
 
 namespace zeplara::testing {
 
@@ -11,13 +13,9 @@ void GameplayFixture::SetUp() {
     resetClassWideState();
     GameStatus::setGameDifficulty(1);
     GameStatus::setGameVolume(1.0f);
-    engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-    Engine::setCurrent(engine.get());
-    ASSERT_TRUE(engine->loadContent()) << engine->lastError();
-    audio = AudioSystem::create(ZEPLARA_CONTENT_DIR, true);
-    engine->setService<AudioSystem>(audio.get());
-    AudioSystem* system = audio.get();
-    engine->setStepObserver([system] { system->advance(Time::STEP_SECONDS); });
+    engine = engineOn();
+    ASSERT_EQ(engine->lastError(), "");
+    audio = recordedAudioOn(*engine);
 
     GameObject& listObject = engine->createObject("Sounds");
     auto& list = listObject.addComponent<SoundsList>();
@@ -46,8 +44,7 @@ void GameplayFixture::SetUp() {
 }
 
 void GameplayFixture::TearDown() {
-    engine.reset();
-    Engine::setCurrent(nullptr);
+    closeEngine(engine);
     audio.reset();
     resetClassWideState();
 }

@@ -20,6 +20,7 @@
 #include "state/GameController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
+#include "support/RecordedAudio.h"
 
 namespace zeplara::testing {
 
@@ -53,7 +54,7 @@ protected:
     Body& bodyOf(GameObject& object) { return *object.getComponent<Body>(); }
     // How often a clip has been started since the last clear.
     int played(const std::string& clip) const;
-    RecordingAudioBackend& recorded() const { return static_cast<RecordingAudioBackend&>(audio->backend()); }
+    RecordingAudioBackend& recorded() const { return recordingOf(*audio); }
 
     std::unique_ptr<Engine> engine;
     std::unique_ptr<AudioSystem> audio;

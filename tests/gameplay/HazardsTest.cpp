@@ -5,7 +5,7 @@
 #include "objects/MoveGameObject.h"
 #include "objects/Spikes.h"
 #include "objects/StarController.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 
 namespace zeplara {
 namespace {

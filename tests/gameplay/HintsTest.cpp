@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ClassWideState.h"
 #include "HudFixture.h"
 #include "platform/core/Input.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "state/GameSaveController.h"
 #include "state/Globals.h"
 #include "tutorial/Hint.h"
@@ -295,43 +293,26 @@ TEST_F(HintPanelInLevel, TheSummaryNamesTheTipOnThePanel) {
 
 // ---- kept across restarts of the game ----
 
-class HintsKept : public ::testing::Test {
+class HintsKept : public ::testing::Test, public ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-hints-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        resetClassWideState();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
+    HintsKept() : ShippedRun("hints") {}
     // One start of the game on this data folder: the tips shown, by the step they opened at.
     std::vector<std::pair<long long, int>> play(const std::string& scene, long long frames, const std::string& script) {
-        resetClassWideState();  // a new process
-        std::ofstream(data / "in.txt") << script;
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = scene;
-        options.inputFile = (data / "in.txt").string();
-        HeadlessRunner runner(options);
-        EXPECT_TRUE(runner.start()) << runner.error();
+        RunOptions options = this->options(scene);
+        options.inputFile = data.write("in.txt", script).string();
+        restart(options);  // a new process
         std::vector<std::pair<long long, int>> seen;
         nlohmann::json last;
         for (long long frame = 0; frame < frames; ++frame) {
-            EXPECT_TRUE(runner.advance()) << runner.error();
-            const nlohmann::json summary = runner.summary();
+            EXPECT_TRUE(runner->advance()) << runner->error();
+            const nlohmann::json summary = runner->summary();
             if (!summary["hint"].is_null() && summary["hint"] != last)
                 seen.push_back({summary["steps"], summary["hint"]});
             last = summary["hint"];
         }
+        runner.reset();  // the game ends
         return seen;
     }
-    std::filesystem::path data;
 };
 
 TEST_F(HintsKept, ATipSeenOnceNeverReturnsAfterTheGameIsStartedAgain) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "platform/render/Camera.h"
+#include "platform/ui/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/OffscreenTarget.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiLayout.h"
 #include "render/RenderTestSupport.h"
 
 namespace zeplara::testing {

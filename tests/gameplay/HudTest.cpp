@@ -9,11 +9,11 @@
 #include "level/CanvasButtons.h"
 #include "level/DisableWebGl.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "state/Globals.h"
 
 namespace zeplara::testing {

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "presentation/CameraController.h"
-#include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
@@ -34,31 +31,15 @@ const std::vector<WideArena> WIDE = {
 // view's centre than this is partly off the screen. A 20:9 view is wider still.
 constexpr float IN_SIGHT = 4.0f * 16.0f / 9.0f / 2.0f - 0.2f;
 
-class WideArenas : public ::testing::TestWithParam<WideArena> {
+class WideArenas : public ::testing::TestWithParam<WideArena>, public testing::ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        Log::setThreshold(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-wide-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        GameStatus::resetForTests();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
-    }
-    std::filesystem::path data;
+    WideArenas() : ShippedRun("wide") {}
 };
 
 TEST_P(WideArenas, TheViewKeepsThePilotInSightFromWallToWall) {
-    RunOptions options;
-    options.contentDir = ZEPLARA_CONTENT_DIR;
-    options.dataDir = data.string();
-    options.scene = GetParam().scene;
-    options.steps = 1;
-    HeadlessRunner runner(options);
-    ASSERT_TRUE(runner.run()) << runner.error();
-    Engine& engine = runner.engine();
+    open(GetParam().scene);
+    frames(1);
+    Engine& engine = this->engine();
     CameraController* camera = nullptr;
     for (GameObject* object : engine.allObjects()) {
         if (auto* found = object->getComponent<CameraController>()) camera = found;

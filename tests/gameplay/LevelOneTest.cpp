@@ -1,4 +1,3 @@
-#include "app/ClassWideState.h"
 #include "render/RenderTestSupport.h"
 #include "support/RunBinary.h"
 #include <gtest/gtest.h>
@@ -17,41 +16,21 @@
 #include "platform/core/Engine.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
 
-class LevelOne : public ::testing::Test {
+class LevelOne : public ::testing::Test, public testing::ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-level1-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
+    LevelOne() : ShippedRun("level1") {}
     RunOptions options(long long steps, const std::string& input = "") const {
-        RunOptions run;
-        run.contentDir = ZEPLARA_CONTENT_DIR;
-        run.dataDir = data.string();
-        run.scene = "Level_1";
+        RunOptions run = ShippedRun::options("Level_1");
         run.steps = steps;
         run.seed = 1;
         run.inputFile = input;
         return run;
     }
-    // An input script in the run's data folder.
-    std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories(data);
-        const std::filesystem::path script = data / name;
-        std::ofstream(script) << text;
-        return script;
-    }
-    std::filesystem::path data;
 };
 
 const std::string SCRIPT = std::string(ZEPLARA_SOURCE_DIR) + "/tests/gameplay/level1_pop_and_eliminate.txt";
@@ -98,7 +77,7 @@ TEST_F(LevelOne, TheHeadlessProgramsSummaryShowsTheSameRunAndTheCurrentPlayer) {
 
 TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
     // Nothing pressed but the tips' OK, so the level plays on past them.
-    const std::filesystem::path script = writeScript(
+    const std::filesystem::path script = data.write(
         "tips.txt", "201 click LevelController/HUD/HintPanel/OkButton\n251 click LevelController/HUD/HintPanel/OkButton\n");
     HeadlessRunner runner(options(3000, script.string()));
     ASSERT_TRUE(runner.run()) << runner.error();
@@ -131,7 +110,7 @@ class LevelOneCorner : public LevelOne, public ::testing::WithParamInterface<Cor
 
 TEST_P(LevelOneCorner, ARisingPilotSlidesRoundThePlatformsCorner) {
     const int upAt = GetParam().upAt;
-    const std::filesystem::path script = writeScript(
+    const std::filesystem::path script = data.write(
         "corner.txt", "1 press right\n" + std::to_string(upAt) + " release right\n" + std::to_string(upAt) + " press up\n");
     HeadlessRunner runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
@@ -206,7 +185,7 @@ class LevelOnePanels : public LevelOne, public ::testing::WithParamInterface<Pan
 // The pause button and the pause menu's buttons, clicked as a player would.
 TEST_P(LevelOnePanels, TheClickedButtonsLeadWhereTheySay) {
     const PanelScript& c = GetParam();
-    const std::filesystem::path script = writeScript("clicks.txt", c.script);
+    const std::filesystem::path script = data.write("clicks.txt", c.script);
     HeadlessRunner runner(options(80, script.string()));
     ASSERT_TRUE(runner.run()) << runner.error();
     const nlohmann::json summary = runner.summary();
@@ -235,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PanelScript>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
-    const std::filesystem::path script = writeScript(
+    const std::filesystem::path script = data.write(
         "pause.txt", "10 press right\n20 click LevelController/HUD/ButtonMenu\n60 click LevelController/HUD/MenuPanel/ResumeButton\n");
     HeadlessRunner runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
@@ -268,7 +247,7 @@ TEST_F(LevelOne, AScriptPausesAndResumesInAWindow) {
         {"20 click LevelController/HUD/ButtonMenu\n40 click LevelController/HUD/MenuPanel/ResumeButton\n", false},
     };
     for (const Case& c : cases) {
-        const std::filesystem::path script = writeScript("window.txt", c.script);
+        const std::filesystem::path script = data.write("window.txt", c.script);
         const std::filesystem::path picture = data / "window.png";
         std::filesystem::remove(picture);
         const std::string command = testing::onVirtualDisplay() + std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 90 --data " +

@@ -12,8 +12,8 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "sound/AudioController.h"
 #include "state/Globals.h"
 

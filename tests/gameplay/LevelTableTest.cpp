@@ -1,28 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "actors/EnemyController.h"
-#include "app/Runner.h"
 #include "level/DistanceLeft.h"
 #include "level/GameOverBallonsCollected.h"
 #include "level/GameOverEnemiesKilled.h"
 #include "level/GameOverPlayerDead.h"
 #include "level/GameOverPlayerReachedDestination.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/base/Log.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
 #include "sound/Music.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
+#include "support/ShippedRun.h"
 #include "tutorial/HintsController.h"
 
 namespace zeplara {
@@ -62,49 +60,14 @@ const std::vector<LevelRow> LEVELS = {
     {"Level_15", "Combat", Rule::enemies, Mode::anyDirection, "battle3", {10, 11}},
 };
 
-class LevelTable : public ::testing::TestWithParam<LevelRow> {
+class LevelTable : public ::testing::TestWithParam<LevelRow>, public testing::ShippedRun {
 protected:
+    LevelTable() : ShippedRun("level-table") {}
     void SetUp() override {
-        static int counter = 0;
-        Log::setThreshold(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-level-table-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = GetParam().scene;
-        runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
+        open(GetParam().scene);
         // A step lets every component start and the music pick its track.
-        ASSERT_TRUE(runner->advance()) << runner->error();
+        frames(1);
     }
-    void TearDown() override {
-        runner.reset();
-        std::filesystem::remove_all(data);
-        GameStatus::resetForTests();
-    }
-    Engine& engine() { return runner->engine(); }
-    template <class T>
-    T* first() {
-        for (GameObject* object : engine().allObjects()) {
-            if (object->destroyed() || !object->activeInTree()) continue;
-            if (T* found = object->getComponent<T>()) return found;
-        }
-        return nullptr;
-    }
-    template <class T>
-    std::vector<T*> all() {
-        std::vector<T*> found;
-        for (GameObject* object : engine().allObjects()) {
-            if (object->destroyed() || !object->activeInTree()) continue;
-            if (T* component = object->getComponent<T>()) found.push_back(component);
-        }
-        return found;
-    }
-    std::filesystem::path data;
-    std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_P(LevelTable, HasTheKindsRuleWithWhatItNeeds) {

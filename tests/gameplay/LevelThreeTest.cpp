@@ -1,29 +1,19 @@
-#include "app/ClassWideState.h"
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
 
-class LevelThree : public ::testing::Test {
+class LevelThree : public ::testing::Test, public testing::ShippedRun {
 protected:
-    void SetUp() override {
-        data = std::filesystem::temp_directory_path() / ("zeplara-level3-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
-    std::filesystem::path data;
+    LevelThree() : ShippedRun("level3") {}
 };
 
 bool present(const nlohmann::json& summary, const std::string& path) {
@@ -35,10 +25,7 @@ bool present(const nlohmann::json& summary, const std::string& path) {
 // The level's one trick: from the ledge the pilot runs into the crate on its lift, it goes off the
 // end within a second or two and lands on the sleeping chicken below, paid twice its worth.
 TEST_F(LevelThree, ThePilotPushesTheLiftsCrateOffTheLedgeOntoTheChickenBelowForDoubleMoney) {
-    RunOptions run;
-    run.contentDir = ZEPLARA_CONTENT_DIR;
-    run.dataDir = data.string();
-    run.scene = "Level_3";
+    RunOptions run = options("Level_3");
     run.steps = 500;
     run.seed = 1;
     run.inputFile = std::string(ZEPLARA_SOURCE_DIR) + "/tests/gameplay/level3_crate_on_chicken.txt";

@@ -8,8 +8,8 @@
 
 #include "HudFixture.h"
 #include "platform/core/Collider.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "presentation/CameraController.h"
 
 namespace zeplara::testing {

@@ -7,9 +7,9 @@
 #include "HudFixture.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextBlock.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiLayout.h"
 #include "tutorial/Hint.h"
 
 namespace zeplara::testing {
@@ -140,8 +140,8 @@ TEST_F(HintLayout, EveryHintsTextLiesWithinThePanelsBodyAndFits) {
             const UiNode* area = UiLayout::find(nodes, description);
             ASSERT_TRUE(box && ok && picture && area);
             const float unit = area->scaleY;
-            const int size = text.pixelSizeFor(unit, area->width(), area->height(),
-                                               [&](int pixels) { return fonts.font(pixels, text.bold); });
+            const int size = TextBlock::pixelSizeOf(text, unit, area->width(), area->height(),
+                                                    [&](int pixels) { return fonts.font(pixels, text.bold); });
             TTF_Font* font = fonts.font(size, text.bold);
             ASSERT_NE(font, nullptr);
             const TextBlock block = TextBlock::layout(font, text.text, static_cast<int>(area->width()), 0.0f);

@@ -4,8 +4,8 @@
 #include "characters/CollectedMoneyController.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/DistanceJoint.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/WorldText.h"
 #include "state/TutorialFlag.h"
 
 namespace zeplara {

@@ -6,8 +6,8 @@
 #include "objects/Explosion.h"
 #include "objects/ItemExplosion.h"
 #include "objects/SmallSmoke.h"
-#include "platform/render/UIText.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/WorldText.h"
 #include "presentation/CameraController.h"
 
 namespace zeplara {

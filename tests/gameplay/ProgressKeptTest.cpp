@@ -118,7 +118,7 @@ TEST_F(ProgressKept, ASaveWhileTheTutorialHidesTheUpgradesStoresTheOwnedOnes) {
     open("Tutorial");
     frames(1);
     ASSERT_FALSE(GameStatus::getUnlockedUpgrade(1));
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     EXPECT_EQ(onDisk()->getInt("unlockedUpgrades1"), 1);
     EXPECT_EQ(onDisk()->getInt("unlockedUpgrades8"), 1);
 }

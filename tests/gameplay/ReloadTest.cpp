@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HudFixture.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara::testing {
 namespace {

@@ -1,47 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/ClassWideState.h"
-#include "app/Runner.h"
 #include "menus/ShareNote.h"
-#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/services/PlatformServices.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
 
 // The title screen run headless, one physics step (0.02 s) per frame, with its own data folder.
-class TitleShare : public ::testing::Test {
+class TitleShare : public ::testing::Test, public testing::ShippedRun {
 protected:
+    TitleShare() : ShippedRun("share") {}
     void SetUp() override {
-        static int counter = 0;
-        Log::setThreshold(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-share-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = "TitleScene";
-        runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
+        open("TitleScene");
         frames(2);
-    }
-    void TearDown() override {
-        runner.reset();
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance()) << runner->error();
     }
     void clickShare() {
         std::string error;
@@ -51,8 +29,6 @@ protected:
         GameObject* note = runner->engine().findObject("Canvas/CopiedNote");
         return note && note->activeInTree();
     }
-    std::filesystem::path data;
-    std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(TitleShare, ShareShowsACopiedNoteForAMomentAndAnotherShareRestartsIt) {

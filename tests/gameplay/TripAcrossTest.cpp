@@ -4,8 +4,8 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "platform/render/Camera.h"
-#include "platform/render/UIButton.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/UIButton.h"
 #include "presentation/CameraController.h"
 
 namespace zeplara::testing {

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/ClassWideState.h"
-#include "app/Runner.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
@@ -30,34 +27,19 @@ struct GameStart {
     nlohmann::json last;
 };
 
-class TutorialEndToEnd : public ::testing::Test {
+class TutorialEndToEnd : public ::testing::Test, public testing::ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-tutorial-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
+    TutorialEndToEnd() : ShippedRun("tutorial-e2e") {}
     // A fresh process's start of the game on this data folder.
     GameStart start(const std::string& scene, long long frames, const std::string& scriptFile) {
-        resetClassWideState();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = scene;
+        RunOptions options = this->options(scene);
         options.inputFile = scriptFile;
-        HeadlessRunner runner(options);
+        restart(options);
         GameStart run;
-        EXPECT_TRUE(runner.start()) << runner.error();
         nlohmann::json tipBefore;
         for (long long frame = 0; frame < frames; ++frame) {
-            EXPECT_TRUE(runner.advance()) << runner.error();
-            const nlohmann::json s = runner.summary();
+            EXPECT_TRUE(runner->advance()) << runner->error();
+            const nlohmann::json s = runner->summary();
             const std::string name = s["scene"];
             if (run.scenes.empty() || run.scenes.back() != name) run.scenes.push_back(name);
             if (s.contains("hint") && !s["hint"].is_null() && s["hint"] != tipBefore) run.tips.push_back(s["hint"]);
@@ -72,13 +54,10 @@ protected:
             }
             run.last = s;
         }
+        runner.reset();  // the game ends
         return run;
     }
-    std::string script(const std::string& name, const std::string& text) {
-        std::ofstream(data / name) << text;
-        return (data / name).string();
-    }
-    std::filesystem::path data;
+    std::string script(const std::string& name, const std::string& text) { return data.write(name, text).string(); }
 };
 
 TEST_F(TutorialEndToEnd, AFirstPlayTeachesTheTutorialThroughAndLaterStartsShowNoOnceOnlyTipAgain) {

@@ -7,7 +7,7 @@
 
 #include "HudFixture.h"
 #include "platform/core/Input.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "state/GameSaveController.h"
 #include "state/Globals.h"
 #include "tutorial/HintsController.h"
@@ -320,9 +320,9 @@ TEST_F(TutorialScene, LeavingDuringTheDemonstrationGivesTheKeysBack) {
 TEST_F(TutorialScene, EliminatingTheEnemyEndsTheTutorialAndLeavesTheStoreAsItWas) {
     GameStatus::setMoneyAmount(500);
     GameStatus::setUnlockedUpgrade(1, true);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     frames(1);
-    GameSaveController::SaveGame();  // with the tutorial counted as played, which its start writes
+    GameSaveController::SaveGame(engine());  // with the tutorial counted as played, which its start writes
     std::vector<std::string> keys{"moneyAmount", "gameSpeed",       "gameDifficulty",
                                   "gameVolume",  "gameMusicVolume", "tutorialWasPlayed"};
     for (const char* array : {"unlockedLevels", "completedLevels", "completedLevelsAnimation", "starsPerLevel"}) {

@@ -7,9 +7,9 @@
 #include "level/GameOverPlayerDead.h"
 #include "objects/Chestnut.h"
 #include "objects/Rocket.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/WorldText.h"
 #include "state/GameSaveController.h"
 
 namespace zeplara {

@@ -1,5 +1,5 @@
 #include "ShopFixture.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "presentation/BackgroundController.h"
 #include "state/GameController.h"
 
@@ -69,14 +69,14 @@ TEST_F(MenuBackdrop, AMenuSceneLoadedDuringAFadeCarriesItOnWithoutAJump) {
     runUntilCounter(30);
     const BackgroundController* before = &backdrop();
     const float outgoing = alpha(1);
-    GameController::goToScene("Upgrades");
+    GameController::goToScene(engine(), "Upgrades");
     frames(1);
     ASSERT_EQ(engine().activeSceneName(), "Upgrades");
     EXPECT_EQ(&backdrop(), before) << "the same backdrop, not the shop's own";
     EXPECT_EQ(backdropsAlive(), 1);
     EXPECT_EQ(backdrop().timeCounter, 29);
     EXPECT_NEAR(alpha(1), outgoing - 0.02f, 1e-5);
-    GameController::goToScene("Settings");
+    GameController::goToScene(engine(), "Settings");
     frames(1);
     EXPECT_EQ(&backdrop(), before);
     EXPECT_EQ(backdropsAlive(), 1);
@@ -85,15 +85,14 @@ TEST_F(MenuBackdrop, AMenuSceneLoadedDuringAFadeCarriesItOnWithoutAJump) {
 TEST_F(MenuBackdrop, ALevelOrTheTutorialRemovesItAndTheNextMenuStartsAfresh) {
     for (const char* away : {"Level_1", "Tutorial"}) {
         SCOPED_TRACE(away);
-        TearDown();
-        SetUp();
+        startOver();
         start("TitleScene");
         runUntilCounter(10);
-        GameController::goToScene(away);
+        GameController::goToScene(engine(), away);
         frames(2);
         EXPECT_EQ(BackgroundController::Instance(), nullptr);
         EXPECT_EQ(backdropsAlive(), 0);
-        GameController::goToScene("Upgrades");
+        GameController::goToScene(engine(), "Upgrades");
         frames(1);
         ASSERT_NE(BackgroundController::Instance(), nullptr);
         EXPECT_EQ(backdrop().activeBackgroundNumber, 1);

@@ -1,52 +1,25 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/ClassWideState.h"
-#include "app/Runner.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingAudioBackend.h"
-#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara::testing {
 
 // A headless run of the shipped menus on a data folder of its own, whose store a test can fill
 // before the run starts.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public ::testing::Test, public ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        Log::setThreshold(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-menus-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        resetClassWideState();
-    }
-    void TearDown() override {
-        runner.reset();
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-    }
+    MenuFixture() : ShippedRun("menus") {}
 
-    // Writes keys into the save store before a run, as an earlier run would have left them.
-    void seed(const std::function<void(KeyValueStore&)>& write) {
-        KeyValueStore saved(data / "save.db");
-        write(saved);
-        saved.flush();
-    }
     // A player who has played: the tutorial seen, `money` to spend, level 1 owned.
     void seedPlayer(int money) {
         seed([money](KeyValueStore& kv) {
@@ -60,32 +33,6 @@ protected:
         });
     }
 
-    void open(const std::string& scene) {
-        runner.reset();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = scene;
-        runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance()) << runner->error();
-    }
-    Engine& engine() { return runner->engine(); }
-    GameObject& object(const std::string& path) {
-        GameObject* found = engine().findObject(path);
-        if (!found) throw std::runtime_error("no object " + path);
-        return *found;
-    }
-    bool shown(const std::string& path) {
-        GameObject* found = engine().findObject(path);
-        return found && found->activeInTree();
-    }
-    KeyValueStore& store() { return *engine().service<KeyValueStore>(); }
-    std::unique_ptr<KeyValueStore> onDisk() const { return std::make_unique<KeyValueStore>(data / "save.db"); }
-
-    nlohmann::json summary() const { return runner->summary(); }
     // The pressable button whose drawn text is `text`; null json when there is none.
     nlohmann::json buttonWithText(const std::string& text) const {
         const nlohmann::json all = summary();
@@ -99,22 +46,8 @@ protected:
     void clickText(const std::string& text) {
         const nlohmann::json button = buttonWithText(text);
         ASSERT_FALSE(button.is_null()) << "no button '" << text << "' in " << summary()["buttons"].dump();
-        std::string error;
-        ASSERT_TRUE(clickScripted(engine(), button["path"], error)) << error;
+        clickAt(button["path"]);
         frames(1);
-    }
-    // Analytics events sent so far, oldest first.
-    std::vector<std::string> events() const {
-        std::vector<std::string> names;
-        std::ifstream in(data / "events.jsonl");
-        std::string line;
-        while (std::getline(in, line)) names.push_back(nlohmann::json::parse(line)["event"]);
-        return names;
-    }
-    // How often a clip has been started.
-    int played(const std::string& clip) {
-        auto& backend = static_cast<RecordingAudioBackend&>(engine().service<AudioSystem>()->backend());
-        return static_cast<int>(backend.playCount(clip));
     }
     void pressEscape() {
         engine().input().keyDown(Key::Escape);
@@ -122,9 +55,6 @@ protected:
         engine().input().keyUp(Key::Escape);
         frames(1);
     }
-
-    std::filesystem::path data;
-    std::unique_ptr<HeadlessRunner> runner;
 };
 
 }  // namespace zeplara::testing

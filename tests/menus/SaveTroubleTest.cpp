@@ -1,6 +1,6 @@
 #include "ShopFixture.h"
 
-#include "platform/render/UIText.h"
+#include "platform/ui/UIText.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/SaveTroubleNote.h"
@@ -38,14 +38,14 @@ TEST_F(SaveTroubleOnScreen, AnUnwritableSaveIsPlayedOnAndThePlayerIsToldWhyUntil
 
     GameStatus::addMoneyAmount(1055);
     GameStatus::setUnlockedLevel(2, true);
-    GameSaveController::SaveGame();
-    GameController::goToScene("Upgrades");
+    GameSaveController::SaveGame(engine());
+    GameController::goToScene(engine(), "Upgrades");
     frames(2);
     EXPECT_EQ(note(), "Progress cannot be saved now (read-only)") << "told on the next screen too";
     EXPECT_EQ(GameStatus::getMoneyAmount(), 1832) << "the game plays on";
 
     faults.setMode(Mode::Healthy);  // the folder can be written again
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     frames(1);
     EXPECT_EQ(note(), "") << "the note goes once a save went through";
     EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 1832);
@@ -53,11 +53,11 @@ TEST_F(SaveTroubleOnScreen, AnUnwritableSaveIsPlayedOnAndThePlayerIsToldWhyUntil
 
     faults.setMode(Mode::Full);  // the disk fills during play
     GameStatus::addMoneyAmount(300);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     frames(1);
     EXPECT_EQ(note(), "Progress cannot be saved now (disk full)");
     faults.setMode(Mode::Healthy);
-    GameSaveController::SaveShownHints();  // the next save, whichever it is, carries the rest
+    GameSaveController::SaveShownHints(engine());  // the next save, whichever it is, carries the rest
     frames(1);
     EXPECT_EQ(note(), "");
     EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 2132);
@@ -77,7 +77,7 @@ TEST_F(SaveTroubleOnScreen, ASaveFromANewerVersionIsPlayedOnAndSaysItIsNotWritte
     EXPECT_EQ(GameStatus::getMoneyAmount(), 4000);
     EXPECT_EQ(note(), "Progress cannot be saved now (newer version)");
     GameStatus::addMoneyAmount(10);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     runner.reset();
     EXPECT_EQ(onDisk()->getInt(GameSaveController::moneyAmountKey), 4000);
 }

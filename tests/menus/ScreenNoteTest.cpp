@@ -1,8 +1,8 @@
 #include "ShopFixture.h"
 #include "menus/ScreenNote.h"
 #include "menus/SelectLevelController.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
 #include "platform/services/RecordingPlatformServices.h"
 
 namespace zeplara::testing {

@@ -2,9 +2,9 @@
 #include "menus/Cheats.h"
 #include "menus/Settings.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
 #include "sound/Music.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
@@ -56,10 +56,10 @@ TEST_F(SettingsScreen, EachSpeedLabelStoresItsOwnSpeedAndTheGamePlaysAtIt) {
         EXPECT_EQ(label("GameSpeedButton"), press.shown);
         EXPECT_FLOAT_EQ(onDisk()->getFloat(GameSaveController::gameSpeedKey), press.stored);
         // The next scene plays at the chosen speed, and the screen reopens on its label.
-        GameController::goToScene("SelectLevel");
+        GameController::goToScene(engine(), "SelectLevel");
         frames(2);
         EXPECT_FLOAT_EQ(engine().time().timeScale(), press.stored);
-        GameController::goToScene("Settings");
+        GameController::goToScene(engine(), "Settings");
         frames(2);
         EXPECT_EQ(label("GameSpeedButton"), press.shown);
     }
@@ -90,8 +90,7 @@ TEST_F(SettingsScreen, TheDifficultyTogglesAndIsSavedAtOnce) {
     } cases[] = {{1, "normal", "easy", 0}, {0, "easy", "normal", 1}, {2, "normal", "easy", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
+        startOver();
         seed([&](KeyValueStore& s) {
             fillPlayedGame(s);
             s.setInt(GameSaveController::gameDifficultyKey, c.stored);
@@ -128,8 +127,7 @@ TEST_F(SettingsScreen, SliderValuesAreSavedAtOnceWithTheirMutePicture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.slider) + " " + std::to_string(c.value));
-        TearDown();
-        SetUp();
+        startOver();
         openSettings();
         slider(c.slider).setValue(c.value);
         const bool music = std::string(c.slider) == "MusicVolumeSlider";
@@ -244,8 +242,7 @@ TEST_F(SettingsScreen, TheCheatsShowOnlyWhenTheirConditionHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.settings) + " presses " + std::to_string(c.presses));
-        TearDown();
-        SetUp();
+        startOver();
         if (*c.settings) deploymentSettings(c.settings);
         seed([&](KeyValueStore& s) {
             fillPlayedGame(s);
@@ -269,7 +266,7 @@ TEST_F(SettingsScreen, ANewVisitStartsWithTheCheatsHiddenAndTheCountAtZero) {
     click(PANEL + "GameSpeedButton");
     ASSERT_TRUE(shown("Canvas/ResetButton"));
     click("Canvas/BackButton");
-    GameController::goToScene("Settings");
+    GameController::goToScene(engine(), "Settings");
     frames(2);
     EXPECT_FALSE(shown("Canvas/ResetButton"));
     click(PANEL + "GameSpeedButton");

@@ -2,12 +2,12 @@
 
 #include "ShopFixture.h"
 #include "menus/Upgrades.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextBlock.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiLayout.h"
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 
@@ -65,8 +65,7 @@ TEST_F(UpgradeShop, UpgradesOpenTwoAtATimeByTheNumberBought) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bought));
-        TearDown();
-        SetUp();
+        startOver();
         openShop(0, c.bought);
         const std::set<int> bought(c.bought.begin(), c.bought.end());
         for (int i = 0; i < 10; ++i) {
@@ -106,8 +105,7 @@ TEST_F(UpgradeShop, BuyingWithExactlyThePriceOrOneLess) {
     } cases[] = {{200, true}, {199, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.money);
-        TearDown();
-        SetUp();
+        startOver();
         openShop(c.money);
         shop().UpgradeClick(0);
         ASSERT_TRUE(shown("Canvas/Popup"));
@@ -170,8 +168,7 @@ TEST_F(UpgradeShop, PlayStartsTheChosenLevelAndNamesItsIndex) {
 TEST_F(UpgradeShop, PlayWithoutAChosenLevelGoesToTheLevelSelect) {
     for (int selected : {0, 3, 19, -1}) {
         SCOPED_TRACE(selected);
-        TearDown();
-        SetUp();
+        startOver();
         openShop(0);
         GameStatus::setSelectedLevel(selected);
         click("Canvas/PlayButton");
@@ -222,8 +219,8 @@ TEST_F(UpgradeShop, EveryDescriptionIsDrawnAtOneSizeAndWrappedWithinThePopupsBod
             ASSERT_TRUE(panel && area && cost);
             UIText& description = component<UIText>(POPUP + "UpgradeDescription");
             ASSERT_TRUE(description.wrap);
-            const int size = description.pixelSizeFor(area->scaleY, area->width(), area->height(),
-                                                      [&](int pixels) { return fonts.font(pixels, description.bold); });
+            const int size = TextBlock::pixelSizeOf(description, area->scaleY, area->width(), area->height(),
+                                                    [&](int pixels) { return fonts.font(pixels, description.bold); });
             sizes.insert(size);
             const TextBlock block = TextBlock::layout(fonts.font(size, description.bold), description.text,
                                                       static_cast<int>(area->width()), 0.0f);

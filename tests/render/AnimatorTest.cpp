@@ -4,10 +4,10 @@
 
 #include "core/TestContent.h"
 #include "platform/base/Log.h"
-#include "platform/render/Animator.h"
-#include "platform/render/AnimatorDefinition.h"
-#include "platform/render/SpriteAssets.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AnimatorDefinition.h"
+#include "platform/ui/SpriteAssets.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace zeplara {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/TestContent.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 namespace zeplara {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/TestContent.h"
 #include "platform/render/GameWindow.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
 namespace {

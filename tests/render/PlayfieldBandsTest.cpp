@@ -1,17 +1,14 @@
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 
-#include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "render/RenderTestSupport.h"
-#include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara::testing {
 namespace {
@@ -30,30 +27,16 @@ struct Band {
     int solidContinued = 0;  // of those, samples where the screen's edge shows something too
 };
 
-class Level {
+class Level : public ShippedRun {
 public:
-    Level(const std::string& scene) {
-        data_ = std::filesystem::temp_directory_path() / ("zeplara-bands-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        GameStatus::resetForTests();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data_.string();
-        options.scene = scene;
-        runner_ = std::make_unique<HeadlessRunner>(options);
-        EXPECT_TRUE(runner_->start()) << runner_->error();
-        EXPECT_TRUE(runner_->advance());
+    Level(const std::string& scene) : ShippedRun("bands") {
+        open(scene);
+        frames(1);
         // The world alone: the interface is drawn over it and is not the world's band.
         for (GameObject* object : engine().allObjects()) {
             if (Canvas* canvas = object->getComponent<Canvas>()) canvas->setEnabled(false);
         }
     }
-    ~Level() {
-        runner_.reset();
-        std::filesystem::remove_all(data_);
-    }
-    Engine& engine() { return runner_->engine(); }
     Picture draw(int width, int height) {
         OffscreenTarget screen;
         std::string error;
@@ -71,10 +54,6 @@ public:
         }
         if (Camera* camera = Camera::main(engine())) camera->background = {1, 0, 1, 1};
     }
-
-private:
-    std::filesystem::path data_;
-    std::unique_ptr<HeadlessRunner> runner_;
 };
 
 std::vector<Band> measureBands(const std::string& scene, int width, int height) {

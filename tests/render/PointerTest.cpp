@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/TestContent.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RectTransform.h"
-#include "platform/render/TextInputHost.h"
-#include "platform/render/UIButton.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UISlider.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextInputHost.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/TestContent.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/OffscreenTarget.h"
-#include "platform/render/SpriteAssets.h"
+#include "platform/ui/SpriteAssets.h"
 
 namespace zeplara::testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/base/Log.h"
-#include "platform/render/SpriteAssets.h"
-#include "platform/render/SvgSource.h"
+#include "platform/ui/SpriteAssets.h"
+#include "platform/ui/SvgSource.h"
 
 namespace zeplara {
 namespace {

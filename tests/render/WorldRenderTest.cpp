@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "platform/render/Camera.h"
-#include "platform/render/UITextInput.h"
-#include "platform/render/UiEventSystem.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 namespace {

@@ -6,19 +6,18 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "sound/AudioController.h"
 #include "sound/SoundsList.h"
+#include "support/RecordedAudio.h"
 
 namespace zeplara {
 namespace {
 
+using testing::recordedAudioOn;
 using testing::StateFixture;
 
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        audio = AudioSystem::create(ZEPLARA_CONTENT_DIR, true);
-        fixture.engine().setService<AudioSystem>(audio.get());
-        AudioSystem* system = audio.get();
-        fixture.engine().setStepObserver([system] { system->advance(Time::STEP_SECONDS); });
+        audio = recordedAudioOn(fixture.engine());
         GameObject& listObject = fixture.engine().createObject("Sounds");
         auto& list = listObject.addComponent<SoundsList>();
         list.ballonExplosion.name = "ballonExplosion";
@@ -38,7 +37,7 @@ protected:
         object.setActive(true);
         return controller;
     }
-    RecordingAudioBackend& recorded() { return static_cast<RecordingAudioBackend&>(audio->backend()); }
+    RecordingAudioBackend& recorded() { return testing::recordingOf(*audio); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) fixture.engine().runStep();
     }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "app/ClassWideState.h"
-#include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/KeyValueStore.h"
@@ -17,39 +15,21 @@
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
 
 // A headless run of the shipped scenes with its own data folder.
-class SceneFlow : public ::testing::Test {
+class SceneFlow : public ::testing::Test, public testing::ShippedRun {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        data = std::filesystem::temp_directory_path() /
-               ("zeplara-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-        start("TitleScene");
-    }
-    void TearDown() override {
-        runner.reset();
-        std::filesystem::remove_all(data);
-    }
+    SceneFlow() : ShippedRun("flow") {}
+    void SetUp() override { start("TitleScene"); }
     void start(const std::string& scene) {
-        runner.reset();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = scene;
-        runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
+        open(scene);
+        if (HasFatalFailure()) return;
         frames(1);
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance());
-    }
-    Engine& engine() { return runner->engine(); }
     // The scene's own controller: the menus keep it on their scene controller, the levels and
     // the tutorial on their level controller.
     GameController& controller() {
@@ -58,22 +38,11 @@ protected:
         }
         throw std::runtime_error("no GameController in " + engine().activeSceneName());
     }
-    // The plain analytics path: one JSON line per event.
-    std::vector<std::string> events() {
-        std::vector<std::string> names;
-        std::ifstream in(data / "events.jsonl");
-        std::string line;
-        while (std::getline(in, line)) names.push_back(nlohmann::json::parse(line)["event"]);
-        return names;
-    }
     // Runs `action` on the current scene's controller and lets the scene load happen.
     void act(const std::function<void(GameController&)>& action) {
         action(controller());
         frames(2);
     }
-
-    std::filesystem::path data;
-    std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(SceneFlow, FirstPlayOpensTheTutorialAndLaterPlaysTheLevelSelect) {
@@ -102,7 +71,7 @@ TEST_F(SceneFlow, RestartSendsTheLevelNumberAndReloadsTheScene) {
     } cases[] = {{"Tutorial", "RestartLevel_15"}, {"Level_2", "RestartLevel_1"}, {"Level_15", "RestartLevel_14"}};
     for (const auto& c : cases) {
         start(c.scene);
-        GameController::restartLevel();
+        GameController::restartLevel(engine());
         frames(2);
         EXPECT_EQ(engine().activeSceneName(), c.scene);
         // The restarted scene may announce itself after it (the tutorial its first part).
@@ -138,7 +107,7 @@ TEST_F(SceneFlow, EverySceneStartAppliesTheGameSpeed) {
     act([](GameController& c) { c.GoToSelectLevelScene(); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     engine().time().setTimeScale(0.0f);  // a pause left in force
-    act([](GameController& c) { GameController::GoToUpgradesScene(); });
+    act([](GameController& c) { GameController::GoToUpgradesScene(c.engine()); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.25f);
     EXPECT_EQ(engine().activeSceneName(), GameController::UPGRADES_SCENE);
 }
@@ -156,27 +125,21 @@ TEST_F(SceneFlow, ShareOffersTheTextTitleAndLogo) {
 
 TEST_F(SceneFlow, DeletePrefsMakesTheNextLoadAFirstRun) {
     GameStatus::setMoneyAmount(300);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(engine());
     controller().DeletePrefs();
     EXPECT_FALSE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
     EXPECT_EQ(GameStatus::getMoneyAmount(), 300);  // memory untouched
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
     EXPECT_TRUE(engine().service<KeyValueStore>()->hasKey("moneyAmount"));
 }
 
 TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheLevelSelect) {
     runner.reset();
-    const auto script = data / "clicks.txt";
-    std::filesystem::create_directories(data);
-    std::ofstream(script) << "2 click Canvas/PlayButton\n6 click LevelController/HUD/ButtonMenu\n"
-                             "7 click LevelController/HUD/MenuPanel/QuitButton\n";
-    RunOptions options;
-    options.contentDir = ZEPLARA_CONTENT_DIR;
-    options.dataDir = data.string();
-    options.scene = "TitleScene";
+    RunOptions options = this->options("TitleScene");
     options.steps = 10;
-    options.inputFile = script.string();
+    options.inputFile = data.write("clicks.txt", "2 click Canvas/PlayButton\n6 click LevelController/HUD/ButtonMenu\n"
+                                                 "7 click LevelController/HUD/MenuPanel/QuitButton\n");
     runner = std::make_unique<HeadlessRunner>(options);
     ASSERT_TRUE(runner->run()) << runner->error();
     EXPECT_EQ(engine().activeSceneName(), "SelectLevel");

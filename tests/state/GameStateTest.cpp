@@ -139,7 +139,7 @@ TEST(GameStatusStore, StartingAGameStatusObjectClearsTheAttemptButNotTheMoney) {
 
 TEST(SaveStore, EmptyStoreLoadsTheFirstRunStateAndWritesAllHundredKeys) {
     StateFixture fixture;
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
     EXPECT_FLOAT_EQ(GameStatus::getGameSpeed(), 1.0f);
     EXPECT_EQ(GameStatus::getGameDifficulty(), 1);
@@ -176,7 +176,7 @@ TEST(SaveStore, OnlyMoneyStoredLoadsZerosButPlaysAtANormalSpeedWithLevelOneAndWr
     fixture.store().setInt("moneyAmount", 5000);
     fixture.store().setInt("unlockedLevels3", 7);
     fixture.store().flush();
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 5000);
     EXPECT_FLOAT_EQ(GameStatus::getGameSpeed(), Globals::normalGameSpeed) << "a missing speed would freeze play";
     EXPECT_EQ(GameStatus::getGameDifficulty(), 0);
@@ -224,11 +224,11 @@ TEST(SaveStore, EachLoadedValueIsBroughtIntoItsRangeWithALogLineNamingItsKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         StateFixture fixture;
-        GameSaveController::LoadGame();  // a first run: every key there
+        GameSaveController::LoadGame(fixture.engine());  // a first run: every key there
         storeRaw(fixture, c.key, c.stored);
         GameStatus::resetForTests();
         Log::takeCaptured();
-        GameSaveController::LoadGame();
+        GameSaveController::LoadGame(fixture.engine());
         EXPECT_TRUE(c.holds());
         const std::string log = Log::takeCaptured();
         EXPECT_NE(log.find(std::string("save: ") + c.key + " "), std::string::npos) << log;
@@ -249,10 +249,10 @@ TEST(SaveStore, ANumberStoredAsTextReadsAsThatNumberAndTextThatIsNoneIsNamedInTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         StateFixture fixture;
-        GameSaveController::LoadGame();
+        GameSaveController::LoadGame(fixture.engine());
         storeRaw(fixture, "moneyAmount", c.stored);
         Log::takeCaptured();
-        GameSaveController::LoadGame();
+        GameSaveController::LoadGame(fixture.engine());
         EXPECT_EQ(GameStatus::getMoneyAmount(), c.money);
         const std::string log = Log::takeCaptured();
         EXPECT_EQ(log.find("save: moneyAmount holds"), c.logged ? log.find("save: moneyAmount") : std::string::npos)
@@ -261,7 +261,7 @@ TEST(SaveStore, ANumberStoredAsTextReadsAsThatNumberAndTextThatIsNoneIsNamedInTh
             EXPECT_NE(log.find("save: moneyAmount holds"), std::string::npos) << log;
         }
         GameStatus::addMoneyAmount(100);
-        GameSaveController::SaveGame();
+        GameSaveController::SaveGame(fixture.engine());
         EXPECT_EQ(fixture.onDisk()->getInt("moneyAmount"), c.money + 100) << "the stored money is kept, not lost";
     }
     Log::setStderrEnabled(true);
@@ -269,14 +269,14 @@ TEST(SaveStore, ANumberStoredAsTextReadsAsThatNumberAndTextThatIsNoneIsNamedInTh
 
 TEST(SaveStore, SaveGameRoundTripsAndLeavesTheRatingFlagAlone) {
     StateFixture fixture;
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     GameStatus::setMoneyAmount(1234);
     GameStatus::setUnlockedUpgrade(3, true);
     GameStatus::setStarPerLevel(2, 3);
     GameStatus::setShownHint(18, true);
     GameStatus::SetCompletedLevel(15, true);
     GameStatus::SetRateOurGamePopupWasShown(true);
-    GameSaveController::SaveGame();
+    GameSaveController::SaveGame(fixture.engine());
     auto disk = fixture.onDisk();
     EXPECT_EQ(disk->getInt("moneyAmount"), 1234);
     EXPECT_EQ(disk->getInt("unlockedUpgrades3"), 1);
@@ -284,12 +284,12 @@ TEST(SaveStore, SaveGameRoundTripsAndLeavesTheRatingFlagAlone) {
     EXPECT_EQ(disk->getInt("shownHints18"), 1);
     EXPECT_EQ(disk->getInt("completedLevels15"), 1);
     EXPECT_EQ(disk->getInt("rateOurGamePopupWasShownKey"), 0);
-    GameSaveController::SaveRateOurGamePopupWasShownKey();
-    GameSaveController::SaveShownHints();  // flushes
+    GameSaveController::SaveRateOurGamePopupWasShownKey(fixture.engine());
+    GameSaveController::SaveShownHints(fixture.engine());  // flushes
     EXPECT_EQ(fixture.onDisk()->getInt("rateOurGamePopupWasShownKey"), 1);
 
     GameStatus::resetForTests();
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 1234);
     EXPECT_TRUE(GameStatus::getUnlockedUpgrade(3));
     EXPECT_EQ(GameStatus::getStarPerLevel(2), 3);
@@ -297,18 +297,18 @@ TEST(SaveStore, SaveGameRoundTripsAndLeavesTheRatingFlagAlone) {
 
 TEST(SaveStore, TutorialFlagAloneIsWrittenButDurableOnlyWithTheNextFlush) {
     StateFixture fixture;
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     GameStatus::SetTutorialWasPlayed(true);
-    GameSaveController::SaveWasTutorialPlayed();
+    GameSaveController::SaveWasTutorialPlayed(fixture.engine());
     EXPECT_EQ(fixture.store().getInt("tutorialWasPlayed"), 1);
     EXPECT_EQ(fixture.onDisk()->getInt("tutorialWasPlayed"), 0);
-    GameSaveController::SaveCompletedLevelsAnimation();
+    GameSaveController::SaveCompletedLevelsAnimation(fixture.engine());
     EXPECT_EQ(fixture.onDisk()->getInt("tutorialWasPlayed"), 1);
 }
 
 TEST(SaveStore, CreatingTheComponentReloadsAndDeletingAllMakesTheNextLoadAFirstRun) {
     StateFixture fixture;
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     GameStatus::setMoneyAmount(999);  // changed in memory, never saved
     fixture.engine().createObject("Saver").addComponent<GameSaveController>();
     EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
@@ -316,7 +316,7 @@ TEST(SaveStore, CreatingTheComponentReloadsAndDeletingAllMakesTheNextLoadAFirstR
     fixture.store().deleteAll();
     fixture.store().flush();
     GameStatus::setMoneyAmount(77);
-    GameSaveController::LoadGame();
+    GameSaveController::LoadGame(fixture.engine());
     EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
     EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), 0.7f);
 }

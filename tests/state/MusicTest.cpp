@@ -1,46 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/ClassWideState.h"
-#include "app/Runner.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "sound/Music.h"
 #include "state/GameStatus.h"
+#include "support/ShippedRun.h"
 
 namespace zeplara {
 namespace {
 
-class MusicFlow : public ::testing::Test {
+class MusicFlow : public ::testing::Test, public testing::ShippedRun {
 protected:
+    MusicFlow() : ShippedRun("music") {}
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() / ("zeplara-music-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        resetClassWideState();
-        RunOptions options;
-        options.contentDir = ZEPLARA_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.scene = "TitleScene";
-        runner = std::make_unique<HeadlessRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
+        open("TitleScene");
         frames(2);
-    }
-    void TearDown() override {
-        runner.reset();
-        std::filesystem::remove_all(data);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->advance());
     }
     void go(int buildIndex) {
         runner->engine().loadScene(buildIndex);
         frames(2);
-    }
-    const RecordingAudioBackend& recorded() {
-        return static_cast<RecordingAudioBackend&>(runner->engine().service<AudioSystem>()->backend());
     }
     // The tracks started so far, in order.
     std::vector<std::string> started() {
@@ -48,9 +28,6 @@ protected:
         for (const auto& play : recorded().plays()) clips.push_back(play.clip);
         return clips;
     }
-
-    std::filesystem::path data;
-    std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(MusicFlow, OneTrackRunsOnThroughTheMenusAndLevelsSwitchIt) {

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/services/KeyValueStore.h"
 #include "state/GameStatus.h"
+#include "support/TempFolder.h"
+#include "support/TestEngine.h"
 
 namespace zeplara::testing {
 
@@ -14,23 +16,13 @@ namespace zeplara::testing {
 // state as at process start.
 class StateFixture {
 public:
-    StateFixture() {
-        static int counter = 0;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zeplara-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        engine_ = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
-        Engine::setCurrent(engine_.get());
+    StateFixture() : folder_("state"), engine_(engineOn()) {
         openStore();
         resetClassWideState();
     }
     ~StateFixture() {
         store_.reset();
-        Engine::setCurrent(nullptr);
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        closeEngine(engine_);
     }
     // What another reader of the file sees: only what has been flushed.
     std::unique_ptr<KeyValueStore> onDisk() const { return std::make_unique<KeyValueStore>(folder_ / "save.db"); }
@@ -48,7 +40,7 @@ public:
     std::filesystem::path folder() const { return folder_; }
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<KeyValueStore> store_;
 };

@@ -30,10 +30,16 @@ private:
 
 }  // namespace zeplara
 
-// In a component's .cpp file: makes `Type.operation` (no arguments) bindable from content.
+// In a component's .cpp file: makes `Type.operation` (no arguments) bindable from content. A static
+// operation that acts on a scene takes the engine instead, and gets the one of the clicked component.
 #define ZEPLARA_ACTION(Type, operation)                                                                          \
     static const bool action_##Type##_##operation = [] {                                                         \
-        ::zeplara::Actions::add(#Type "." #operation,                                                            \
-                                [](::zeplara::Component& c) { static_cast<Type&>(c).operation(); });             \
+        ::zeplara::Actions::add(#Type "." #operation, [](::zeplara::Component& c) {                              \
+            auto call = [](auto& self) {                                                                         \
+                if constexpr (requires { self.operation(self.engine()); }) self.operation(self.engine());        \
+                else self.operation();                                                                           \
+            };                                                                                                   \
+            call(static_cast<Type&>(c));                                                                         \
+        });                                                                                                      \
         return true;                                                                                             \
     }();

@@ -14,14 +14,10 @@
 
 namespace zeplara {
 
-Engine* Engine::current_ = nullptr;
-
 Engine::Engine(std::string contentDir)
     : contentDir_(std::move(contentDir)),
       physics_(std::make_unique<Physics>(*this)),
-      loader_(std::make_unique<ContentLoader>(*this)) {
-    if (!current_) current_ = this;
-}
+      loader_(std::make_unique<ContentLoader>(*this)) {}
 
 Engine::~Engine() {
     // Every object goes, survivors too, then the templates (they hold no live physics).
@@ -32,7 +28,6 @@ Engine::~Engine() {
     }
     flushDestroys();
     templates_.clear();
-    if (current_ == this) current_ = nullptr;
 }
 
 bool Engine::loadContent() {
@@ -385,8 +380,6 @@ void Engine::runStarts() {
 }
 
 void Engine::runStep() {
-    Engine* previous = current_;
-    current_ = this;
     inStep_ = true;
     runStarts();
     runHooks(stepping_, true);
@@ -396,7 +389,6 @@ void Engine::runStep() {
     time_.countStep();
     if (afterStep_) afterStep_();
     inStep_ = false;
-    current_ = previous;
 }
 
 void Engine::runHooks(std::vector<Component*>& list, bool step) {
@@ -424,8 +416,6 @@ void Engine::runHooks(std::vector<Component*>& list, bool step) {
 }
 
 int Engine::runOneFrame(double realSeconds) {
-    Engine* previous = current_;
-    current_ = this;
     const int steps = time_.beginFrame(realSeconds);
     for (int i = 0; i < steps; ++i) runStep();
     runStarts();
@@ -435,7 +425,6 @@ int Engine::runOneFrame(double realSeconds) {
     if (afterFrame_) afterFrame_();
     input_.endFrame();
     time_.endFrame();
-    current_ = previous;
     return steps;
 }
 

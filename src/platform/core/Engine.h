@@ -40,10 +40,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine running the current frame; the game's static operations reach it here.
-    static Engine* current() { return current_; }
-    static void setCurrent(Engine* engine) { current_ = engine; }
-
     // Reads the build list and the layer table. Returns false, with the reason logged and kept
     // in lastError(), when the content is bad.
     bool loadContent();
@@ -135,7 +131,6 @@ private:
     void collectCreation(GameObject& object, std::vector<Component*>& out);
     void runHooks(std::vector<Component*>& list, bool step);
 
-    static Engine* current_;
     std::string contentDir_;
     std::string lastError_;
     std::vector<SceneEntry> buildList_;

@@ -7,17 +7,17 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RenderMemo.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/SvgSource.h"
-#include "platform/render/UIImage.h"
-#include "platform/render/UIText.h"
-#include "platform/render/UITextInput.h"
-#include "platform/render/UiEventSystem.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RenderMemo.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/SvgSource.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/WorldText.h"
 
 namespace zeplara {
 namespace {
@@ -490,8 +490,8 @@ void FrameRenderer::drawUiText(const UiNode& node, UIText& text) {
     if ((text.text.empty() && !caret) || text.fontSize <= 0.0f) return;
     const Color color = multiply(text.color, node.tint);
     if (invisible(color) && !caret) return;
-    const int pixelSize = text.pixelSizeFor(node.scaleY, node.width(), node.height(),
-                                            [&](int size) { return rasters_.font(size, text.bold); });
+    const int pixelSize = TextBlock::pixelSizeOf(text, node.scaleY, node.width(), node.height(),
+                                                 [&](int size) { return rasters_.font(size, text.bold); });
     if (pixelSize < 1) return;
     const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.width()))) : 0;
     const float alignX = horizontalFraction(text.alignment);

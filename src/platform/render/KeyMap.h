@@ -3,7 +3,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "platform/core/Input.h"
-#include "platform/render/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
 

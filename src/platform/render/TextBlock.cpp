@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include "platform/ui/UIText.h"
+
 namespace zeplara {
 namespace {
 
@@ -127,6 +129,13 @@ int TextBlock::fittingSize(const std::function<TTF_Font*(int)>& fontAt, const st
         else high = middle;
     }
     return low;
+}
+
+int TextBlock::pixelSizeOf(UIText& text, float scale, float width, float height,
+                           const std::function<TTF_Font*(int)>& fontAt) {
+    return text.pixelSizeFor(scale, width, height, [&](int largest, int smallest, int boxWidth, int boxHeight) {
+        return fittingSize(fontAt, text.text, largest, smallest, boxWidth, boxHeight, text.wrap);
+    });
 }
 
 }  // namespace zeplara

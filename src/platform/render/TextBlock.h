@@ -9,6 +9,8 @@ struct SDL_Surface;
 
 namespace zeplara {
 
+class UIText;
+
 // A text broken into lines for one font: where each line starts in the string and where it
 // sits in the block (in pixels), so the block can be drawn and a caret placed in it.
 struct TextBlock {
@@ -32,6 +34,10 @@ struct TextBlock {
     // `fontAt` gives the font of a pixel size (null: that size is skipped).
     static int fittingSize(const std::function<TTF_Font*(int)>& fontAt, const std::string& text, int largest,
                            int smallest, int width, int height, bool wrap);
+    // The pixel size `text` is drawn at in a box of `width` x `height` pixels at `scale` pixels
+    // per UI unit, its best fit measured with `fontAt`'s fonts.
+    static int pixelSizeOf(UIText& text, float scale, float width, float height,
+                           const std::function<TTF_Font*(int)>& fontAt);
     // White text with alpha, ready to be tinted; null when the text shows nothing.
     SDL_Surface* render(TTF_Font* font, const std::string& text) const;
     // The caret's top-left corner in the block for a byte offset into the text.

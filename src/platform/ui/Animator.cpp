@@ -1,0 +1,190 @@
+#include "platform/ui/Animator.h"
+
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/AnimatorDefinition.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UIImage.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(Animator)
+
+namespace {
+
+const std::string NO_STATE;
+// Physics steps add up to a hair under whole frames in floats; this keeps frames on time.
+constexpr float FRAME_SLACK = 1e-3f;
+
+bool sequenceEnded(const AnimatorState& state, float seconds) {
+    if (state.frames.size() <= 1 || state.framesPerSecond <= 0.0f) return true;
+    return seconds * state.framesPerSecond + FRAME_SLACK >= static_cast<float>(state.frames.size());
+}
+
+}  // namespace
+
+void Animator::describe(Fields& fields) {
+    fields.addAsset("controller", "animator", controller);
+    fields.add("speed", speed);
+}
+
+void Animator::onCreate() {
+    if (controller.empty()) return;
+    std::string error;
+    definition_ = AnimatorDefinition::find(engine().contentDir(), controller.name, error);
+    if (!definition_) {
+        Log::error("Animator on '" + gameObject().path() + "' does nothing: " + error);
+        return;
+    }
+    // A value set before the rules were loaded wins over the declared default (and one already
+    // held, should the rules be loaded again, over both).
+    const size_t heldBools = declaredBools_.size();
+    declaredBools_.resize(definition_->boolNames.size());
+    size_t i = 0;
+    for (const auto& [name, value] : definition_->bools) {
+        const auto set = bools_.find(name);
+        if (i >= heldBools) declaredBools_[i] = set == bools_.end() ? value : set->second;
+        if (set != bools_.end()) bools_.erase(set);
+        ++i;
+    }
+    const size_t heldFloats = declaredFloats_.size();
+    declaredFloats_.resize(definition_->floatNames.size());
+    i = 0;
+    for (const auto& [name, value] : definition_->floats) {
+        const auto set = floats_.find(name);
+        if (i >= heldFloats) declaredFloats_[i] = set == floats_.end() ? value : set->second;
+        if (set != floats_.end()) floats_.erase(set);
+        ++i;
+    }
+}
+
+void Animator::onStart() {
+    if (state_ < 0 && definition_) enter(definition_->initialState);
+}
+
+void Animator::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled && definition_) enter(definition_->initialState);
+}
+
+namespace {
+
+int declaredIndex(const std::vector<std::string>& names, std::string_view name) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <typename Value>
+void setParameter(std::map<std::string, Value, std::less<>>& parameters, std::string_view name, Value value) {
+    auto found = parameters.find(name);
+    if (found != parameters.end()) {
+        found->second = value;
+    } else {
+        parameters.emplace(std::string(name), value);
+    }
+}
+
+}  // namespace
+
+void Animator::setBool(std::string_view name, bool value) {
+    const int index = definition_ ? declaredIndex(definition_->boolNames, name) : -1;
+    if (index >= 0) declaredBools_[static_cast<size_t>(index)] = value;
+    else setParameter(bools_, name, value);
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    const int index = definition_ ? declaredIndex(definition_->floatNames, name) : -1;
+    if (index >= 0) declaredFloats_[static_cast<size_t>(index)] = value;
+    else setParameter(floats_, name, value);
+}
+
+bool Animator::getBool(std::string_view name) const {
+    const int index = definition_ ? declaredIndex(definition_->boolNames, name) : -1;
+    if (index >= 0) return declaredBools_[static_cast<size_t>(index)] != 0;
+    auto found = bools_.find(name);
+    return found != bools_.end() && found->second;
+}
+
+float Animator::getFloat(std::string_view name) const {
+    const int index = definition_ ? declaredIndex(definition_->floatNames, name) : -1;
+    if (index >= 0) return declaredFloats_[static_cast<size_t>(index)];
+    auto found = floats_.find(name);
+    return found == floats_.end() ? 0.0f : found->second;
+}
+
+const std::string& Animator::currentState() const {
+    if (!definition_ || state_ < 0) return NO_STATE;
+    return definition_->states[static_cast<size_t>(state_)].name;
+}
+
+bool Animator::play(const std::string& stateName) {
+    if (!definition_) return false;
+    const int index = definition_->stateIndex(stateName);
+    if (index < 0) return false;
+    enter(index);
+    return true;
+}
+
+void Animator::onStep() {
+    if (!definition_) return;
+    if (state_ < 0) enter(definition_->initialState);
+    chooseState();
+    stateTime_ += static_cast<float>(Time::STEP_SECONDS) * speed;
+    showFrame();
+}
+
+void Animator::enter(int state) {
+    state_ = state;
+    stateTime_ = 0.0f;
+    showFrame();
+}
+
+void Animator::chooseState() {
+    const AnimatorState& current = definition_->states[static_cast<size_t>(state_)];
+    for (const AnimatorTransition& transition : definition_->transitions) {
+        if (transition.to == state_) continue;
+        bool fromHere = transition.fromAny;
+        for (int from : transition.from) fromHere = fromHere || from == state_;
+        if (!fromHere) continue;
+        if (transition.atEnd && !sequenceEnded(current, stateTime_)) continue;
+        bool holds = true;
+        for (const AnimatorCondition& condition : transition.when) {
+            switch (condition.kind) {
+                case AnimatorCondition::Kind::BoolIs:
+                    holds = (declaredBools_[static_cast<size_t>(condition.index)] != 0) == condition.flag;
+                    break;
+                case AnimatorCondition::Kind::FloatAbove:
+                    holds = declaredFloats_[static_cast<size_t>(condition.index)] > condition.threshold;
+                    break;
+                case AnimatorCondition::Kind::FloatBelow:
+                    holds = declaredFloats_[static_cast<size_t>(condition.index)] < condition.threshold;
+                    break;
+            }
+            if (!holds) break;
+        }
+        if (!holds) continue;
+        enter(transition.to);
+        return;
+    }
+}
+
+void Animator::showFrame() {
+    const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
+    size_t frame = 0;
+    if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
+        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * state.framesPerSecond + FRAME_SLACK));
+        frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
+    }
+    const std::string& sprite = state.frames[frame];
+    // Most steps show the frame already shown: comparing is cheaper than copying the name.
+    if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) {
+        if (renderer->sprite.name != sprite) renderer->sprite.name = sprite;
+    } else if (auto* image = gameObject().getComponent<UIImage>()) {
+        if (image->sprite.name != sprite) image->sprite.name = sprite;
+    }
+}
+
+}  // namespace zeplara

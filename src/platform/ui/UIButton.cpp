@@ -1,0 +1,42 @@
+#include "platform/ui/UIButton.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(UIButton)
+
+void UIButton::describe(Fields& fields) {
+    fields.add("interactable", interactable).add("normalColor", normalColor).add("pressedColor", pressedColor);
+    fields.add("disabledColor", disabledColor);
+}
+
+Color UIButton::tint() const {
+    if (!interactable) return disabledColor;
+    return heldBy_ > 0 ? pressedColor : normalColor;
+}
+
+void UIButton::fire(ButtonEvent eventType) {
+    // Copied so that a callback appending entries cannot invalidate the loop.
+    const std::vector<Entry> current = entries;
+    for (const Entry& entry : current) {
+        if (entry.eventType == eventType && entry.callback) entry.callback();
+    }
+}
+
+void UIButton::firePress() {
+    ++heldBy_;
+    fire(ButtonEvent::Press);
+}
+
+void UIButton::fireRelease() {
+    if (heldBy_ > 0) --heldBy_;
+    fire(ButtonEvent::Release);
+}
+
+void UIButton::fireClick() {
+    const std::vector<std::function<void()>> current = onClick;
+    for (const auto& callback : current) {
+        if (callback) callback();
+    }
+}
+
+}  // namespace zeplara

@@ -1,0 +1,12 @@
+#include "platform/ui/UIImage.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(UIImage)
+
+void UIImage::describe(Fields& fields) {
+    fields.addAsset("sprite", "sprite", sprite);
+    fields.add("color", color).add("preserveAspect", preserveAspect).add("raycastTarget", raycastTarget);
+}
+
+}  // namespace zeplara

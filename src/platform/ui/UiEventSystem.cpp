@@ -1,0 +1,255 @@
+#include "platform/ui/UiEventSystem.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/base/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/TextInputHost.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITextInput.h"
+
+namespace zeplara {
+namespace {
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool catchesPointers(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        const Component* c = component.get();
+        if (const auto* image = dynamic_cast<const UIImage*>(c)) {
+            if (image->raycastTarget) return true;
+        } else if (const auto* label = dynamic_cast<const UIText*>(c)) {
+            if (label->raycastTarget) return true;
+        } else if (dynamic_cast<const UIButton*>(c) || dynamic_cast<const UISlider*>(c) ||
+                   dynamic_cast<const UITextInput*>(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UIButton* liveButton(GameObject& object) {
+    auto* button = object.getComponent<UIButton>();
+    return button && button->enabled() ? button : nullptr;
+}
+
+UISlider* liveSlider(GameObject& object) {
+    auto* slider = object.getComponent<UISlider>();
+    return slider && slider->enabled() ? slider : nullptr;
+}
+
+UITextInput* liveInput(GameObject& object) {
+    auto* input = object.getComponent<UITextInput>();
+    return input && input->enabled() ? input : nullptr;
+}
+
+}  // namespace
+
+UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine), clock_(nowSeconds) {}
+
+UiEventSystem::~UiEventSystem() {
+    if (focused_ && host_) host_->stopTextInput();
+}
+
+GameObject* UiEventSystem::hitTest(Vec2 position) const {
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        if (!node->contains(position) || !catchesPointers(*node->object)) continue;
+        // The element that caught it hands it to the nearest control it belongs to.
+        for (GameObject* object = node->object; object; object = object->parent()) {
+            if (UIButton* button = liveButton(*object)) return button->interactable ? object : nullptr;
+            if (UISlider* slider = liveSlider(*object)) return slider->interactable ? object : nullptr;
+            if (UITextInput* input = liveInput(*object)) return input->interactable ? object : nullptr;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
+    // A lost release (the pointer left the window) must not leave a button held forever.
+    if (pointers_.count(pointer)) pointerUp(pointer, position);
+    PointerState& state = pointers_[pointer];
+    // Tracked with nothing pressed, so that its release does nothing either.
+    if (settling()) return;
+    GameObject* target = hitTest(position);
+    UITextInput* typing = nullptr;
+    if (target) {
+        if (UIButton* button = liveButton(*target)) {
+            state.button = button->handle<UIButton>();
+            button->firePress();
+        } else if (UISlider* slider = liveSlider(*target)) {
+            state.slider = slider->handle<UISlider>();
+            dragSlider(*slider, position);
+        } else if (UITextInput* input = liveInput(*target)) {
+            typing = input;
+        }
+    }
+    // Pressing anywhere but the focused input ends its editing, as on phones.
+    if (typing != focusedInput()) focus(typing);
+}
+
+void UiEventSystem::pointerMove(PointerId pointer, Vec2 position) {
+    auto found = pointers_.find(pointer);
+    if (found == pointers_.end()) return;
+    if (UISlider* slider = found->second.slider.get()) {
+        if (slider->isActiveAndEnabled() && slider->interactable) dragSlider(*slider, position);
+    }
+}
+
+void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
+    auto found = pointers_.find(pointer);
+    if (found == pointers_.end()) return;
+    const PointerState state = found->second;
+    pointers_.erase(found);
+    UIButton* button = state.button.get();
+    if (!button) return;
+    button->fireRelease();
+    button = state.button.get();
+    if (button && button->isActiveAndEnabled() && button->interactable && hitTest(position) == &button->gameObject()) {
+        button->fireClick();
+    }
+}
+
+void UiEventSystem::releaseAll() {
+    std::vector<PointerId> held;
+    for (const auto& [pointer, state] : pointers_) held.push_back(pointer);
+    // Released off every button: a focus loss must not count as a click.
+    for (PointerId pointer : held) pointerUp(pointer, {-1e9f, -1e9f});
+}
+
+void UiEventSystem::dragSlider(UISlider& slider, Vec2 position) const {
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    const UiNode* node = UiLayout::find(nodes, slider.gameObject());
+    if (!node || node->width() <= 0.0f) return;
+    slider.setNormalizedValue((position.x - node->left) / node->width());
+}
+
+UITextInput* UiEventSystem::focusedInput() const {
+    UITextInput* input = focused_.get();
+    return input && input->isActiveAndEnabled() ? input : nullptr;
+}
+
+void UiEventSystem::focus(UITextInput* input) {
+    UITextInput* previous = focused_.get();
+    if (previous == input && input) return;
+    focused_ = input ? input->handle<UITextInput>() : Handle<UITextInput>();
+    if (previous && previous != input) previous->setFocused(false);
+    if (!input) {
+        if (host_) host_->stopTextInput();
+        return;
+    }
+    input->setFocused(true);
+    edited();
+    if (!host_) return;
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    const UiNode* node = UiLayout::find(nodes, input->gameObject());
+    if (node) {
+        host_->startTextInput(static_cast<int>(node->left), static_cast<int>(node->top), static_cast<int>(node->width()),
+                              static_cast<int>(node->height()));
+    } else {
+        host_->startTextInput(0, 0, 0, 0);
+    }
+}
+
+bool UiEventSystem::settling() const { return sceneUnseen_ || now() - sceneShownAt_ < NEW_SCENE_SETTLE_SECONDS; }
+
+void UiEventSystem::noticeSceneLoad() {
+    bool anyLeft = false;
+    for (const auto& root : sceneRoots_) anyLeft = anyLeft || root.get() != nullptr;
+    const bool loaded = !sceneRoots_.empty() && !anyLeft;
+    sceneRoots_.clear();
+    for (GameObject* root : engine_.roots()) {
+        if (!root->surviveSceneLoads()) sceneRoots_.push_back(root->handle());
+    }
+    if (sceneUnseen_) {
+        // Drawn since the last update: the settling time counts from here.
+        sceneUnseen_ = false;
+        sceneShownAt_ = now();
+    }
+    if (!loaded) return;
+    sceneUnseen_ = true;
+    // What the old scene's pointers held is let go without a click; their releases, in the new
+    // scene, do nothing.
+    const auto held = pointers_;
+    pointers_.clear();
+    for (const auto& [pointer, state] : held) {
+        if (UIButton* button = state.button.get()) button->fireRelease();
+    }
+}
+
+void UiEventSystem::update() {
+    noticeSceneLoad();
+    if (focused_.rawTarget() == nullptr) return;
+    UITextInput* input = focused_.get();
+    if (input && input->isActiveAndEnabled() && input->interactable) return;
+    if (input) input->setFocused(false);
+    focused_.reset();
+    if (host_) host_->stopTextInput();
+}
+
+void UiEventSystem::edited() { lastEditSeconds_ = nowSeconds(); }
+
+bool UiEventSystem::caretVisible() const {
+    if (!focusedInput()) return false;
+    return std::fmod(nowSeconds() - lastEditSeconds_, 1.0) < 0.5;
+}
+
+void UiEventSystem::textInput(const std::string& utf8) {
+    UITextInput* input = focusedInput();
+    if (!input) return;
+    input->insert(utf8);
+    edited();
+}
+
+void UiEventSystem::paste(const std::string& text) { textInput(text); }
+
+void UiEventSystem::editKey(EditKey key) {
+    UITextInput* input = focusedInput();
+    if (!input) return;
+    switch (key) {
+        case EditKey::Backspace: input->backspace(); break;
+        case EditKey::Delete: input->deleteForward(); break;
+        case EditKey::Enter:
+            // A single line has nowhere to break: Enter finishes the editing.
+            if (!input->newLine()) focus(nullptr);
+            break;
+        case EditKey::Left: input->moveCaretLeft(); break;
+        case EditKey::Right: input->moveCaretRight(); break;
+        case EditKey::Home: input->moveCaretHome(); break;
+        case EditKey::End: input->moveCaretEnd(); break;
+        case EditKey::Escape: focus(nullptr); break;
+    }
+    edited();
+}
+
+bool UiEventSystem::click(GameObject& object, std::string& error) {
+    if (!object.activeInTree()) {
+        error = "object '" + printableText(object.path(), 80) + "' is not active";
+        return false;
+    }
+    UIButton* button = object.getComponent<UIButton>();
+    if (!button) {
+        error = "object '" + printableText(object.path(), 80) + "' has no UIButton";
+        return false;
+    }
+    if (!button->enabled() || !button->interactable) {
+        error = "the UIButton of '" + printableText(object.path(), 80) + "' is not interactable";
+        return false;
+    }
+    const Handle<UIButton> alive = button->handle<UIButton>();
+    button->firePress();
+    if (alive) alive->fireRelease();
+    if (alive) alive->fireClick();
+    return true;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/core/Handle.h"
+#include "platform/ui/UiLayout.h"
+
+namespace zeplara {
+
+class Engine;
+class GameObject;
+class UIButton;
+class UISlider;
+class UITextInput;
+class TextInputHost;
+
+// Identifies one pointer: the mouse, or one finger of a touch screen.
+using PointerId = int64_t;
+inline constexpr PointerId MOUSE_POINTER = -1;
+
+// The editing keys a focused text input reacts to.
+enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Escape };
+
+// Routes pointers and typing to the UI of the engine's scene. Each pointer is tracked on its
+// own: what it pressed gets its release wherever the pointer goes up. Positions are screen
+// pixels (origin top left, y down) of the screen size last set. Needs no video.
+class UiEventSystem final {
+public:
+    explicit UiEventSystem(Engine& engine);
+    ~UiEventSystem();
+    UiEventSystem(const UiEventSystem&) = delete;
+    UiEventSystem& operator=(const UiEventSystem&) = delete;
+
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    Vec2 screenSize() const { return screenSize_; }
+    // Not owned; may be null. Told when a text input gains or loses the focus.
+    void setTextInputHost(TextInputHost* host) { host_ = host; }
+
+    // A pointer going down: presses the topmost interactable button, slider or text input under
+    // it (UI in front of the world; an element that catches pointers blocks what lies beneath).
+    // Right after a scene load the press is ignored, and so is its release.
+    void pointerDown(PointerId pointer, Vec2 position);
+    void pointerMove(PointerId pointer, Vec2 position);
+    // Releases what that pointer pressed, wherever it is; clicks a button it is still over.
+    void pointerUp(PointerId pointer, Vec2 position);
+    // Releases every pointer where it is (the window lost the focus).
+    void releaseAll();
+    bool pointerHeld(PointerId pointer) const { return pointers_.count(pointer) != 0; }
+
+    // Typed text, editing keys and pasted text for the focused text input; ignored without one.
+    void textInput(const std::string& utf8);
+    void editKey(EditKey key);
+    void paste(const std::string& text);
+
+    // The text input with the focus, if it is still alive and active.
+    UITextInput* focusedInput() const;
+    // Gives the focus to `input` (null takes it away), telling the host.
+    void focus(UITextInput* input);
+    // Once a frame, after the frame's game update and before it is drawn: notices a newly
+    // loaded scene (see pointerDown) and drops the focus from an input that went away or was hidden.
+    void update();
+    // Seconds on a steady clock; tests set their own.
+    void setClock(std::function<double()> now) { clock_ = std::move(now); }
+
+    // After a scene load, presses are ignored until the new scene has been on screen for this
+    // long: a press that began before it showed (the second click of a double click on the
+    // button that loaded it) was meant for the scene before.
+    static constexpr double NEW_SCENE_SETTLE_SECONDS = 0.3;
+    // Whether the caret is in the shown half of its blink (it shows steadily right after an edit).
+    bool caretVisible() const;
+
+    // The object whose button, slider or text input a pointer at `position` would reach; null
+    // if none (or if something that catches pointers blocks it).
+    GameObject* hitTest(Vec2 position) const;
+
+    // A scripted press and release of the button on `object`: fires its press entries, release
+    // entries and click callbacks. False with `error` set when the object is inactive, has no
+    // button, or the button is disabled or not interactable.
+    static bool click(GameObject& object, std::string& error);
+
+private:
+    struct PointerState {
+        Handle<UIButton> button;
+        Handle<UISlider> slider;
+    };
+    void dragSlider(UISlider& slider, Vec2 position) const;
+    void edited();
+    double now() const { return clock_(); }
+    void noticeSceneLoad();
+    bool settling() const;
+
+    Engine& engine_;
+    TextInputHost* host_ = nullptr;
+    Vec2 screenSize_{1280.0f, 720.0f};
+    std::map<PointerId, PointerState> pointers_;
+    Handle<UITextInput> focused_;
+    double lastEditSeconds_ = 0.0;
+    std::function<double()> clock_;
+    // The roots of the scene seen at the last update, minus those kept across loads: when none of
+    // them is left, another scene has been loaded.
+    std::vector<Handle<GameObject>> sceneRoots_;
+    // A scene was loaded since the last update; presses wait until it has been drawn.
+    bool sceneUnseen_ = false;
+    double sceneShownAt_ = -1e18;
+};
+
+}  // namespace zeplara

@@ -1,0 +1,119 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
+
+namespace zeplara {
+namespace {
+
+// A node's own coordinate frame: screen = (originX + scaleX * u, originY - scaleY * v), and its
+// box [minX, maxX] × [minY, maxY] in those units.
+struct Frame {
+    float originX, originY, scaleX, scaleY;
+    float minX, minY, maxX, maxY;
+    Color tint;
+};
+
+struct Box {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+};
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void place(GameObject& object, const Frame& frame, std::vector<UiNode>& out) {
+    UiNode node;
+    node.object = &object;
+    const float x0 = frame.originX + frame.scaleX * frame.minX;
+    const float x1 = frame.originX + frame.scaleX * frame.maxX;
+    const float y0 = frame.originY - frame.scaleY * frame.minY;
+    const float y1 = frame.originY - frame.scaleY * frame.maxY;
+    node.left = std::min(x0, x1);
+    node.right = std::max(x0, x1);
+    node.top = std::min(y0, y1);
+    node.bottom = std::max(y0, y1);
+    node.scaleX = std::abs(frame.scaleX);
+    node.scaleY = std::abs(frame.scaleY);
+    node.tint = frame.tint;
+    out.push_back(node);
+}
+
+void visit(GameObject& object, const Frame& parent, std::vector<UiNode>& out) {
+    if (!object.activeInTree()) return;
+    // An object without a RectTransform fills its parent's box.
+    Box box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    if (const RectTransform* rect = object.getComponent<RectTransform>()) {
+        box = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
+    }
+    const Vec3 offset = object.localPosition();
+    const Vec3 scale = object.localScale();
+
+    const float parentWidth = parent.maxX - parent.minX;
+    const float parentHeight = parent.maxY - parent.minY;
+    const float anchorMinX = parent.minX + box.anchorMin.x * parentWidth;
+    const float anchorMaxX = parent.minX + box.anchorMax.x * parentWidth;
+    const float anchorMinY = parent.minY + box.anchorMin.y * parentHeight;
+    const float anchorMaxY = parent.minY + box.anchorMax.y * parentHeight;
+    const float width = anchorMaxX - anchorMinX + box.sizeDelta.x;
+    const float height = anchorMaxY - anchorMinY + box.sizeDelta.y;
+    const float pivotX = anchorMinX + (anchorMaxX - anchorMinX) * box.pivot.x + box.anchoredPosition.x + offset.x;
+    const float pivotY = anchorMinY + (anchorMaxY - anchorMinY) * box.pivot.y + box.anchoredPosition.y + offset.y;
+
+    Frame frame;
+    // Scaling about the pivot: the pivot stays where the parent frame puts it.
+    frame.originX = parent.originX + parent.scaleX * pivotX * (1.0f - scale.x);
+    frame.originY = parent.originY - parent.scaleY * pivotY * (1.0f - scale.y);
+    frame.scaleX = parent.scaleX * scale.x;
+    frame.scaleY = parent.scaleY * scale.y;
+    frame.minX = pivotX - width * box.pivot.x;
+    frame.maxX = frame.minX + width;
+    frame.minY = pivotY - height * box.pivot.y;
+    frame.maxY = frame.minY + height;
+    frame.tint = parent.tint;
+    if (const auto* button = object.getComponent<UIButton>(); button && button->enabled()) {
+        frame.tint = multiply(frame.tint, button->tint());
+    }
+    place(object, frame, out);
+    for (const auto& child : object.children()) visit(*child, frame, out);
+}
+
+void searchCanvases(GameObject& object, Vec2 screenSize, std::vector<UiNode>& out) {
+    if (!object.activeInTree()) return;
+    if (const Canvas* canvas = object.getComponent<Canvas>()) {
+        if (canvas->enabled()) UiLayout::buildCanvas(*canvas, screenSize, out);
+        return;
+    }
+    for (const auto& child : object.children()) searchCanvases(*child, screenSize, out);
+}
+
+}  // namespace
+
+std::vector<UiNode> UiLayout::build(const Engine& engine, Vec2 screenSize) {
+    std::vector<UiNode> out;
+    for (GameObject* root : engine.roots()) searchCanvases(*root, screenSize, out);
+    return out;
+}
+
+void UiLayout::buildCanvas(const Canvas& canvas, Vec2 screenSize, std::vector<UiNode>& out) {
+    GameObject& object = canvas.gameObject();
+    if (!object.activeInTree()) return;
+    const float scale = canvas.scaleFor(screenSize);
+    const Vec2 size = canvas.sizeFor(screenSize);
+    Frame frame{0.0f, screenSize.y, scale, scale, 0.0f, 0.0f, size.x, size.y, Color{}};
+    if (const auto* button = object.getComponent<UIButton>(); button && button->enabled()) frame.tint = button->tint();
+    place(object, frame, out);
+    for (const auto& child : object.children()) visit(*child, frame, out);
+}
+
+const UiNode* UiLayout::find(const std::vector<UiNode>& nodes, const GameObject& object) {
+    for (const UiNode& node : nodes) {
+        if (node.object == &object) return &node;
+    }
+    return nullptr;
+}
+
+}  // namespace zeplara

@@ -1,0 +1,13 @@
+#include "platform/ui/WorldText.h"
+
+namespace zeplara {
+
+ZEPLARA_REGISTER_COMPONENT(WorldText)
+
+void WorldText::describe(Fields& fields) {
+    fields.add("text", text).add("color", color).add("size", size);
+    fields.addEnum("alignment", alignment, textAlignmentNames());
+    fields.add("bold", bold);
+}
+
+}  // namespace zeplara
