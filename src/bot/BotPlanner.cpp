@@ -61,7 +61,8 @@ bool insideAny(const std::vector<BotRect>& rects, Vec2 p) {
 
 // The nearest point just outside `r` from `p`; climbing and sinking are slower than drifting
 // sideways, so they cost more.
-Vec2 nearestExit(const BotRect& r, Vec2 p, const std::vector<BotRect>& all, float floorY, float e = 0.06f) {
+Vec2 nearestExit(const BotRect& r, Vec2 p, const std::vector<BotRect>& all, float floorY) {
+    constexpr float e = 0.06f;
     const Vec2 exits[4] = {{r.minX - e, p.y}, {r.maxX + e, p.y}, {p.x, r.maxY + e}, {p.x, r.minY - e}};
     const float weights[4] = {1.0f, 1.0f, r.upCost, r.downCost};
     Vec2 best = exits[2];
@@ -269,10 +270,8 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
     const std::vector<BotRect>& rects = rects_;
     // A goal inside a forbidden box moves to its nearest edge.
     for (int pass = 0; pass < 2; ++pass) {
-        // A balloon tucked under a platform's end is brushed from beside it: right at the edge
-        // of what only stops the pilot.
         for (const BotRect& r : rects) {
-            if (r.contains(goal)) goal = nearestExit(r, goal, rects, floorY, r.hurts ? 0.06f : 0.01f);
+            if (r.contains(goal)) goal = nearestExit(r, goal, rects, floorY);
         }
     }
     // Already inside one: leave it first.
