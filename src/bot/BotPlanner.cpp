@@ -25,8 +25,6 @@ constexpr float CRATE_FALL_NEAR = 0.15f;
 constexpr float CRATE_FALL_FAR = 0.75f;
 // The pilot stands this far clear of the crate's side before running into it.
 constexpr float CRATE_STAND_OFF = 0.2f;
-// Frames without getting nearer before a way out that another box shuts is given up.
-constexpr int SHUT_SIDE_FRAMES = 150;
 // Frames a push may last once the pilot runs.
 constexpr int PUSH_FRAMES = 100;
 
@@ -307,12 +305,11 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
         const float pastAbove = r.maxY + 0.08f;
         Vec2 waypoint;
         if (overOrUnder) {
-            // Over it or under it: out to the side nearer the target first. Where another box
-            // shuts that side (a crate lift at a ledge's end), out the other side once that one
-            // has got the pilot no nearer for a while, or straight away on the way to a crate.
+            // Over it or under it: out to the side nearer the target first. On the way to a crate,
+            // out the other side where another box (the crate's lift at the ledge's end) shuts it.
             waypoint = {sideOfTarget, at.y};
             const Vec2 past{sideOfTarget, target.y > r.maxY ? pastAbove : pastBelow};
-            const bool otherSide = toCrate_ || memory_.stuckFrames > SHUT_SIDE_FRAMES;
+            const bool otherSide = toCrate_;
             if (otherSide && (insideAny(rects, waypoint) || insideAny(rects, past))) {
                 waypoint.x = sideOfTarget == towardsLeft ? towardsRight : towardsLeft;
             }
@@ -336,7 +333,12 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
                                                        : std::clamp(at.x, towardsRight, towardsRight + 0.5f);
             const Vec2 nearer{approach, waypoint.y};
             const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
+            // Already at the other way's height (a crate's top with the ledge it stands beside
+            // below): across, or the pilot hovers there for good.
+            const Vec2 across{sideOfTarget, at.y};
+            const bool atOtherHeight = std::fabs(other.y - at.y) < 0.05f;
             if (std::fabs(approach - at.x) > 2.0f && !insideAny(rects, nearer)) waypoint = nearer;
+            else if (atOtherHeight && !insideAny(rects, across)) waypoint = across;
             else if (!insideAny(rects, other)) waypoint = other;
         }
         if (distance(waypoint, target) < 0.02f) break;
