@@ -7,9 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayRunner.h"
+#include "app/RegisterGame.h"
 #include "app/Runner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
+#include "platform/core/Registry.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/DataFolder.h"
 
@@ -23,6 +25,7 @@ struct LogFileCloser {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zeplara::registerGame(zeplara::Registry::instance());
     zeplara::CommandLine command;
     command.options.contentDir = ZEPLARA_CONTENT_DIR;
     std::string usageError;

@@ -7,9 +7,6 @@ if(NOT EXISTS "${ZEPLARA_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 add_compile_options(-fexceptions)
-# Our libraries are linked whole (their components register themselves from static initialisers).
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # Clang names GCC's local-only shadow warning differently.
 set(ZEPLARA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wno-unused-parameter)
 add_link_options(-fexceptions)
