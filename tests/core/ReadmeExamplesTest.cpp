@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace zeplara {
@@ -16,12 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string readme() {
-    std::ifstream in(std::string(ZEPLARA_SOURCE_DIR) + "/README.md");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readme() { return testing::fileText(std::string(ZEPLARA_SOURCE_DIR) + "/README.md"); }
 
 // The shipped content in a folder of the test's own, with `Level_2` replaced by `scene`.
 class ContentCopy {
