@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/BotRun.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "bot/Bot.h"
 #include "level/CanvasController.h"
 #include "menus/SelectLevelController.h"
@@ -291,7 +291,7 @@ bool Career::run() {
     run.dataDir = data.path().string();
     run.difficulty = difficulty_;
     run.contentDir = ZEPLARA_CONTENT_DIR;
-    HeadlessRunner runner(run);
+    GameRun runner(run);
     if (!runner.start()) {
         error_ = runner.error();
         return false;
@@ -349,7 +349,7 @@ bool Career::run() {
             GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
             wait_ = MENU_PAUSE;
         }
-        if (!runner.advance()) {
+        if (!runner.frame()) {
             error_ = runner.error();
             return false;
         }
@@ -530,8 +530,8 @@ Rate winRate(const std::string& scene, int seeds) {
         run.bot = true;
         run.dataDir = data.path().string();
         run.contentDir = ZEPLARA_CONTENT_DIR;
-        HeadlessRunner runner(run);
-        if (!runner.run()) continue;
+        GameRun runner(run);
+        if (!runner.play()) continue;
         if (runner.engine().activeSceneName() == GameController::SELECT_LEVEL_SCENE && runner.framesRun() < PLAY_FRAMES) {
             ++rate.wins;
             rate.winFrames += runner.framesRun();
