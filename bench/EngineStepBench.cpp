@@ -35,12 +35,12 @@ public:
         accumulated = accumulated * 0.5f + static_cast<float>(counter);
     }
 };
-ZEPLARA_REGISTER_COMPONENT(Worker)
 
 Vec2 ballStart(int i) { return {-3.0f + 0.6f * static_cast<float>(i % 10), 1.0f + 0.6f * static_cast<float>(i / 10)}; }
 
 // A walled box with a heap of balls: they fall, collide and keep touching.
 std::unique_ptr<Engine> makeEngineScene() {
+    Registry::instance().add<Worker>();
     auto engine = std::make_unique<Engine>(ZEPLARA_CONTENT_DIR);
     engine->loadContent();
     auto wall = [&](const char* name, Vec2 at, Vec2 size) {

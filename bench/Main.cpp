@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRegistry.h"
+#include "app/RegisterGame.h"
 #include "platform/base/Log.h"
+#include "platform/core/Registry.h"
 
 namespace zeplara::bench {
 namespace {
@@ -55,6 +57,7 @@ TimingSummary summarise(std::vector<double> microseconds) {
 }  // namespace zeplara::bench
 
 int main(int argc, char** argv) {
+    zeplara::registerGame(zeplara::Registry::instance());
     zeplara::Log::setThreshold(zeplara::LogLevel::Error);
     // --ratio=NAME reports that ratio alone (with --benchmark_filter=- nothing else runs).
     std::string only;

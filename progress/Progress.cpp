@@ -20,12 +20,14 @@
 
 #include "app/BotRun.h"
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "bot/Bot.h"
 #include "level/CanvasController.h"
 #include "menus/SelectLevelController.h"
 #include "menus/Upgrades.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
@@ -550,6 +552,7 @@ const char* USAGE =
 
 int main(int argc, char** argv) {
     using namespace zeplara;
+    registerGame(Registry::instance());
     // Every play starts the game's services, and their routine notes would bury the table.
     Log::setThreshold(LogLevel::Warning);
     Options options;

@@ -7,8 +7,11 @@
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/PlayRunner.h"
+#include "app/RegisterGame.h"
+#include "platform/core/Registry.h"
 
 int main(int argc, char** argv) {
+    zeplara::registerGame(zeplara::Registry::instance());
     zeplara::CommandLine command;
     command.options.contentDir = ZEPLARA_CONTENT_DIR;
     std::string usageError;

@@ -5,12 +5,8 @@ set(ZEPLARA_WEB_PREFIX "" CACHE PATH "Where scripts/build-web.sh put the browser
 if(NOT EXISTS "${ZEPLARA_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "ZEPLARA_WEB_PREFIX='${ZEPLARA_WEB_PREFIX}' holds no browser libraries: run scripts/build-web.sh")
 endif()
-set(ZEPLARA_DESKTOP_ONLY_SOURCES FeedbackClient.cpp AnalyticsUploader.cpp DesktopPlatformServices.cpp)
 
 add_compile_options(-fexceptions)
-# Our libraries are linked whole (their components register themselves from static initialisers).
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # Clang names GCC's local-only shadow warning differently.
 set(ZEPLARA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wno-unused-parameter)
 add_link_options(-fexceptions)

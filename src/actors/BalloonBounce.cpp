@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BalloonBounce)
-
 void BalloonBounce::onContactBegin(const Contact& contact) {
     GameObject* other = contact.other.get();
     if (!other || !(other->compareTag(Tag::Barrier) || other->compareTag(Tag::Untagged))) return;

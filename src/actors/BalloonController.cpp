@@ -12,8 +12,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BalloonController)
-
 int BalloonController::comboCounter = 1;
 int BalloonController::bonusTimeCounter = 0;
 

@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BalloonDistanceKeeper)
-
 void BalloonDistanceKeeper::describe(Fields& fields) { fields.add("balloonDistance", balloonDistance); }
 
 void BalloonDistanceKeeper::onStep() {

@@ -10,8 +10,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Enemy)
-
 namespace {
 
 constexpr float ENEMY_RECOIL = 600.0f;

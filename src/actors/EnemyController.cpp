@@ -13,8 +13,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(EnemyController)
-
 namespace {
 
 // The values an enemy takes at start, by kind and difficulty.

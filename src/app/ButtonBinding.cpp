@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(ButtonBinding)
-
 void ButtonBinding::describe(Fields& fields) {
     fields.add("target", target)
         .addAssets("onClick", "action", onClick)

@@ -1,31 +1,23 @@
 #include "app/GameServices.h"
 
+#include "app/Backends.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/services/BrowserPlatformServices.h"
-#else
-#include "platform/services/DesktopPlatformServices.h"
-#endif
 #include "platform/services/FeedbackClient.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/services/RecordingPlatformServices.h"
+#include "platform/services/PlatformServices.h"
 
 namespace zeplara {
 GameServices::GameServices(const std::filesystem::path& dataFolder, const std::string& contentDir, bool headless)
     : settings(DeploymentSettings::load(dataFolder / DeploymentSettings::FILE_NAME)) {
     store = std::make_unique<KeyValueStore>(dataFolder / "save.db");
     analytics = std::make_unique<Analytics>(dataFolder, settings.analyticsEndpoint());
-    if (headless) platform = std::make_unique<RecordingPlatformServices>(settings.applicationId(), dataFolder);
-#ifdef __EMSCRIPTEN__
-    else platform = std::make_unique<BrowserPlatformServices>(settings.applicationId(), dataFolder);
-#else
-    else platform = std::make_unique<DesktopPlatformServices>(settings.applicationId(), dataFolder);
-#endif
+    const Backends& backends = headless ? Backends::recording() : Backends::machine();
+    platform = backends.platform(settings.applicationId(), dataFolder);
     platform->configureStorePage(settings.storeLink(), DeploymentSettings::STORE_SCHEME);
     feedback = std::make_unique<FeedbackClient>(*store, settings.feedbackUri());
-    audio = AudioSystem::create(contentDir, headless);
+    audio = backends.audio(contentDir);
 }
 
 GameServices::~GameServices() {

@@ -7,8 +7,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(CollectedMoneyController)
-
 WorldText* CollectedMoneyController::worldText() const { return gameObject().getComponentInChildren<WorldText>(); }
 
 void CollectedMoneyController::setText(const std::string& text) {

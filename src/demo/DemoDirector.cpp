@@ -8,8 +8,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(DemoDirector)
-
 namespace {
 
 // One leg of the figure's loop: from `start` to `end` over steps [begin, finish).

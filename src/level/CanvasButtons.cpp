@@ -1,15 +1,10 @@
 #include "level/CanvasButtons.h"
 
-#include "platform/core/Actions.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIImage.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(CanvasButtons)
-ZEPLARA_ACTION(CanvasButtons, OnButtonDown)
-ZEPLARA_ACTION(CanvasButtons, OnButtonUp)
 
 void CanvasButtons::describe(Fields& fields) {
     fields.add("buttonSpriteNormal", buttonSpriteNormal).add("buttonSpriteClicked", buttonSpriteClicked);

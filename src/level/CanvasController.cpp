@@ -4,7 +4,6 @@
 #include <array>
 
 #include "level/GameOverPlayerDead.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -21,16 +20,6 @@
 #include "state/GameStatus.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(CanvasController)
-ZEPLARA_ACTION(CanvasController, StartShowingEndGamePanel)
-ZEPLARA_ACTION(CanvasController, StartShowingGameOverPanel)
-ZEPLARA_ACTION(CanvasController, MenuButtonClick)
-ZEPLARA_ACTION(CanvasController, ResumeButtonClick)
-ZEPLARA_ACTION(CanvasController, RestartButtonClick)
-ZEPLARA_ACTION(CanvasController, QuitButtonClick)
-ZEPLARA_ACTION(CanvasController, GoToNextLevel)
-ZEPLARA_ACTION(CanvasController, CloseHintForPlayer)
 
 namespace {
 

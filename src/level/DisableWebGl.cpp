@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(DisableWebGl)
-
 void DisableWebGl::describe(Fields& fields) {
     fields.add("showForDesktop", showForDesktop).add("showForMobile", showForMobile);
 }

@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(DistanceLeft)
-
 void DistanceLeft::describe(Fields& fields) { fields.add("player", player).add("horizontal", horizontal); }
 
 std::string DistanceLeft::distanceText(float x, float y, bool horizontal) {

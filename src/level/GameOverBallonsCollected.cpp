@@ -7,8 +7,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameOverBallonsCollected)
-
 void GameOverBallonsCollected::describe(Fields& fields) { fields.add("timeCounter", timeCounter); }
 
 void GameOverBallonsCollected::onStep() {

@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameOverEnemiesKilled)
-
 void GameOverEnemiesKilled::describe(Fields& fields) {
     fields.add("enemies", enemies).add("conditionDone", conditionDone);
 }

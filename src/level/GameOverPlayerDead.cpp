@@ -17,8 +17,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameOverPlayerDead)
-
 ObjectRef GameOverPlayerDead::playerClone;
 Vec3 GameOverPlayerDead::initialPosition;
 

@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameOverPlayerReachedDestination)
-
 void GameOverPlayerReachedDestination::describe(Fields& fields) { fields.add("gameController", gameController); }
 
 void GameOverPlayerReachedDestination::onTriggerEnter(const Contact& contact) {

@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(LabUpgrades)
-
 void LabUpgrades::describe(Fields& fields) {
     fields.add("upgrades", upgrades).range({0.0f, static_cast<float>(Globals::numberOfUpgrades - 1)});
 }

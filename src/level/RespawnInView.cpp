@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(RespawnInView)
-
 void RespawnInView::describe(Fields& fields) { fields.add("offsetX", offsetX); }
 
 void RespawnInView::onStep() {

@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(ShowWithPanels)
-
 void ShowWithPanels::describe(Fields& fields) { fields.add("panels", panels); }
 
 void ShowWithPanels::onCreate() { show(false); }

@@ -10,8 +10,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BackButton)
-
 void BackButton::describe(Fields& fields) { fields.add("priority", priority); }
 
 bool BackButton::pressable() const {

@@ -1,15 +1,11 @@
 #include "menus/Cheats.h"
 
 #include "menus/MenuWidgets.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DeploymentSettings.h"
 #include "state/GameStatus.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(Cheats)
-ZEPLARA_ACTION(Cheats, ClickSpeedButton)
 
 void Cheats::describe(Fields& fields) {
     fields.add("resetButton", resetButton).add("addMoneyButton", addMoneyButton).add("gameSpeedButton", gameSpeedButton);

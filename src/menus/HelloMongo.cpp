@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(HelloMongo)
-
 void HelloMongo::SendUserOpinion(const Engine& engine, const std::string& message) {
     FeedbackClient* feedback = engine.service<FeedbackClient>();
     if (feedback) feedback->sendUserOpinion(message);

@@ -1,15 +1,11 @@
 #include "menus/ScreenNote.h"
 
 #include "platform/base/Text.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UIText.h"
 #include "platform/services/PlatformServices.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(ScreenNote)
-ZEPLARA_ACTION(ScreenNote, ShowPageNotOpened)
 
 void ScreenNote::describe(Fields& fields) { fields.add("note", note).add("showSeconds", showSeconds); }
 

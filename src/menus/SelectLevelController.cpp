@@ -2,7 +2,6 @@
 
 #include "menus/HelloMongo.h"
 #include "menus/ScreenNote.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIButton.h"
@@ -18,36 +17,9 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(SelectLevelController)
-ZEPLARA_ACTION(SelectLevelController, LeftButtonClick)
-ZEPLARA_ACTION(SelectLevelController, RightButtonClick)
-ZEPLARA_ACTION(SelectLevelController, LevelSlotGoBack)
-ZEPLARA_ACTION(SelectLevelController, UnlockPlayButtonClick)
-ZEPLARA_ACTION(SelectLevelController, TutorialButtonClick)
-ZEPLARA_ACTION(SelectLevelController, CloseHintForPlayer)
-ZEPLARA_ACTION(SelectLevelController, ShowRateOurGame1)
-ZEPLARA_ACTION(SelectLevelController, ShowRateOurGame2)
-ZEPLARA_ACTION(SelectLevelController, ShowRateOurGame3)
-ZEPLARA_ACTION(SelectLevelController, CloseRateOurGame1)
-ZEPLARA_ACTION(SelectLevelController, CloseRateOurGame2)
-ZEPLARA_ACTION(SelectLevelController, CloseRateOurGame3)
-ZEPLARA_ACTION(SelectLevelController, GoToMarket)
-ZEPLARA_ACTION(SelectLevelController, ShowSendOpinion)
-ZEPLARA_ACTION(SelectLevelController, CloseSendOpinion)
-ZEPLARA_ACTION(SelectLevelController, SendClick)
-
 const std::string SelectLevelController::levelSlotPositionKey = "levelSlotPosition";
 
 namespace {
-
-// Content binds the three slot buttons by name, each to its own slot number.
-const bool slotActions = [] {
-    for (int slot = 0; slot < SelectLevelController::SLOTS_PER_PAGE; ++slot) {
-        Actions::add("SelectLevelController.LevelSlotClick" + std::to_string(slot),
-                     [slot](Component& c) { static_cast<SelectLevelController&>(c).LevelSlotClick(slot); });
-    }
-    return true;
-}();
 
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color GREY{0.8f, 0.8f, 0.8f, 1.0f};

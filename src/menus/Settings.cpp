@@ -4,7 +4,6 @@
 
 #include "menus/MenuWidgets.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
@@ -15,15 +14,6 @@
 #include "state/GameStatus.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(Settings)
-ZEPLARA_ACTION(Settings, GameSpeedClick)
-ZEPLARA_ACTION(Settings, GameDifficultyClick)
-ZEPLARA_ACTION(Settings, VolumeButtonClick)
-ZEPLARA_ACTION(Settings, MusicVolumeButtonClick)
-ZEPLARA_ACTION(Settings, GiveUsFeedbackClick)
-ZEPLARA_ACTION(Settings, ResetClick)
-ZEPLARA_ACTION(Settings, AddMoneyClick)
 
 void Settings::describe(Fields& fields) {
     fields.add("gameSpeedButton", gameSpeedButton)

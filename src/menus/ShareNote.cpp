@@ -1,13 +1,9 @@
 #include "menus/ShareNote.h"
 
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlatformServices.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(ShareNote)
-ZEPLARA_ACTION(ShareNote, Show)
 
 void ShareNote::describe(Fields& fields) { fields.add("note", note).add("showSeconds", showSeconds); }
 

@@ -1,7 +1,6 @@
 #include "menus/Upgrades.h"
 
 #include "menus/MenuWidgets.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
@@ -11,13 +10,6 @@
 #include "state/GameStatus.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(Upgrades)
-ZEPLARA_REGISTER_COMPONENT(UpgradesController)
-ZEPLARA_ACTION(UpgradesController, UpgradeButtonClick)
-ZEPLARA_ACTION(UpgradesController, HidePopup)
-ZEPLARA_ACTION(UpgradesController, PlayButtonClicked)
-ZEPLARA_ACTION(UpgradesController, CloseHintForPlayer)
 
 std::array<Upgrade, Globals::numberOfUpgrades> Upgrades::upgrades;
 

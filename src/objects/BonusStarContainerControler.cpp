@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BonusStarContainerControler)
-
 void BonusStarContainerControler::describe(Fields& fields) {
     fields.add("stars", stars).add("treasureChest", treasureChest);
 }

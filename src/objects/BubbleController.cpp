@@ -14,8 +14,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BubbleController)
-
 void BubbleController::describe(Fields& fields) {
     fields.add("collectedMoney", collectedMoney).add("gameController", gameController);
 }

@@ -11,8 +11,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Chestnut)
-
 void Chestnut::describe(Fields& fields) {
     fields.add("timeCounter", timeCounter)
         .add("balloonExplosion", balloonExplosion)

@@ -13,8 +13,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(CrateController)
-
 void CrateController::describe(Fields& fields) {
     fields.add("explosionForce", explosionForce)
         .add("explosionRadius", explosionRadius)

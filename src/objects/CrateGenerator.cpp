@@ -7,7 +7,6 @@
 namespace zeplara {
 
 // Each one makes objects every few steps: a file with hundreds of them would stall the game.
-ZEPLARA_REGISTER_LIMITED_COMPONENT(CrateGenerator, ContentLimits::GENERATORS)
 
 void CrateGenerator::describe(Fields& fields) {
     fields.add("crate", crate)

@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Explosion)
-
 void Explosion::onStart() { counter = LIFETIME; }
 
 void Explosion::onStep() {

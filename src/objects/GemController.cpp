@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GemController)
-
 void GemController::describe(Fields& fields) {
     fields.add("itemExplosion", itemExplosion).add("collectedMoney", collectedMoney).add("gameController", gameController);
 }

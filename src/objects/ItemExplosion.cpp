@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(ItemExplosion)
-
 void ItemExplosion::describe(Fields& fields) { fields.add("startCounter", startCounter); }
 
 // A negative lifetime would never reach the end; it gets the default like 0.

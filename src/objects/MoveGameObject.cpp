@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(MoveGameObject)
-
 void MoveGameObject::describe(Fields& fields) {
     fields.add("movementSpeed", movementSpeed)
         .addEnum("movement", movement, {{"vertical", 0}, {"horizontal", 1}})

@@ -13,8 +13,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Rocket)
-
 float Rocket::MAX_SPEED_HORIZONTAL = 2.0f;
 
 void Rocket::describe(Fields& fields) {

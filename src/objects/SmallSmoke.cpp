@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(SmallSmoke)
-
 void SmallSmoke::onStart() {
     counter = LIFETIME;
     const int quarterTurns = engine().random().range(0, 4);

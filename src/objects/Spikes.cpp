@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Spikes)
-
 namespace {
 
 

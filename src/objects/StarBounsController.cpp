@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(StarBounsController)
-
 namespace {
 
 constexpr float MONEY_TEXT_DEPTH = -1.0f;

@@ -10,8 +10,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(StarController)
-
 void StarController::describe(Fields& fields) {
     fields.addEnum("movement", movement, {{"none", 0}, {"vertical", 1}, {"horizontal", 2}});
 }

@@ -8,8 +8,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(TreasureChest)
-
 void TreasureChest::describe(Fields& fields) {
     fields.add("treasureOpen", treasureOpen)
         .add("carrot", carrot)

@@ -8,8 +8,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(TreasureChestItem)
-
 namespace {
 
 // How far in front of the item its money text floats.

@@ -11,8 +11,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(WaterLiineController)
-
 namespace {
 
 // The bands, open at both ends, in which the water climbs fast; elsewhere below the top it

@@ -26,8 +26,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(PlayerController)
-
 namespace {
 
 // One tuning value with its base and upgraded value and the upgrade that switches it.

@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BackgroundController)
-
 Handle<BackgroundController> BackgroundController::instance;
 
 BackgroundController* BackgroundController::Instance() { return instance.get(); }

@@ -7,8 +7,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(CameraController)
-
 void CameraController::describe(Fields& fields) {
     fields
         .addEnum("cameraMovement", cameraMovement,

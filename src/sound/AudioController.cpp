@@ -10,8 +10,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(AudioController)
-
 float AudioController::playerPositionY = 0.0f;
 
 namespace {

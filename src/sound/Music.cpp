@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Music)
-
 Handle<Music> Music::instance;
 
 Music* Music::Instance() { return instance.get(); }

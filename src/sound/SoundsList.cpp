@@ -2,8 +2,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(SoundsList)
-
 void SoundsList::describe(Fields& fields) {
     fields.addAsset("ballonExplosion", "clip", ballonExplosion)
         .addAsset("gemPicking", "clip", gemPicking)

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/KeyValueStore.h"
@@ -16,21 +15,6 @@
 #include "state/SaveTroubleNote.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(GameController)
-ZEPLARA_ACTION(GameController, GoToTitleScene)
-ZEPLARA_ACTION(GameController, GoToSelectLevelScene)
-ZEPLARA_ACTION(GameController, GoToSettingScene)
-ZEPLARA_ACTION(GameController, GoBackFromSettingScene)
-ZEPLARA_ACTION(GameController, GoToUpgradesScene)
-ZEPLARA_ACTION(GameController, GoToTutorialScene)
-ZEPLARA_ACTION(GameController, GoToFirstLevel)
-ZEPLARA_ACTION(GameController, PlayButton)
-ZEPLARA_ACTION(GameController, restartLevel)
-ZEPLARA_ACTION(GameController, ShareButtonClick)
-ZEPLARA_ACTION(GameController, OpenPrivacyPolicy)
-ZEPLARA_ACTION(GameController, DeletePrefs)
-ZEPLARA_ACTION(GameController, exitApplication)
 
 const std::string GameController::lastLoadedSceneKey = "lastLoadedScene";
 

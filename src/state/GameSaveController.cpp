@@ -15,8 +15,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameSaveController)
-
 const std::string GameSaveController::moneyAmountKey = "moneyAmount";
 const std::string GameSaveController::gameSpeedKey = "gameSpeed";
 const std::string GameSaveController::gameDifficultyKey = "gameDifficulty";

@@ -8,8 +8,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(GameStatus)
-
 namespace {
 
 struct State {

@@ -12,8 +12,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(HintsController)
-
 void HintsController::describe(Fields& fields) {
     fields.add("timeCounter", timeCounter)
         .add("hintsToPlay", hintsToPlay)

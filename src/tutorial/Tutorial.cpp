@@ -4,7 +4,6 @@
 
 #include "level/CanvasController.h"
 #include "level/GameOverPlayerDead.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIText.h"
@@ -14,9 +13,6 @@
 #include "tutorial/HintsController.h"
 
 namespace zeplara {
-
-ZEPLARA_REGISTER_COMPONENT(Tutorial)
-ZEPLARA_ACTION(Tutorial, SkipButtonClick)
 
 namespace {
 

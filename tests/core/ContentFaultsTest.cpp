@@ -12,6 +12,7 @@
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/services/DeploymentSettings.h"
 
@@ -41,7 +42,16 @@ std::string sceneWithComponent(const std::string& componentText) {
 
 bool isValidUtf8(const std::string& text) { return validUtf8(text) == text; }
 
+// An integer field for content to overflow.
+class Counted final : public Component {
+    ZEPLARA_COMPONENT(Counted)
+public:
+    int count = 0;
+    void describe(Fields& fields) override { fields.add("count", count); }
+};
+
 TEST(ContentFaults, DamagedSceneFilesFailTheLoadNamingTheFileAndKeepTheScene) {
+    Registry::instance().add<Counted>();
     struct Case {
         const char* name;
         std::string sceneText;
@@ -51,7 +61,7 @@ TEST(ContentFaults, DamagedSceneFilesFailTheLoadNamingTheFileAndKeepTheScene) {
         {"number beyond a double", sceneWithComponent(R"({"type": "Body", "mass": 1e999})"), {"Bad.json", "number too large"}},
         {"upper-case exponent", R"({"version": 1, "objects": [{"name": "Obj", "position": [1E400, 0]}]})", {"Bad.json", "number too large"}},
         {"number beyond a float", sceneWithComponent(R"({"type": "BoxCollider", "friction": 1e308})"), {"Bad.json", "'friction'", "does not fit in a float"}},
-        {"integer beyond an int", sceneWithComponent(R"({"type": "Fielded", "count": 99999999999})"), {"'count'", "too large"}},
+        {"integer beyond an int", sceneWithComponent(R"({"type": "Counted", "count": 99999999999})"), {"'count'", "too large"}},
         {"children without end", nestedChildrenScene(6000), {"Bad.json", "nested deeper than"}},
         {"array without end", sceneWithComponent(R"({"type": "EdgeCollider", "points": )" + nestedArrays(100000) + "}"), {"Bad.json", "nested deeper than"}},
         {"objects too deep", nestedChildrenScene(40), {"Bad.json", "nested deeper than"}},

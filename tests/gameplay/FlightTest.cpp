@@ -3,6 +3,7 @@
 
 #include "GameplayFixture.h"
 #include "state/Function.h"
+#include "state/UpgradeIndex.h"
 
 namespace zeplara {
 namespace {
@@ -371,6 +372,68 @@ INSTANTIATE_TEST_SUITE_P(Faces, AgainstAWall,
                                            WallCase{"PlatformSideOnTheLeft", "Ground", "Ground", 0.07f, false},
                                            WallCase{"ArenaWall", "Barrier", "Default", 0.0f, true}),
                          caseName<WallCase>);
+
+// What each flight upgrade does to a pilot under two balloons, as a player feels it: the speed a
+// held control settles at (read over whole steps, a little above the limit by a step's pull), and
+// the speed a press has picked up after three steps.
+enum class Feel { climbLimit, sideLimit, sidePickUp, climbPickUp };
+
+struct UpgradeCase {
+    const char* name;
+    std::vector<int> upgrades;
+    Feel feel;
+    float speed;  // units a second
+};
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
+
+class FlightUpgrade : public Flight, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(FlightUpgrade, ChangesHowFastThePilotFliesByItsOwnControl) {
+    const UpgradeCase& c = GetParam();
+    std::vector<int> owned = c.upgrades;
+    owned.push_back(UpgradeIndex::AdditionalBalloon);
+    ownUpgrades(owned);
+    PlayerController& player = spawnPlayer({-2.5f, 0.0f, 0}, true);
+    steps(SECOND / 2);  // sinking steadily, still sideways
+    float felt = 0.0f;
+    switch (c.feel) {
+        case Feel::climbLimit:
+            player.upButtonDown();
+            steps(SECOND);
+            felt = meanSpeed(player.gameObject(), SECOND / 2, true);
+            break;
+        case Feel::sideLimit:
+            player.rightButtonDown();
+            steps(SECOND);
+            felt = meanSpeed(player.gameObject(), SECOND / 2, false);
+            break;
+        case Feel::sidePickUp:
+            player.rightButtonDown();
+            steps(3);
+            felt = vx(player);
+            break;
+        case Feel::climbPickUp: {
+            const float sinking = vy(player);
+            player.upButtonDown();
+            steps(3);
+            felt = vy(player) - sinking;
+            break;
+        }
+    }
+    EXPECT_NEAR(felt, c.speed, 0.06f * c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, FlightUpgrade,
+    ::testing::Values(UpgradeCase{"climbLimit", {}, Feel::climbLimit, 0.62f},
+                      UpgradeCase{"climbLimitVerticalSpeed", {UpgradeIndex::VerticalSpeed}, Feel::climbLimit, 0.9f},
+                      UpgradeCase{"sideLimit", {}, Feel::sideLimit, 0.77f},
+                      UpgradeCase{"sideLimitHorizontalSpeed", {UpgradeIndex::HorizontalSpeed}, Feel::sideLimit, 1.2f},
+                      UpgradeCase{"sidePickUp", {}, Feel::sidePickUp, 0.3f},
+                      UpgradeCase{"sidePickUpHorizontalAcceleration", {UpgradeIndex::HorizontalAcceleration}, Feel::sidePickUp, 0.48f},
+                      UpgradeCase{"climbPickUp", {}, Feel::climbPickUp, 0.32f},
+                      UpgradeCase{"climbPickUpVerticalAcceleration", {UpgradeIndex::VerticalAcceleration}, Feel::climbPickUp, 0.57f}),
+    caseName<UpgradeCase>);
 
 }  // namespace
 }  // namespace zeplara

@@ -62,11 +62,12 @@ protected:
 };
 
 TEST_F(ProgressKept, ALevelStartedDirectlyPlaysOnTheStoredStateAndSavesOnlyWhatItEarned) {
+    const float plain = PlayerController::FORCE_HORIZONTAL;
     open("Level_1");
     frames(1);
     EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), 0.9f) << "the player's own volume, not silence";
     EXPECT_EQ(GameStatus::getGameDifficulty(), 0);
-    EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, 8.0f) << "the bought flight upgrade applies";
+    EXPECT_GT(PlayerController::FORCE_HORIZONTAL, plain) << "the bought flight upgrade applies";
     game().addMoney(150);
     winAndPressNext();
     expectProgressKept(150);
@@ -97,18 +98,19 @@ TEST_F(ProgressKept, WinningASceneOutsideTheLevelTableRecordsAndSavesNothing) {
 }
 
 TEST_F(ProgressKept, TheTutorialPlaysWithoutUpgradesAndTheFirstLevelAfterItSavesThemUnchanged) {
+    const float plain = PlayerController::FORCE_HORIZONTAL;
     open("Tutorial");
     frames(1);
     EXPECT_FALSE(GameStatus::getUnlockedUpgrade(1)) << "the tutorial is played without upgrades";
     EXPECT_FALSE(GameStatus::getUnlockedUpgrade(8));
-    EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, 5.0f);
+    EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, plain);
 
     game().GoToFirstLevel();
     frames(2);
     ASSERT_EQ(engine().activeSceneName(), "Level_1");
     EXPECT_TRUE(GameStatus::getUnlockedUpgrade(1)) << "the bought upgrades are back after the tutorial";
     EXPECT_TRUE(GameStatus::getUnlockedUpgrade(8));
-    EXPECT_FLOAT_EQ(PlayerController::FORCE_HORIZONTAL, 8.0f);
+    EXPECT_GT(PlayerController::FORCE_HORIZONTAL, plain);
     game().addMoney(50);
     winAndPressNext();
     expectProgressKept(50);

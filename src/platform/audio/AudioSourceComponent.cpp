@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(AudioSourceComponent)
-
 void AudioSourceComponent::describe(Fields& fields) {
     fields.addAsset("clip", "clip", clip).add("volume", volume).add("loop", loop).add("playOnStart", playOnStart);
 }

@@ -22,16 +22,15 @@ bool isPlainName(const std::string& name) {
     });
 }
 
+}  // namespace
+
 // A component field naming a clip must name one the game's clip folders hold: a typo fails the
 // load, not the first time the sound would play.
-const bool registeredClipAssets = [] {
-    Registry::instance().registerAssetKind("clip", [](const std::string& contentDir, const std::string& name) {
+void ClipLibrary::registerAssetKind(Registry& registry) {
+    registry.registerAssetKind("clip", [](const std::string& contentDir, const std::string& name) {
         return ClipLibrary(ClipLibrary::contentFolders(contentDir)).has(name);
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 ClipLibrary::ClipLibrary(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 

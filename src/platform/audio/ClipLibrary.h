@@ -9,6 +9,8 @@
 
 namespace zeplara {
 
+class Registry;
+
 // Finds clip definitions by name in a list of folders and synthesises each one once, on first use.
 class ClipLibrary final {
 public:
@@ -17,6 +19,8 @@ public:
 
     // The game's clip folders under a content directory: its sounds, then its music.
     static std::vector<std::string> contentFolders(const std::string& contentDir);
+    // The asset kind "clip", checked against the content folders' clips.
+    static void registerAssetKind(Registry& registry);
 
     // The cached clip called `name`, made now if it is new; nullptr if the name is unknown, not a
     // plain name, or its definition is bad (logged once, and not retried).

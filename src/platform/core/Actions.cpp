@@ -5,36 +5,22 @@
 
 namespace zeplara {
 
-std::map<std::string, Actions::Action>& Actions::table() {
-    static std::map<std::string, Action> actions;
-    return actions;
+void Actions::registerAssetKind(Registry& registry) {
+    registry.registerAssetKind("action", [&registry](const std::string&, const std::string& name) {
+        return registry.action(name) != nullptr;
+    });
 }
 
-namespace {
-
-// Content names actions as assets of kind "action", so a misspelt one fails the load.
-const bool actionKind = [] {
-    Registry::instance().registerAssetKind(
-        "action", [](const std::string&, const std::string& name) { return Actions::exists(name); });
-    return true;
-}();
-
-}  // namespace
-
-void Actions::add(const std::string& name, Action action) { table()[name] = std::move(action); }
-
-bool Actions::exists(const std::string& name) { return table().count(name) != 0; }
-
 bool Actions::run(const std::string& name, GameObject& target) {
-    auto found = table().find(name);
-    if (found == table().end()) {
+    const Registry::Action* action = Registry::instance().action(name);
+    if (!action) {
         Log::error("No action '" + name + "'");
         return false;
     }
     const std::string type = name.substr(0, name.find('.'));
     for (const auto& component : target.components()) {
         if (type == component->typeName() && component->created()) {
-            found->second(*component);
+            (*action)(*component);
             return true;
         }
     }

@@ -11,8 +11,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Body)
-
 namespace {
 
 b2BodyType toBox2d(BodyType type) {

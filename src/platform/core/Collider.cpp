@@ -12,11 +12,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(BoxCollider)
-ZEPLARA_REGISTER_COMPONENT(CircleCollider)
-ZEPLARA_REGISTER_COMPONENT(CapsuleCollider)
-ZEPLARA_REGISTER_COMPONENT(EdgeCollider)
-
 namespace {
 
 // Below this a shape is too small for Box2D to weld its corners apart; it counts as no shape.

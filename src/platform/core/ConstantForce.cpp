@@ -7,8 +7,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(ConstantForce)
-
 void ConstantForce::describe(Fields& fields) {
     fields.add("force", force).range(PhysicsLimits::FORCE).add("torque", torque).range(PhysicsLimits::FORCE);
 }

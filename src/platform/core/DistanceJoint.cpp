@@ -9,8 +9,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(DistanceJoint)
-
 void DistanceJoint::describe(Fields& fields) {
     fields.add("connectedBody", connectedBody)
         .add("anchor", anchor)

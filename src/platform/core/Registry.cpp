@@ -23,6 +23,19 @@ std::vector<std::string> Registry::componentNames() const {
     return names;
 }
 
+void Registry::registerAction(const std::string& name, Action action) { actions_[name] = std::move(action); }
+
+const Registry::Action* Registry::action(const std::string& name) const {
+    auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> Registry::actionNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, action] : actions_) names.push_back(name);
+    return names;
+}
+
 void Registry::registerAssetKind(const std::string& kind, AssetCheck check) {
     assetChecks_[kind] = std::move(check);
 }

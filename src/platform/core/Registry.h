@@ -10,14 +10,36 @@
 
 namespace zeplara {
 
-// Maps the type names used in content files to component classes, and asset kinds ("sprite",
-// "clip", ...) to the checks that tell whether a named asset exists.
+// Maps the type names used in content files to component classes, the names of bindable
+// operations ("GameController.PlayButton") to their calls, and asset kinds ("sprite", "clip",
+// ...) to the checks that tell whether a named asset exists. Nothing registers itself: each
+// folder's register function fills it, called in layer order before any content loads.
 class Registry final {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
+    using Action = std::function<void(Component&)>;
     using AssetCheck = std::function<bool(const std::string& contentDir, const std::string& name)>;
 
+    // The registry the engine's content loader reads.
     static Registry& instance();
+
+    // Makes the component type known to content files under its TYPE_NAME.
+    template <class T>
+    void add() {
+        registerComponent(T::TYPE_NAME, [] { return std::make_unique<T>(); });
+    }
+    // For a type that makes objects as it runs: a scene or a template holds at most `limit` of it.
+    template <class T>
+    void add(int limit) {
+        add<T>();
+        limitPerScene(T::TYPE_NAME, limit);
+    }
+    // Makes `call` bindable from content as "<TYPE_NAME>.<operation>": it gets the component.
+    template <class T, class Call>
+    void addAction(const std::string& operation, Call call) {
+        registerAction(std::string(T::TYPE_NAME) + "." + operation,
+                       [call](Component& component) { call(static_cast<T&>(component)); });
+    }
 
     void registerComponent(const std::string& typeName, Factory factory);
     // Returns null for an unknown type name.
@@ -34,21 +56,21 @@ public:
         return found == sceneLimits_.end() ? 0 : found->second;
     }
 
+    // `name` is "Type.operation"; the action gets the component of that type.
+    void registerAction(const std::string& name, Action action);
+    // Null for an unknown name.
+    const Action* action(const std::string& name) const;
+    std::vector<std::string> actionNames() const;
+
     void registerAssetKind(const std::string& kind, AssetCheck check);
     // True when the kind has no check (nothing to verify) or the check finds the asset.
     bool assetExists(const std::string& kind, const std::string& contentDir, const std::string& name) const;
 
 private:
     std::map<std::string, Factory> factories_;
+    std::map<std::string, Action> actions_;
     std::map<std::string, AssetCheck> assetChecks_;
     std::map<std::string, int> sceneLimits_;
-};
-
-template <class T>
-struct ComponentRegistrar {
-    ComponentRegistrar() {
-        Registry::instance().registerComponent(T::TYPE_NAME, [] { return std::make_unique<T>(); });
-    }
 };
 
 }  // namespace zeplara
@@ -65,16 +87,3 @@ public:                                                                \
         return &key;                                                   \
     }                                                                  \
     const void* typeKey() const override { return staticTypeKey(); }
-
-// In the component's .cpp file: makes the type known to content files.
-#define ZEPLARA_REGISTER_COMPONENT(ClassName) \
-    static const ::zeplara::ComponentRegistrar<ClassName> registrar_##ClassName{};
-
-// Instead of ZEPLARA_REGISTER_COMPONENT for a type that makes objects as it runs: a scene or a
-// template holds at most `limit` of it.
-#define ZEPLARA_REGISTER_LIMITED_COMPONENT(ClassName, limit)                              \
-    static const ::zeplara::ComponentRegistrar<ClassName> registrar_##ClassName{};      \
-    static const bool limited_##ClassName = [] {                                        \
-        ::zeplara::Registry::instance().limitPerScene(ClassName::TYPE_NAME, (limit));   \
-        return true;                                                                    \
-    }();

@@ -10,7 +10,8 @@ namespace zeplara {
 // breaks (its window destroyed by the window manager, the client killed) with exit code 1,
 // and an error about a destroyed window the same way. Watching the window turns both into a
 // flag the main loop reads, so the game shuts down as if closed; the hook runs first, at once,
-// in case the display library ends the process anyway. Elsewhere than X this does nothing.
+// in case the display library ends the process anyway. Elsewhere than X (another desktop, the
+// browser) this does nothing.
 namespace DisplayWatch {
 
 void watch(SDL_Window* window, std::function<void()> onLost);

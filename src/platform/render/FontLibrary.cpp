@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include <SDL2/SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include "platform/base/Log.h"
 
@@ -14,45 +11,6 @@ namespace {
 
 constexpr int SMALLEST_FONT = 4;
 constexpr int LARGEST_FONT = 400;
-
-struct FontFiles {
-    std::string regular;
-    std::string bold;
-};
-
-#ifdef __EMSCRIPTEN__
-// The browser has no font catalogue: the page packs the two faces at these paths.
-FontFiles lookUp() { return {"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}; }
-#else
-std::string match(FcConfig* config, const char* name) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (found && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && path) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (found) FcPatternDestroy(found);
-    FcPatternDestroy(pattern);
-    return file;
-}
-
-// A configuration of our own, dropped after the look-up: nothing of fontconfig stays behind.
-FontFiles lookUp() {
-    FontFiles files;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return files;
-    files.regular = match(config, "DejaVu Sans");
-    files.bold = match(config, "DejaVu Sans:bold");
-    FcConfigDestroy(config);
-    return files;
-}
-#endif
 
 }  // namespace
 
@@ -69,7 +27,7 @@ FontLibrary::~FontLibrary() {
 }
 
 const std::string& FontLibrary::fontFile(bool bold) {
-    static const FontFiles files = lookUp();
+    static const Faces files = lookUpFaces();
     return bold && !files.bold.empty() ? files.bold : files.regular;
 }
 

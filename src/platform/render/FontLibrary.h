@@ -24,6 +24,14 @@ public:
     static const std::string& fontFile(bool bold);
 
 private:
+    struct Faces {
+        std::string regular;
+        std::string bold;
+    };
+    // Where the machine keeps the two faces, in a file per machine (FontLibraryDesktop.cpp asks
+    // fontconfig, FontLibraryWeb.cpp names the page's packed files).
+    static Faces lookUpFaces();
+
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool ready_ = false;
     bool reported_ = false;

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include <SDL2/SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -21,9 +18,6 @@ namespace {
 // A slow frame (a debugger stop, a window drag) must not turn into a burst of catch-up steps.
 constexpr double LONGEST_FRAME_SECONDS = 0.25;
 constexpr double UNKNOWN_REFRESH_HZ = 60.0;
-// With a vsync that works presenting waits for the display; pacing then keeps out of its way.
-[[maybe_unused]] constexpr double VSYNC_PACE_SHARE = 0.9;
-[[maybe_unused]] constexpr Uint32 BACKGROUND_SLEEP_MS = 50;
 // A still screen is drawn again now and then all the same (a desktop that lost the picture).
 constexpr double STILL_REDRAW_SECONDS = 1.0;
 
@@ -48,10 +42,7 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::open(const Options& options, std::string& error) {
     std::string why;
-#ifdef __EMSCRIPTEN__
-    // A tap arrives as a finger; its mouse copy would press a second time.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-#endif
+    prepareVideo();
     if (!startVideo("", why)) {
         error = "cannot open a window (" + why + "); without a display, run with --headless";
         return false;
@@ -274,10 +265,7 @@ bool GameWindow::runFrame() {
     while (!DisplayWatch::lost() && SDL_PollEvent(&event)) handle(event);
     if (quit_ || DisplayWatch::lost()) return false;
     if (inBackground()) {
-#ifndef __EMSCRIPTEN__
-        // A hidden tab gets no animation frames at all: only the desktop has to sleep.
-        SDL_Delay(BACKGROUND_SLEEP_MS);
-#endif
+        restInBackground();
         lastCounter_ = 0;
         return true;
     }
@@ -319,54 +307,6 @@ bool GameWindow::runFrame() {
     if (last || DisplayWatch::lost()) return false;
     pace(frameStart);
     return true;
-}
-
-#ifdef __EMSCRIPTEN__
-namespace {
-
-struct BrowserLoop {
-    GameWindow* window;
-    std::function<bool()> keepGoing;
-    std::function<void()> ended;
-};
-
-void browserFrame(void* data) {
-    auto* loop = static_cast<BrowserLoop*>(data);
-    if (loop->window->runFrame() && loop->keepGoing()) return;
-    emscripten_cancel_main_loop();
-    if (loop->ended) loop->ended();
-}
-
-}  // namespace
-#endif
-
-void GameWindow::runLoop(std::function<bool()> keepGoing, std::function<void()> ended) {
-#ifdef __EMSCRIPTEN__
-    // The browser paces the frames to the display itself; the page would freeze in a loop here.
-    // This call is left by an exception that the browser's runtime catches: no destructor runs,
-    // but the callers' stack is reused, so what the frames use must live elsewhere.
-    static BrowserLoop loop;
-    loop = {this, std::move(keepGoing), std::move(ended)};
-    emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
-#else
-    while (runFrame()) {
-        if (!keepGoing()) break;
-    }
-    if (ended) ended();
-#endif
-}
-
-void GameWindow::pace(uint64_t frameStart) {
-#ifdef __EMSCRIPTEN__
-    // Each frame is one animation frame of the browser: there is nothing to wait for here.
-    (void)frameStart;
-#else
-    // Whatever vsync promised, no frame comes sooner than the display can show it: a display
-    // that does not wait (a virtual one, a driver that refused) would otherwise spin the loop.
-    const double target = vsync_ ? framePeriod_ * VSYNC_PACE_SHARE : framePeriod_;
-    const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
-    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
-#endif
 }
 
 }  // namespace zeplara

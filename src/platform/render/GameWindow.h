@@ -101,6 +101,11 @@ private:
     void setBackground(bool focused, bool minimised);
     Vec2 toPixels(int windowX, int windowY) const;
     double frameSeconds();
+    // What differs by machine, in a file per machine (GameWindowDesktop.cpp, GameWindowWeb.cpp)
+    // beside runLoop: the video hints before the window opens, the rest taken in the background,
+    // and the wait at the end of a frame.
+    static void prepareVideo();
+    static void restInBackground();
     void pace(uint64_t frameStart);
 
     SDL_Window* window_ = nullptr;

@@ -80,12 +80,7 @@ void RasterStore::rasteriseTogether(std::vector<Wanted>& jobs) {
             surfaces[job] = rasteriseSurface(*jobs[job].svg, jobs[job].width, jobs[job].height);
         }
     };
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads: the frame loop rasterises them all itself.
-    const unsigned cores = 1;
-#else
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-#endif
+    const unsigned cores = rasterCores();
     const auto helpers = static_cast<unsigned>(std::min<size_t>({jobs.size(), cores, MOST_RASTER_THREADS})) - 1;
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);

@@ -65,6 +65,9 @@ private:
     std::shared_ptr<RasterEntry> rasterise(const SvgSource& svg, std::string key, int width, int height);
     std::shared_ptr<RasterEntry> adopt(SDL_Surface* surface, const SvgSource& svg, std::string key);
     void rasteriseTogether(std::vector<Wanted>& jobs);
+    // How many threads may rasterise at once on this machine, in a file per machine
+    // (RasterStoreDesktop.cpp, RasterStoreWeb.cpp).
+    static unsigned rasterCores();
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;

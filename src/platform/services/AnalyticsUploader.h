@@ -1,16 +1,9 @@
 #pragma once
 
-#ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-#endif
-
 #include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace zeplara {
 
@@ -34,40 +27,21 @@ public:
     AnalyticsUploader(const AnalyticsUploader&) = delete;
     AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
 
-    // True if an endpoint is set and the worker runs.
-#ifdef __EMSCRIPTEN__
-    bool enabled() const { return !endpoint_.empty(); }
-#else
-    bool enabled() const { return worker_.joinable(); }
-#endif
+    // True if an endpoint is set and the machine can post to it.
+    bool enabled() const { return poster_ != nullptr; }
     // Queues one JSON body for posting and returns at once; does nothing when off.
     void post(std::string jsonBody);
     // How many bodies the full queue has dropped so far.
     size_t droppedCount() const { return dropped_.load(); }
 
 private:
-#ifdef __EMSCRIPTEN__
-    std::string endpoint_;
-    std::atomic<size_t> dropped_{0};
-#else
-    void run();
-    // Posts one body; returns why it failed, or "" when the collector took it.
-    std::string send(CURL* easy, const std::string& body);
-
-    struct MultiCleanup {
-        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-    };
+    // The machine's way of posting, in its own file: a worker thread with its own queue on the
+    // desktop, the page's fetch in the browser.
+    struct Poster;
 
     std::string endpoint_;
-    // Woken from the destructor to cut a post in progress short.
-    std::unique_ptr<CURLM, MultiCleanup> multi_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> queue_;
-    std::atomic<bool> stopping_{false};
     std::atomic<size_t> dropped_{0};
-    std::thread worker_;
-#endif
+    std::unique_ptr<Poster> poster_;
 };
 
 }  // namespace zeplara

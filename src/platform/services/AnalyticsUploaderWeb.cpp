@@ -32,17 +32,23 @@ EM_JS(int, zeplaraPostAnalytics, (const char* endpoint, const char* body, int ca
 
 }  // namespace
 
+// The page keeps the posts on their way: nothing of them is kept here.
+struct AnalyticsUploader::Poster {};
+
 AnalyticsUploader::AnalyticsUploader(std::string endpoint) : endpoint_(std::move(endpoint)) {
-    if (!endpoint_.empty() && !isWebAddress(endpoint_)) {
+    if (endpoint_.empty()) return;
+    if (!isWebAddress(endpoint_)) {
         Log::warning("analytics: the endpoint is not an http(s) address; custom events are off");
         endpoint_.clear();
+        return;
     }
+    poster_ = std::make_unique<Poster>();
 }
 
 AnalyticsUploader::~AnalyticsUploader() = default;
 
 void AnalyticsUploader::post(std::string jsonBody) {
-    if (endpoint_.empty()) return;
+    if (!poster_) return;
     // The browser keeps the queue: past its capacity the newest post is the one left out.
     if (!zeplaraPostAnalytics(endpoint_.c_str(), jsonBody.c_str(), static_cast<int>(QUEUE_CAPACITY))) ++dropped_;
 }

@@ -20,9 +20,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/services/SaveJournalVfs.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/services/BrowserStorage.h"
-#endif
 
 namespace zeplara {
 namespace {
@@ -281,9 +278,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 KeyValueStore::~KeyValueStore() {
-#ifdef __EMSCRIPTEN__
-    forgetCommit(this);
-#endif
+    mediumGoing();
     close();
 }
 
@@ -680,11 +675,7 @@ std::string KeyValueStore::getString(const std::string& key) const {
 void KeyValueStore::setValue(const std::string& key, Value value) {
     values_[key] = std::move(value);
     dirtyKeys_.insert(key);
-#ifdef __EMSCRIPTEN__
-    // A tab is closed without the game's exit, which commits on the desktop: here the writes of
-    // a frame are committed right after it.
-    commitSoon(this, [this] { flush(); });
-#endif
+    mediumWritePending();
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
@@ -703,9 +694,7 @@ void KeyValueStore::deleteAll() {
     values_.clear();
     dirtyKeys_.clear();
     pendingDeleteAll_ = true;
-#ifdef __EMSCRIPTEN__
-    commitSoon(this, [this] { flush(); });
-#endif
+    mediumWritePending();
 }
 
 bool KeyValueStore::flush() {
@@ -760,10 +749,7 @@ bool KeyValueStore::flush() {
         Log::info("save store: the save reached " + inUseFile_.string() + " again");
         trouble_.clear();
     }
-#ifdef __EMSCRIPTEN__
-    // Committed to the page's memory only: IndexedDB gets it now, so a reload keeps it.
-    persistBrowserFiles();
-#endif
+    mediumCommitted();
     return true;
 }
 

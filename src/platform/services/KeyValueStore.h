@@ -111,6 +111,12 @@ private:
     void moveAside(const std::filesystem::path& file);
     void openInMemory();
     void setValue(const std::string& key, Value value);
+    // What the medium under the save needs beside SQLite, one file per machine
+    // (KeyValueStoreDesktop.cpp, KeyValueStoreWeb.cpp): told of a write waiting for a flush, of
+    // a commit that reached the file, and of the store going away.
+    void mediumWritePending();
+    void mediumCommitted();
+    void mediumGoing();
     const Value* find(const std::string& key) const;
 
     std::filesystem::path file_;

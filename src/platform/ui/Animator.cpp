@@ -10,8 +10,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Animator)
-
 namespace {
 
 const std::string NO_STATE;

@@ -35,16 +35,6 @@ std::vector<std::unique_ptr<AnimatorDefinition>>& retired() {
     return list;
 }
 
-const bool registeredAnimatorDefinition = [] {
-    Registry::instance().registerAssetKind("animator", [](const std::string& contentDir, const std::string& name) {
-        std::string error;
-        if (AnimatorDefinition::find(contentDir, name, error)) return true;
-        Log::error(error);
-        return false;
-    });
-    return true;
-}();
-
 // Parameters, thresholds and frame rates beyond this are mistakes (and 1e308 is no float).
 constexpr double MAX_ANIMATOR_NUMBER = 1.0e6;
 
@@ -67,6 +57,15 @@ bool withinCount(const json& value, size_t most, std::string& error, const std::
 }
 
 }  // namespace
+
+void AnimatorDefinition::registerAssetKind(Registry& registry) {
+    registry.registerAssetKind("animator", [](const std::string& contentDir, const std::string& name) {
+        std::string error;
+        if (AnimatorDefinition::find(contentDir, name, error)) return true;
+        Log::error(error);
+        return false;
+    });
+}
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 namespace zeplara {
 
+class Registry;
+
 // One state of an animator: a still (one frame) or a sequence shown at `framesPerSecond`.
 // An empty frame name shows nothing.
 struct AnimatorState {
@@ -67,6 +69,8 @@ public:
     static const AnimatorDefinition* find(const std::string& contentDir, const std::string& name, std::string& error);
     // Forgets what was read, so changed files are read again (tests); earlier pointers stay valid.
     static void clear();
+    // The asset kind "animator": a scene naming a missing or malformed animator fails to load.
+    static void registerAssetKind(Registry& registry);
 };
 
 }  // namespace zeplara

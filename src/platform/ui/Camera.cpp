@@ -7,8 +7,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Camera)
-
 void Camera::describe(Fields& fields) { fields.add("visibleHeight", visibleHeight).add("background", background); }
 
 float Camera::pixelsPerUnit(Vec2 screenSize) const {

@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(Canvas)
-
 void Canvas::describe(Fields& fields) {
     fields.add("referenceResolution", referenceResolution)
         .addEnum("screenMatchMode", screenMatchMode,

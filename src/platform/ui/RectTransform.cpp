@@ -2,8 +2,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(RectTransform)
-
 void RectTransform::describe(Fields& fields) {
     fields.add("anchorMin", anchorMin).add("anchorMax", anchorMax).add("pivot", pivot);
     fields.add("anchoredPosition", anchoredPosition).add("sizeDelta", sizeDelta);

@@ -66,16 +66,15 @@ const Loaded& load(const std::string& contentDir, const std::string& name) {
     return loaded().emplace(path, std::move(result)).first->second;
 }
 
-const bool registeredSpriteAssets = [] {
-    Registry::instance().registerAssetKind("sprite", [](const std::string& contentDir, const std::string& name) {
+}  // namespace
+
+void SpriteAssets::registerAssetKind(Registry& registry) {
+    registry.registerAssetKind("sprite", [](const std::string& contentDir, const std::string& name) {
         const Loaded& result = load(contentDir, name);
         if (!result.source && !result.error.empty()) Log::error(result.error);
         return result.source != nullptr;
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 const SvgSource* SpriteAssets::find(const std::string& contentDir, const std::string& name) {
     static std::set<std::string> reported;

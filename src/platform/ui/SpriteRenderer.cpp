@@ -5,8 +5,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(SpriteRenderer)
-
 void SpriteRenderer::describe(Fields& fields) {
     fields.addAsset("sprite", "sprite", sprite);
     fields.add("color", color).add("size", size).add("pixelsPerUnit", pixelsPerUnit);

@@ -2,8 +2,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(UIButton)
-
 void UIButton::describe(Fields& fields) {
     fields.add("interactable", interactable).add("normalColor", normalColor).add("pressedColor", pressedColor);
     fields.add("disabledColor", disabledColor);

@@ -2,8 +2,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(UIImage)
-
 void UIImage::describe(Fields& fields) {
     fields.addAsset("sprite", "sprite", sprite);
     fields.add("color", color).add("preserveAspect", preserveAspect).add("raycastTarget", raycastTarget);

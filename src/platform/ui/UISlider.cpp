@@ -8,8 +8,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(UISlider)
-
 void UISlider::describe(Fields& fields) {
     fields.add("minValue", minValue).add("maxValue", maxValue).add("value", value);
     fields.add("wholeNumbers", wholeNumbers).add("interactable", interactable);

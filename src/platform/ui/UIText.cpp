@@ -6,8 +6,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(UIText)
-
 void UIText::describe(Fields& fields) {
     fields.add("text", text).add("color", color).add("fontSize", fontSize);
     fields.addEnum("alignment", alignment, textAlignmentNames());

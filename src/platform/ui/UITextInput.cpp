@@ -4,8 +4,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(UITextInput)
-
 namespace {
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }

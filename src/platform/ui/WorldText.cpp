@@ -2,8 +2,6 @@
 
 namespace zeplara {
 
-ZEPLARA_REGISTER_COMPONENT(WorldText)
-
 void WorldText::describe(Fields& fields) {
     fields.add("text", text).add("color", color).add("size", size);
     fields.addEnum("alignment", alignment, textAlignmentNames());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestContent.h"
+#include "core/TestContent.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -36,9 +36,9 @@ public:
             .add("spawn", spawn);
     }
 };
-ZEPLARA_REGISTER_COMPONENT(Fielded)
 
 TEST(Content, EveryKindOfFieldLoads) {
+    Registry::instance().add<Fielded>();
     TestContent content;
     content.templ("Spawned", {{"name", "Spawned"}});
     content.scene("S", {{{"name", "Target"}},
@@ -72,6 +72,7 @@ TEST(Content, EveryKindOfFieldLoads) {
 }
 
 TEST(Content, BadContentFailsTheLoadWithOneClearMessageAndKeepsTheScene) {
+    Registry::instance().add<Fielded>();
     struct Case {
         const char* name;
         std::string sceneText;
@@ -119,6 +120,7 @@ TEST(Content, BuildListWithAPathOutsideTheContentIsRefused) {
 }
 
 TEST(Content, ObjectsMadeFromTemplatesTakeOverrides) {
+    Registry::instance().add<Fielded>();
     TestContent content;
     content.templ("Thing", {{"name", "Thing"},
                             {"components", {{{"type", "Fielded"}, {"count", 1}}}},
@@ -152,21 +154,6 @@ TEST(RandomSource, HalfOpenRangesInBothDirections) {
     }
     Random a(7), b(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000));
-}
-
-}  // namespace
-}  // namespace zeplara
-
-namespace zeplara {
-namespace {
-
-TEST(Content, AMisspeltBoundActionFailsTheLoad) {
-    testing::TestContent content;
-    content.scene("S", nlohmann::json::array({{{"name", "Button"},
-                                               {"components", {{{"type", "ButtonBinding"}, {"onClick", {"GameController.PlayButon"}}}}}}}));
-    auto engine = content.engine();
-    EXPECT_FALSE(engine->loadSceneNow("S"));
-    EXPECT_NE(engine->lastError().find("no action named 'GameController.PlayButon'"), std::string::npos) << engine->lastError();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestContent.h"
+#include "core/TestContent.h"
 
 namespace zeplara {
 namespace {

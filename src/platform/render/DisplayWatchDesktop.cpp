@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+#ifdef SDL_VIDEO_DRIVER_X11
 #include <dlfcn.h>
 #include <unistd.h>
 

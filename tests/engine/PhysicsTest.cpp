@@ -4,7 +4,7 @@
 
 #include <box2d/box2d.h>
 
-#include "TestContent.h"
+#include "core/TestContent.h"
 #include "platform/core/Body.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
@@ -37,9 +37,10 @@ public:
         if (GameObject* other = contact.other.get()) lastOther = other->name();
     }
 };
-ZEPLARA_REGISTER_COMPONENT(ContactProbe)
 
+// The scenes these write name the probe, so it is made known before they load.
 json ground(const std::string& layer = "Default") {
+    Registry::instance().add<ContactProbe>();
     return {{"name", "Ground"},
             {"layer", layer},
             {"position", {0, 0}},
@@ -47,6 +48,7 @@ json ground(const std::string& layer = "Default") {
 }
 
 json ball(const std::string& name, Vec2 at, json extraBody = json::object(), const std::string& layer = "Default") {
+    Registry::instance().add<ContactProbe>();
     json body{{"type", "Body"}, {"mass", 1.0}};
     body.update(extraBody);
     return {{"name", name},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestContent.h"
+#include "core/TestContent.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -48,7 +48,6 @@ public:
     void onFrame() override { ++frames; }
     void onSceneLoaded(int index) override { journal().push_back(label + ":loaded" + std::to_string(index)); }
 };
-ZEPLARA_REGISTER_COMPONENT(Recorder)
 
 json recorderObject(const std::string& name, const std::string& label, json extra = json::object()) {
     json component{{"type", "Recorder"}, {"label", label}};
@@ -58,7 +57,10 @@ json recorderObject(const std::string& name, const std::string& label, json extr
 
 class Lifecycle : public ::testing::Test {
 protected:
-    void SetUp() override { journal().clear(); }
+    void SetUp() override {
+        Registry::instance().add<Recorder>();
+        journal().clear();
+    }
     TestContent content;
 };
 
