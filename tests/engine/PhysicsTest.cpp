@@ -9,6 +9,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/ConstantForce.h"
 #include "platform/core/DistanceJoint.h"
+#include "platform/core/Physics.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -152,6 +153,36 @@ TEST_F(Physics2D, ScaleZeroLeavesNoColliderUntilItGrows) {
     EXPECT_TRUE(collider->hasShape());
     EXPECT_EQ(probe("Balloon").begins, 1);
     EXPECT_EQ(probe("Balloon").ends, 0);  // growing reshapes in place, no end and restart
+}
+
+// Box2D keeps a box around each fixture a little larger than its shape and never shrinks it
+// for a smaller shape; pairs whose boxes overlap are tested every step. Two balls 0.9 apart
+// made by a script at the default radius 0.5 and then set to 0.25 must not pair up (boxes of
+// 0.25 + 0.1 each leave a gap), while a resting ball resized later keeps its contact going.
+TEST_F(Physics2D, AColliderResizedByAScriptTakesItsNewSizeWithoutLosingContacts) {
+    load({ground(), ball("Resting", {3, 0.76f})});
+    for (float x : {-0.45f, 0.45f}) {
+        GameObject& made = engine->createObject("Made");
+        made.setLocalPosition({x, 4, 0});
+        made.addComponent<Body>().setGravityScale(0.0f);
+        made.addComponent<CircleCollider>().setRadius(0.25f);
+    }
+    steps(1);
+    int pairs = 0;
+    for (b2Contact* c = engine->physics().world().GetContactList(); c; c = c->GetNext()) {
+        const auto* a = reinterpret_cast<Collider*>(c->GetFixtureA()->GetUserData().pointer);
+        const auto* b = reinterpret_cast<Collider*>(c->GetFixtureB()->GetUserData().pointer);
+        pairs += a && b && a->gameObject().name() == "Made" && b->gameObject().name() == "Made";
+    }
+    EXPECT_EQ(pairs, 0);
+
+    steps(10);
+    ASSERT_EQ(probe("Resting").begins, 1);
+    engine->findObject("Resting")->getComponent<CircleCollider>()->setRadius(0.3f);
+    steps(20);
+    EXPECT_EQ(probe("Resting").begins, 1);
+    EXPECT_EQ(probe("Resting").ends, 0);
+    EXPECT_NEAR(engine->findObject("Resting")->position().y, 0.8f, 0.03f);  // resting on its new radius
 }
 
 TEST_F(Physics2D, ScaledObjectHasAScaledCollider) {

@@ -157,7 +157,9 @@ Affine Collider::mapToBody(const b2Body& body) const {
     return bodyFrame(body).inverse() * world;
 }
 
-void Collider::refreshShape() {
+void Collider::refreshShape() { reshape(false); }
+
+void Collider::reshape(bool sizeSet) {
     if (!shouldHaveShape()) {
         dropShape();
         return;
@@ -193,7 +195,8 @@ void Collider::refreshShape() {
         return;
     }
     // Same kinds of pieces: reshape in place, so contacts in progress go on without an end.
-    bool inPlace = !fixtures_.empty() && geometry.size() == geometry_.size();
+    bool inPlace = !fixtures_.empty() && geometry.size() == geometry_.size() &&
+                   !(sizeSet && fixturesMadeAt_ == engine().physics().stepsTaken());
     for (size_t i = 0; inPlace && i < geometry.size(); ++i) {
         inPlace = geometry[i].kind == geometry_[i].kind && geometry[i].kind != Geometry::Kind::Edges &&
                   geometry[i].points.size() == geometry_[i].points.size();
@@ -249,6 +252,7 @@ void Collider::createFixtures(const std::vector<Geometry>& geometry) {
     def.restitution = bounciness;
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixturesMadeAt_ = engine().physics().stepsTaken();
     for (const Geometry& g : geometry) {
         if (g.kind == Geometry::Kind::Circle) {
             b2CircleShape circle;

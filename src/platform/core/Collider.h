@@ -61,9 +61,14 @@ protected:
     // Piece `index` of `out`, emptied: it keeps the memory of its points from the last build, as
     // most builds only make the shape already held again.
     static Geometry& piece(std::vector<Geometry>& out, size_t index, Geometry::Kind kind);
-    void shapeChanged() { refreshShape(); }
+    // A size set by a script. Right after the collider was made (no step has seen its
+    // fixtures, so they have no contacts to keep) the fixtures are made again at the new size:
+    // Box2D never shrinks the box it keeps around a fixture that was made larger, and a box
+    // too large costs pairs to test every step.
+    void shapeChanged() { reshape(true); }
 
 private:
+    void reshape(bool sizeSet);
     bool shouldHaveShape() const;
     b2Body* targetBody();
     // The map from this collider's object to the body it is part of.
@@ -75,6 +80,8 @@ private:
     std::vector<b2Fixture*> fixtures_;
     std::vector<Geometry> geometry_;
     std::vector<Geometry> spare_;
+    // The world step count when the fixtures were made.
+    unsigned long long fixturesMadeAt_ = 0;
 };
 
 // A box, its corners optionally rounded inside its size, so that a body pushed against a corner

@@ -38,6 +38,11 @@ public:
     virtual const char* typeName() const = 0;
     // One address per component class, for fast exact type checks.
     virtual const void* typeKey() const = 0;
+    // typeKey() read once and kept: lookups ask it of every component they pass, each step.
+    const void* exactTypeKey() const {
+        if (!typeKey_) typeKey_ = typeKey();
+        return typeKey_;
+    }
     // Declares the fields content files may set and copies carry over.
     virtual void describe(Fields& fields) {}
 
@@ -99,6 +104,7 @@ private:
     bool noFrameHook_ = false;
     bool watchesTransform_ = false;
     unsigned long long order_ = 0;
+    mutable const void* typeKey_ = nullptr;
 };
 
 }  // namespace zeplara

@@ -131,7 +131,7 @@ concept ExactlyNamed = std::is_final_v<T> && requires { T::staticTypeKey(); };
 template <class T>
 T* asType(Component* component) {
     if constexpr (ExactlyNamed<T>) {
-        return component->typeKey() == T::staticTypeKey() ? static_cast<T*>(component) : nullptr;
+        return component->exactTypeKey() == T::staticTypeKey() ? static_cast<T*>(component) : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

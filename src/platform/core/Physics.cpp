@@ -131,6 +131,7 @@ void Physics::step(float seconds) {
     syncFromScripts();
     for (ConstantForce* force : forces_) force->apply();
     world_->Step(seconds, 8, 3);
+    ++stepsTaken_;
     writeBack();
 }
 

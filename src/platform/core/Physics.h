@@ -46,6 +46,8 @@ public:
     void dispatchEvents();
 
     b2World& world() { return *world_; }
+    // World steps taken so far.
+    unsigned long long stepsTaken() const { return stepsTaken_; }
     // True the first time a value for `what` on the object at `path` is refused, so a script
     // repeating a bad value each step is reported once.
     bool firstRefusal(const std::string& path, const char* what);
@@ -104,6 +106,7 @@ private:
     std::set<std::string> refusals_;
     std::vector<uint16_t> masks_;
     bool dispatching_ = false;
+    unsigned long long stepsTaken_ = 0;
 };
 
 }  // namespace zeplara

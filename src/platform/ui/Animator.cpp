@@ -178,7 +178,12 @@ void Animator::showFrame() {
     }
     const std::string& sprite = state.frames[frame];
     // Most steps show the frame already shown: comparing is cheaper than copying the name.
-    if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) {
+    SpriteRenderer* renderer = renderer_.get();
+    if (!renderer || renderer->destroyed()) {
+        renderer = gameObject().getComponent<SpriteRenderer>();
+        renderer_ = renderer ? renderer->handle<SpriteRenderer>() : Handle<SpriteRenderer>();
+    }
+    if (renderer) {
         if (renderer->sprite.name != sprite) renderer->sprite.name = sprite;
     } else if (auto* image = gameObject().getComponent<UIImage>()) {
         if (image->sprite.name != sprite) image->sprite.name = sprite;

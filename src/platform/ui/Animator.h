@@ -11,6 +11,7 @@
 namespace zeplara {
 
 class AnimatorDefinition;
+class SpriteRenderer;
 
 // Picks a state from the rules of content/animators/<controller>.json by its bool and float
 // parameters and shows that state's frames on the object's SpriteRenderer (or UIImage).
@@ -59,6 +60,9 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     int state_ = -1;
     float stateTime_ = 0.0f;
+    // The object's first sprite renderer, found once: it stays the first while it lives, as
+    // components are only ever added after it.
+    Handle<SpriteRenderer> renderer_;
 };
 
 }  // namespace zeplara
