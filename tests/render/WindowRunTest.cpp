@@ -120,15 +120,18 @@ TEST_F(WindowRun, AFailedRunEndsAsHeadlessDoes) {
         const fs::path headless = folder / "failed-headless.json";
         const fs::path windowed = folder / "failed-window.json";
         const fs::path said = folder / "failed-window.err";
-        const int headlessStatus = std::system((common + " --headless --data " + dataFolder("fh").string() + " --summary " +
-                                                headless.string() + " > /dev/null 2>&1")
+        const int headlessStatus = std::system((common + " --headless --data " + dataFolder("fh").string() +
+                                                " --summary " + headless.string() + " > /dev/null 2>&1")
                                                    .c_str());
         EXPECT_TRUE(WIFEXITED(headlessStatus) && WEXITSTATUS(headlessStatus) == 1) << headlessStatus;
-        const int windowStatus =
-            std::system((testing::onVirtualDisplay() + common + " --data " + dataFolder("fw").string() + " --summary " +
-                         windowed.string() + " > /dev/null 2> " + said.string())
-                            .c_str());
-        EXPECT_TRUE(WIFEXITED(windowStatus) && WEXITSTATUS(windowStatus) == 1) << windowStatus;
+        // The game's own exit code, kept apart from xvfb-run's: a display torn down as fast as the
+        // game ends can leave the wrapper failing to clean up after itself.
+        const fs::path status = folder / "failed-window.status";
+        const fs::path shell = write("failed-window.sh", common + " --data " + dataFolder("fw").string() +
+                                                             " --summary " + windowed.string() + " > /dev/null 2> " +
+                                                             said.string() + "\necho $? > " + status.string() + "\n");
+        onDisplay("bash " + shell.string());
+        EXPECT_EQ(readFile(status), "1\n");
         EXPECT_NE(readFile(said).find(c.said), std::string::npos) << readFile(said);
         ASSERT_TRUE(fs::exists(windowed)) << "the window wrote no summary";
         const nlohmann::json seen = nlohmann::json::parse(readFile(windowed));
