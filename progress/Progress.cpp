@@ -4,7 +4,7 @@
 // the next level's price (all of it once every level is owned); otherwise it replays the owned
 // level that pays best. Every play counts, won or lost; the tutorial does not. It prints the plays
 // it took to own every level and every upgrade, for the normal and the easy difficulty, draws the
-// money curve as a PNG, and measures the bot's win rate per level over 20 seeds.
+// money curve as a PNG, and measures the bot's win rate and mean pay per level over 20 seeds.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -51,6 +51,7 @@ struct Options {
     bool winRate = true;
     int seeds = 20;
     int maxPlays = 250;
+    int careerSeed = 1;  // the careers' own, apart from the win rate's seeds
     std::string plotFile;  // no plot unless asked for
 };
 
@@ -59,6 +60,7 @@ struct Play {
     int level = 0;
     bool won = false;
     int money = 0;  // after the play
+    int paid = 0;   // what the play itself brought in
     int levelsOwned = 0;
     int upgradesOwned = 0;
 };
@@ -272,6 +274,7 @@ void Career::inLevel(Engine& engine) {
         Play play;
         play.level = playingLevel_;
         play.money = GameStatus::getMoneyAmount();
+        play.paid = play.money - moneyBeforePlay_;
         play.levelsOwned = levelsOwned();
         play.upgradesOwned = upgradesOwned();
         plays_.push_back(play);
@@ -292,6 +295,7 @@ bool Career::run() {
     run.scene = GameController::TITLE_SCENE;
     run.dataDir = data.path().string();
     run.difficulty = difficulty_;
+    run.seed = static_cast<uint64_t>(options_.careerSeed);
     run.contentDir = ZEPLARA_CONTENT_DIR;
     HeadlessRunner runner(run);
     if (!runner.start()) {
@@ -318,11 +322,12 @@ bool Career::run() {
                 play.level = playingLevel_;
                 play.won = bot_->won();
                 play.money = GameStatus::getMoneyAmount();
+                play.paid = play.money - moneyBeforePlay_;
                 play.levelsOwned = levelsOwned();
                 play.upgradesOwned = upgradesOwned();
                 plays_.push_back(play);
                 auto& pay = paid_[playingLevel_];
-                pay.first += play.money - moneyBeforePlay_;
+                pay.first += play.paid;
                 pay.second += 1;
             }
             if (bot_ && lastScene_ == GameController::TUTORIAL_SCENE) bot_.reset();
@@ -517,10 +522,11 @@ bool drawPlot(const std::vector<std::pair<std::string, std::vector<Play>>>& care
 struct Rate {
     int wins = 0;
     long long winFrames = 0;
+    long long winMoney = 0;
 };
 
-// The bot alone on one level, seeds 1 to `seeds`, each from a first run on the normal difficulty.
-Rate winRate(const std::string& scene, int seeds) {
+// The bot alone on one level, seeds 1 to `seeds`, each from a first run with no money.
+Rate winRate(const std::string& scene, int seeds, int difficulty) {
     Rate rate;
     for (int seed = 1; seed <= seeds; ++seed) {
         GameStatus::resetForTests();
@@ -530,6 +536,7 @@ Rate winRate(const std::string& scene, int seeds) {
         run.seed = static_cast<uint64_t>(seed);
         run.steps = PLAY_FRAMES;
         run.bot = true;
+        run.difficulty = difficulty;
         run.dataDir = data.path().string();
         run.contentDir = ZEPLARA_CONTENT_DIR;
         HeadlessRunner runner(run);
@@ -537,6 +544,7 @@ Rate winRate(const std::string& scene, int seeds) {
         if (runner.engine().activeSceneName() == GameController::SELECT_LEVEL_SCENE && runner.framesRun() < PLAY_FRAMES) {
             ++rate.wins;
             rate.winFrames += runner.framesRun();
+            rate.winMoney += GameStatus::getMoneyAmount();
         }
     }
     return rate;
@@ -544,7 +552,7 @@ Rate winRate(const std::string& scene, int seeds) {
 
 const char* USAGE =
     "Usage: zeplara-progress [--difficulty normal|easy] [--levels-only] [--no-win-rate] [--seeds N]\n"
-    "                        [--max-plays N] [--plot FILE.png]\n"
+    "                        [--max-plays N] [--career-seed N] [--plot FILE.png]\n"
     "The money curve is drawn only with --plot, into the file named there.\n";
 
 }  // namespace
@@ -567,10 +575,10 @@ int main(int argc, char** argv) {
             options.levelsOnly = true;
         } else if (arg == "--no-win-rate") {
             options.winRate = false;
-        } else if ((arg == "--seeds" || arg == "--max-plays") && hasValue) {
+        } else if ((arg == "--seeds" || arg == "--max-plays" || arg == "--career-seed") && hasValue) {
             const int value = std::atoi(argv[++i]);
             if (value <= 0 || value > 10000) return std::fprintf(stderr, "%s", USAGE), 2;
-            (arg == "--seeds" ? options.seeds : options.maxPlays) = value;
+            (arg == "--seeds" ? options.seeds : arg == "--max-plays" ? options.maxPlays : options.careerSeed) = value;
         } else if (arg == "--plot" && hasValue) {
             options.plotFile = argv[++i];
         } else {
@@ -601,14 +609,29 @@ int main(int argc, char** argv) {
                 std::printf("progress %s: not every upgrade owned (%d of %d)\n", name, upgradesOwned(), Globals::numberOfUpgrades);
             }
         }
-        std::printf("progress %s: plays by level:", name);
-        std::map<int, std::pair<int, int>> byLevel;
+        // Per level: plays, wins, and the mean money a won and a lost play brought in.
+        struct Tally {
+            int plays = 0;
+            int wins = 0;
+            long long wonPaid = 0;
+            long long lostPaid = 0;
+        };
+        std::map<int, Tally> byLevel;
         for (const Play& p : career.plays()) {
-            byLevel[p.level].first += 1;
-            byLevel[p.level].second += p.won ? 1 : 0;
+            Tally& tally = byLevel[p.level];
+            tally.plays += 1;
+            tally.wins += p.won ? 1 : 0;
+            (p.won ? tally.wonPaid : tally.lostPaid) += p.paid;
         }
-        for (const auto& [level, count] : byLevel) std::printf(" Level_%d %d (%d won)", level + 1, count.first, count.second);
-        std::printf("\n");
+        std::printf("progress %s: plays by level (plays, won, mean pay of a won play, of a lost one):\n", name);
+        for (const auto& [level, tally] : byLevel) {
+            std::printf("progress %s:   Level_%-3d %3d %3d", name, level + 1, tally.plays, tally.wins);
+            if (tally.wins > 0) std::printf(" %6lld", tally.wonPaid / tally.wins);
+            else std::printf(" %6s", "-");
+            const int lost = tally.plays - tally.wins;
+            if (lost > 0) std::printf(" %6lld\n", tally.lostPaid / lost);
+            else std::printf(" %6s\n", "-");
+        }
         careers.emplace_back(name, career.curve());
     }
     if (!options.plotFile.empty()) {
@@ -620,23 +643,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zeplara-progress: cannot write the plot '%s'\n", options.plotFile.c_str());
         }
     }
-    if (options.winRate) {
-        std::printf("win rate over %d seeds (normal, no upgrades, first run, at most %d s):\n", options.seeds,
+    for (const int difficulty : options.winRate ? options.difficulties : std::vector<int>{}) {
+        const char* name = difficulty == 1 ? "normal" : "easy";
+        std::printf("win rate over %d seeds (%s, no upgrades, first run, at most %d s):\n", options.seeds, name,
                     PLAY_FRAMES / 50);
-        std::printf("%-10s %8s %14s\n", "level", "won", "mean time (s)");
+        std::printf("%-10s %8s %14s %14s\n", "level", "won", "mean time (s)", "mean pay won");
         std::vector<std::string> weak;
         for (int level = 1; level <= LEVELS; ++level) {
             const std::string scene = "Level_" + std::to_string(level);
-            const Rate rate = winRate(scene, options.seeds);
+            const Rate rate = winRate(scene, options.seeds, difficulty);
             const double share = 100.0 * rate.wins / options.seeds;
             if (rate.wins > 0) {
-                std::printf("%-10s %7.0f%% %14.1f\n", scene.c_str(), share, rate.winFrames / 50.0 / rate.wins);
+                std::printf("%-10s %7.0f%% %14.1f %14lld\n", scene.c_str(), share, rate.winFrames / 50.0 / rate.wins,
+                            rate.winMoney / rate.wins);
             } else {
-                std::printf("%-10s %7.0f%% %14s\n", scene.c_str(), share, "-");
+                std::printf("%-10s %7.0f%% %14s %14s\n", scene.c_str(), share, "-", "-");
             }
             if (share < 90.0) weak.push_back(scene);
         }
-        std::printf("won less than 90%% of the time:");
+        std::printf("won less than 90%% of the time (%s):", name);
         for (const std::string& scene : weak) std::printf(" %s", scene.c_str());
         std::printf("%s\n", weak.empty() ? " none" : "");
     }

@@ -567,8 +567,8 @@ def one_view_frame(lv, ceiling=2.15):
 
 
 def level_9():
-    """Jungle temple: two hard and two medium chickens on the ledges of a clearing a view and a half
-    wide; three moving ledges carry the pilot between them."""
+    """Jungle temple: a brown chicken guarding the temple step and three white ones on the ledges of a
+    clearing a view and a half wide; three moving ledges carry the pilot between them."""
     lv = Level(9, "jungle")
     lv.rule = "enemies"
     lv.hints = [10, 11]
@@ -589,11 +589,10 @@ def level_9():
     lv.mover("MoverMiddle", 0.0, -0.3, "horizontal", delay=120)
     lv.mover("MoverRight", 1.6, -0.4, "vertical", delay=200)
     lv.player(-4.7, -0.7)
-    lv.enemy("ChickenBrownLeft", "medium", -2.9, 0.7)
-    lv.enemy("ChickenBlackMiddle", "hard", 0.2, 1.1, calm=200)
-    lv.enemy("ChickenBrownRight", "medium", 3.1, 0.6)
-    lv.enemy("ChickenBlackRight", "hard", 4.7, -0.5, calm=250)
-    lv.gems([(-4.0, 1.0), (4.4, 1.3)])
+    lv.enemy("ChickenWhiteLeft", "normal", -2.9, 0.7)
+    lv.enemy("ChickenWhiteMiddle", "normal", 0.2, 1.1, calm=200)
+    lv.enemy("ChickenWhiteRight", "normal", 3.1, 0.6)
+    lv.enemy("ChickenWhiteStep", "normal", 4.7, -0.5, calm=250)
     lv.stars([(-1.6, 1.3), (1.6, -1.2), (5.0, 1.0)], (-4.6, -0.7))
     lv.write()
 
@@ -621,10 +620,8 @@ def level_10():
     lv.crates([(-1.9, 0.8), (-1.65, 0.8), (2.9, 0.55)])
     lv.player(-2.6, -0.8)
     lv.enemy("ChickenWhite", "normal", 0.0, -1.5)
-    lv.enemy("ChickenBrownLow", "medium", 2.6, -0.8)
-    lv.enemy("ChickenBrownHigh", "medium", 2.0, 0.55)
-    lv.enemy("ChickenBlack", "hard", -0.2, 1.7, calm=200)
-    lv.gems([(0.0, -0.9), (3.0, 1.3)])
+    lv.enemy("ChickenWhiteHigh", "normal", 2.0, 0.55)
+    lv.enemy("ChickenWhiteTop", "normal", -0.2, 1.7, calm=200)
     lv.stars([(-3.0, 0.1), (0.0, 0.95), (2.95, -0.35)], (-2.0, -0.8))
     lv.write()
 
@@ -665,7 +662,7 @@ def level_11():
                           "components": [sprite("water_body", 8.0, 32.0)]}]})
     # One pickup at each gap and one between: met in order on the way up.
     lv.loose_bubbles([(0.0, 0.2), (0.0, 2.8), (0.0, 8.0), (0.0, 10.6)])
-    lv.gems([(1.8, 1.6), (-1.8, 4.2), (1.8, 6.8), (-1.8, 9.4), (1.8, 12.0)])
+    lv.gems([(1.8, 1.6), (-1.8, 4.2)])
     lv.stars([(0.0, -1.1), (0.0, 5.4), (-1.0, 12.7)], (2.2, 13.2))
     # the exit: the lamp room's hatch at the course's end
     lv.add({"name": "Destination", "position": p3(0, 13.58, 0), "components": [
@@ -676,8 +673,8 @@ def level_11():
 
 
 def level_12():
-    """Harbour: six chickens of all three kinds along the piers, crates stacked on the quays to
-    drop on them, a water gap between the piers."""
+    """Harbour: five white chickens along the piers, up the crane and on the mast, crates stacked on
+    the quays to drop on them, a water gap between the piers."""
     lv = Level(12, "harbour")
     lv.rule = "enemies"
     lv.hints = [5, 11]
@@ -702,11 +699,9 @@ def level_12():
     lv.player(-5.2, -0.8)
     lv.enemy("ChickenWhiteLeft", "normal", -2.6, -1.5)
     lv.enemy("ChickenWhiteRight", "normal", 2.4, -1.5)
-    lv.enemy("ChickenBrownGangway", "medium", 0.3, 0.2)
-    lv.enemy("ChickenBrownQuay", "medium", 4.8, -0.8)
-    lv.enemy("ChickenBlackLeft", "hard", -2.2, 0.8, calm=150)
-    lv.enemy("ChickenBlackMast", "hard", 0.0, 1.65, calm=250)
-    lv.gems([(-4.2, 0.6), (4.2, 0.9)])
+    lv.enemy("ChickenWhiteGangway", "normal", 0.3, 0.2)
+    lv.enemy("ChickenWhiteCrane", "normal", -2.2, 0.8, calm=150)
+    lv.enemy("ChickenWhiteMast", "normal", 0.0, 1.65, calm=250)
     lv.stars([(0.0, -1.0), (-1.2, 1.5), (5.2, 0.6)], (4.9, -0.8))
     lv.write()
 
@@ -748,8 +743,8 @@ def level_13():
 
 
 def level_14():
-    """Storm: a tall cliff in a storm; two hard chickens and their company on ledges up the
-    cliff, spikes under the ledges, cold water at the bottom."""
+    """Storm: a tall cliff in a storm; a hard chicken at the top and two brown ones and a white one
+    on ledges below it, spikes under the ledges, cold water at the bottom."""
     lv = Level(14, "storm")
     lv.rule = "enemies"
     lv.sound_fade = True
@@ -776,10 +771,9 @@ def level_14():
     lv.ledge("Crag", 0.6, 1.5, 0.8)
     lv.player(-2.6, -0.8)
     lv.enemy("ChickenWhite", "normal", 2.6, -0.8)
-    lv.enemy("ChickenBrown", "medium", 2.4, 0.6)
-    lv.enemy("ChickenBlackMid", "hard", -2.5, 2.4, calm=150)
+    lv.enemy("ChickenBrownLow", "medium", 2.4, 0.6)
+    lv.enemy("ChickenBrownMid", "medium", -2.5, 2.4, calm=150)
     lv.enemy("ChickenBlackTop", "hard", -1.8, 6.3, movement="vertical", calm=200)
-    lv.gems([(-2.3, 0.5), (3.0, 3.2), (0.6, 5.3)])
     lv.stars([(0.0, -1.0), (3.0, 5.0), (-3.0, 7.3)], (-2.4, 6.3))
     lv.write()
 
@@ -814,17 +808,16 @@ def level_15():
     lv.crate_generator("CrateLift", -3.7, 0.7, count=2, spawn=80)
     lv.crates([(-2.7, 0.7), (2.8, 0.9)])
     lv.balloon_generator("BalloonPump", 1.6, -1.5)
-    lv.bubbles([(-4.8, 0.6), (4.9, 1.4), (0.0, 2.7)])
+    lv.bubbles([(0.0, 2.7)])
     lv.player(-5.2, -0.7)
     lv.enemy("ChickenWhiteGate", "normal", -2.8, -1.5)
     lv.enemy("ChickenWhiteBailey", "normal", 2.8, -1.5)
     lv.enemy("ChickenWhiteTurret", "normal", 4.9, 2.4, movement="vertical")
-    lv.enemy("ChickenBrownRampart", "medium", -3.2, 0.7)
-    lv.enemy("ChickenBrownTower", "medium", 5.1, -0.3)
-    lv.enemy("ChickenBrownTurret", "medium", -4.8, 2.2, calm=200)
-    lv.enemy("ChickenBlackKeep", "hard", 0.3, 1.9, calm=200)
+    lv.enemy("ChickenWhiteRampart", "normal", -3.2, 0.7)
+    lv.enemy("ChickenWhiteTower", "normal", 5.1, -0.3)
+    lv.enemy("ChickenWhiteTurretLeft", "normal", -4.8, 2.2, calm=200)
+    lv.enemy("ChickenBrownKeep", "medium", 0.3, 1.9, calm=200)
     lv.enemy("ChickenBlackRampart", "hard", 3.0, 0.9, calm=300)
-    lv.gems([(-1.6, 2.6), (1.6, 2.8)])
     lv.stars([(0.0, -1.1), (-5.6, 3.0), (5.6, 0.5)], (-5.0, -0.7))
     lv.write()
 

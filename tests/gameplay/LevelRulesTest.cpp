@@ -29,7 +29,7 @@ protected:
     void openQuietLevel() {
         open("Level_1");
         withoutTipsOrLesson();
-        for (const char* name : {"ChickenWhite", "ChickenBrown", "ChickenBlack", "BalloonGenerator"}) {
+        for (const char* name : {"ChickenWhite", "ChickenBrown", "ChickenWhiteHigh", "BalloonGenerator"}) {
             engine().destroy(*engine().findObject(name));
         }
         engine().destroy(enemiesRule());
