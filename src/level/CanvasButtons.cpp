@@ -1,8 +1,7 @@
 #include "level/CanvasButtons.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/SpriteRenderer.h"
-#include "platform/ui/UIImage.h"
+#include "platform/ui/Widgets.h"
 
 namespace zeplara {
 
@@ -15,16 +14,8 @@ void CanvasButtons::OnButtonDown() { showSpriteOf(buttonSpriteClicked); }
 void CanvasButtons::OnButtonUp() { showSpriteOf(buttonSpriteNormal); }
 
 void CanvasButtons::showSpriteOf(const ObjectRef& source) {
-    GameObject* from = source.get();
-    if (!from) return;
-    std::string sprite;
-    if (const auto* renderer = from->getComponent<SpriteRenderer>()) sprite = renderer->sprite.name;
-    else if (const auto* image = from->getComponent<UIImage>()) sprite = image->spriteName();
-    else return;
     GameObject* icon = gameObject().child(0);
-    UIImage* target = icon ? icon->getComponent<UIImage>() : nullptr;
-    if (!target) target = gameObject().getComponent<UIImage>();
-    if (target) target->setSprite(sprite);
+    ui::ChangeImage(ui::imageOf(icon) ? icon : &gameObject(), source);
 }
 
 }  // namespace zeplara

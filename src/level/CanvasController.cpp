@@ -7,11 +7,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerController.h"
 #include "sound/AudioController.h"
 #include "state/Function.h"
@@ -23,41 +23,33 @@ namespace zeplara {
 
 namespace {
 
-// Where every level has its control buttons, in UI units.
-struct ButtonLayout {
-    Vec2 anchoredPosition;
-    Vec2 size;
-    Vec2 iconPosition;
-    Vec2 iconSize;
-};
-constexpr std::array<ButtonLayout, 4> BUTTON_LAYOUT{{
-    {{125.0f, 150.0f}, {250.0f, 300.0f}, {0.0f, 27.0f}, {200.0f, 200.0f}},
-    {{402.5f, 151.8f}, {315.0f, 300.0f}, {57.5f, 20.0f}, {200.0f, 200.0f}},
-    {{-125.0f, 150.0f}, {300.0f, 250.0f}, {-24.0f, 0.0f}, {200.0f, 200.0f}},
-    {{-400.0f, 150.0f}, {300.0f, 300.0f}, {50.0f, -21.0f}, {200.0f, 200.0f}},
-}};
+using ui::isShown;
+using ui::setShown;
+using ui::setText;
 
-void setShown(const ObjectRef& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
+// The template every level makes its HUD from: the one home of the controls' layout.
+const char* const HUD_TEMPLATE = "LevelController";
+
+// The path of `object` below `ancestor`, as find() takes it; empty when it is not below it.
+std::string pathBelow(const GameObject& object, const GameObject& ancestor) {
+    std::string path;
+    for (const GameObject* at = &object; at != &ancestor; at = at->parent()) {
+        if (!at) return {};
+        path = path.empty() ? at->name() : at->name() + "/" + path;
+    }
+    return path;
 }
 
-void setText(const ObjectRef& object, const std::string& text) {
-    GameObject* o = object.get();
-    if (!o) return;
-    if (auto* ui = o->getComponent<UIText>()) ui->setText(text);
-}
-
-// Places `child` so that its pivot sits at `local` from its parent's pivot, as a position
-// relative to the parent would. The child's anchors are taken as one point.
-void setLocalPositionInParent(GameObject& child, Vec2 local) {
-    auto* rect = child.getComponent<RectTransform>();
-    GameObject* parent = child.parent();
-    auto* parentRect = parent ? parent->getComponent<RectTransform>() : nullptr;
-    if (!rect || !parentRect) return;
-    const Vec2 parentSize = parentRect->sizeDelta;
-    const Vec2 anchorFromPivot{(rect->anchorMin.x - parentRect->pivot.x) * parentSize.x,
-                               (rect->anchorMin.y - parentRect->pivot.y) * parentSize.y};
-    rect->setAnchoredPosition({local.x - anchorFromPivot.x, local.y - anchorFromPivot.y});
+// `to` takes the placing of `from` whole, anchors included, so that it sits where `from` does.
+void copyPlacing(GameObject& to, const GameObject& from) {
+    auto* rect = to.getComponent<RectTransform>();
+    const auto* source = from.getComponent<RectTransform>();
+    if (!rect || !source) return;
+    rect->anchorMin = source->anchorMin;
+    rect->anchorMax = source->anchorMax;
+    rect->pivot = source->pivot;
+    rect->setAnchoredPosition(source->anchoredPosition);
+    rect->setSizeDelta(source->sizeDelta);
 }
 
 }  // namespace
@@ -135,8 +127,6 @@ bool pressButton(const ObjectRef& panel, const char* name) {
     return UiEventSystem::click(*object, error);
 }
 
-bool isShown(const ObjectRef& object) { return object && object->activeInTree(); }
-
 }  // namespace
 
 // One press answers the panel on top: a tip can open over another panel and goes first; the
@@ -155,10 +145,7 @@ void CanvasController::answerBackKey() {
     }
 }
 
-UIText* CanvasController::moneyText() const {
-    GameObject* object = moneyAmountText.get();
-    return object ? object->getComponent<UIText>() : nullptr;
-}
+UIText* CanvasController::moneyText() const { return ui::textOf(moneyAmountText.get()); }
 
 PlayerController* CanvasController::currentPlayer() const {
     const auto* livesComponent = gameObject().getComponent<GameOverPlayerDead>();
@@ -332,12 +319,7 @@ void CanvasController::ShowHintForPlayer(const std::string& textDescription, Gam
     if (PlayerController* player = currentPlayer()) player->ResetButtonsStates();
     setShown(hintForPlayer, true);
     setText(hintForPlayerDescription, textDescription);
-    GameObject* imageObject = hintForPlayerImage.get();
-    auto* image = imageObject ? imageObject->getComponent<UIImage>() : nullptr;
-    if (image && gameobjectWithImage) {
-        if (const auto* sprite = gameobjectWithImage->getComponent<SpriteRenderer>()) image->setSprite(sprite->sprite.name);
-        else if (const auto* ui = gameobjectWithImage->getComponent<UIImage>()) image->setSprite(ui->spriteName());
-    }
+    ui::ChangeImage(hintForPlayerImage.get(), gameobjectWithImage);
     setButtonsActive(false);
     setShown(tutorialProgress, false);
     freeze();
@@ -394,18 +376,19 @@ void CanvasController::InicjalizeLivesOnCanvas(int playerLives) {
 }
 
 void CanvasController::SetButtonsPositionAndSize() {
-    const std::array<GameObject*, 4> buttons{buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* button = buttons[i];
-        auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
-        if (!rect) continue;
-        const ButtonLayout& layout = BUTTON_LAYOUT[i];
-        rect->setAnchoredPosition(layout.anchoredPosition);
-        rect->setSizeDelta(layout.size);
+    // Every level places its controls as the HUD's template does, whatever a scene says; a HUD
+    // made without the template keeps its own.
+    const ObjectTemplate* hud = engine().findTemplate(HUD_TEMPLATE);
+    const GameObject* layout = hud ? hud->prototype.get() : nullptr;
+    if (!layout) return;
+    for (GameObject* button : {buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()}) {
+        const std::string path = button ? pathBelow(*button, gameObject()) : std::string();
+        const GameObject* placed = path.empty() ? nullptr : layout->find(path);
+        if (!placed) continue;
+        copyPlacing(*button, *placed);
         GameObject* icon = button->child(0);
-        if (!icon) continue;
-        setLocalPositionInParent(*icon, layout.iconPosition);
-        if (auto* iconRect = icon->getComponent<RectTransform>()) iconRect->setSizeDelta(layout.iconSize);
+        const GameObject* placedIcon = placed->child(0);
+        if (icon && placedIcon) copyPlacing(*icon, *placedIcon);
     }
 }
 

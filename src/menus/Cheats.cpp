@@ -1,6 +1,6 @@
 #include "menus/Cheats.h"
 
-#include "menus/MenuWidgets.h"
+#include "platform/ui/Widgets.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DeploymentSettings.h"
 #include "state/GameStatus.h"
@@ -13,8 +13,8 @@ void Cheats::describe(Fields& fields) {
 
 void Cheats::onStart() {
     clickcCounter = 0;
-    menu::setShown(resetButton, false);
-    menu::setShown(addMoneyButton, false);
+    ui::setShown(resetButton, false);
+    ui::setShown(addMoneyButton, false);
 }
 
 void Cheats::ClickSpeedButton() {
@@ -22,8 +22,8 @@ void Cheats::ClickSpeedButton() {
     const DeploymentSettings* deployment = engine().service<DeploymentSettings>();
     if (!deployment) return;
     if (!deployment->cheats().holds(clickcCounter, GameStatus::getGameVolume(), GameStatus::getGameMusicVolume())) return;
-    menu::setShown(resetButton, true);
-    menu::setShown(addMoneyButton, true);
+    ui::setShown(resetButton, true);
+    ui::setShown(addMoneyButton, true);
 }
 
 }  // namespace zeplara

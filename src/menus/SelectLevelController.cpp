@@ -8,6 +8,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITextInput.h"
+#include "platform/ui/Widgets.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
 #include "sound/AudioController.h"
@@ -29,26 +30,8 @@ GameObject* at(const std::vector<ObjectRef>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
 }
 
-template <class T>
-T* on(GameObject* object) {
-    return object ? object->getComponent<T>() : nullptr;
-}
-
-template <class T>
-T* on(const ObjectRef& ref) {
-    return on<T>(ref.get());
-}
-
-void setShown(GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-void setShown(const ObjectRef& ref, bool shown) { setShown(ref.get(), shown); }
-
-UIText* childText(GameObject* object, size_t index) {
-    GameObject* child = object ? object->child(index) : nullptr;
-    return on<UIText>(child);
-}
+using ui::childText;
+using ui::setShown;
 
 Color withAlpha(Color color, float dAlpha) {
     color.a += dAlpha;
@@ -116,11 +99,7 @@ void SelectLevelController::CreateLevels() {
 
 bool SelectLevelController::IsTutorialLevel(int index) { return index == 15; }
 
-void SelectLevelController::ChangeImage(GameObject* reciewer, GameObject* giver) {
-    UIImage* target = on<UIImage>(reciewer);
-    const UIImage* source = on<UIImage>(giver);
-    if (target && source) target->setSprite(source->spriteName());
-}
+void SelectLevelController::ChangeImage(GameObject* reciewer, GameObject* giver) { ui::ChangeImage(reciewer, giver); }
 
 void SelectLevelController::SetLevelStars(GameObject* starsSlot, int stars) {
     const ObjectRef* sprites[] = {&stars_0, &stars_1, &stars_2, &stars_3};
@@ -240,14 +219,14 @@ void SelectLevelController::moveAndFade(float dx, float dAlpha) {
         move(at(starsSlots, i));
         move(at(completedBadges, i));
         if (dAlpha == 0.0f) continue;
-        if (UIImage* background = on<UIImage>(slot)) {
+        if (UIImage* background = ui::imageOf(slot)) {
             background->setColor(withAlpha(background->color, dAlpha));
             for (size_t child = 0; child < 2; ++child) {
                 if (UIText* text = childText(slot, child)) text->setColor(background->color);
             }
         }
         for (GameObject* image : {at(starsSlots, i), at(completedBadges, i)}) {
-            if (UIImage* shown = on<UIImage>(image)) shown->setColor(withAlpha(shown->color, dAlpha));
+            if (UIImage* shown = ui::imageOf(image)) shown->setColor(withAlpha(shown->color, dAlpha));
         }
     }
 }
@@ -261,14 +240,14 @@ void SelectLevelController::LevelSlotClick(int number) {
     setShown(levelPopup, true);
     SetItemsOnCanvaVisibility(false);
     const Level& level = levels[static_cast<size_t>(choosenLevel)];
-    if (UIText* title = on<UIText>(PopupLevel)) {
+    if (UIText* title = ui::textOf(PopupLevel)) {
         title->setText("Level  " + std::to_string(level.number) + " - " +
                        Globals::levelsTypes[static_cast<size_t>(choosenLevel)]);
     }
     ChangeImage(PopupImage.get(), at(levelsImages, choosenLevel));
-    UIButton* button = on<UIButton>(UnlockPlayButton);
+    UIButton* button = ui::buttonOf(UnlockPlayButton);
     UIText* label = childText(UnlockPlayButton.get(), 0);
-    UIText* cost = on<UIText>(PopupCost);
+    UIText* cost = ui::textOf(PopupCost);
     if (level.isUnlocked) {
         if (button) button->setInteractable(true);
         if (label) {
@@ -305,7 +284,7 @@ void SelectLevelController::UnlockPlayButtonClick() {
     if (AudioController* audio = sounds()) audio->playItemPurchased();
     UpdateMoneyAmounut(level.cost);
     if (UIText* label = childText(UnlockPlayButton.get(), 0)) label->setText("Next");
-    if (UIText* cost = on<UIText>(PopupCost)) cost->setText("");
+    if (UIText* cost = ui::textOf(PopupCost)) cost->setText("");
     level.isUnlocked = true;
     GameStatus::setUnlockedLevel(choosenLevel, true);
     SetLevelsSlots(SLOTS_PER_PAGE * slotsPosition);
@@ -319,7 +298,7 @@ void SelectLevelController::TutorialButtonClick() {
 
 void SelectLevelController::UpdateMoneyAmounut(int toSubstract) {
     GameStatus::setMoneyAmount(GameStatus::getMoneyAmount() - toSubstract);
-    if (UIText* cash = on<UIText>(CashAmount)) cash->setText("$" + std::to_string(GameStatus::getMoneyAmount()));
+    if (UIText* cash = ui::textOf(CashAmount)) cash->setText("$" + std::to_string(GameStatus::getMoneyAmount()));
 }
 
 void SelectLevelController::SetItemsOnCanvaVisibility(bool isVisible) {
@@ -341,7 +320,7 @@ void SelectLevelController::SetItemsOnCanvaVisibility(bool isVisible) {
 
 void SelectLevelController::ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) {
     setShown(hintForPlayer, true);
-    if (UIText* text = on<UIText>(hintForPlayerDescription)) text->setText(textDescription);
+    if (UIText* text = ui::textOf(hintForPlayerDescription)) text->setText(textDescription);
     ChangeImage(hintForPlayerImage.get(), gameobjectWithImage);
     SetItemsOnCanvaVisibility(false);
     engine().time().setTimeScale(0.0f);
@@ -417,14 +396,15 @@ void SelectLevelController::GoToMarket() {
 
 void SelectLevelController::SendClick() {
     std::string text;
-    if (const UITextInput* input = on<UITextInput>(OpinionText)) text = input->text;
-    else if (const UIText* typed = on<UIText>(OpinionText)) text = typed->text;
+    UITextInput* input = OpinionText ? OpinionText->getComponent<UITextInput>() : nullptr;
+    if (input) text = input->text;
+    else if (const UIText* typed = ui::textOf(OpinionText)) text = typed->text;
     if (!text.empty()) {
         HelloMongo::SendUserOpinion(engine(), text);
         if (ScreenNote* note = gameObject().getComponent<ScreenNote>()) note->ShowText(ScreenNote::THANK_YOU);
     }
     // A sent opinion is not offered again the next time the popup opens.
-    if (UITextInput* input = on<UITextInput>(OpinionText); input && !text.empty()) input->setText("");
+    if (input && !text.empty()) input->setText("");
     CloseSendOpinion();
 }
 

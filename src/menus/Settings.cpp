@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menus/MenuWidgets.h"
+#include "platform/ui/Widgets.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UISlider.h"
@@ -70,10 +70,10 @@ void Settings::showState() {
 }
 
 void Settings::setLabel(const ObjectRef& button, const std::string& text) {
-    if (UIText* label = menu::labelOf(button)) label->setText(text);
+    if (UIText* label = ui::labelOf(button)) label->setText(text);
 }
 
-void Settings::ChangeImage(GameObject* reciewer, const ObjectRef& giver) { menu::ChangeImage(reciewer, giver); }
+void Settings::ChangeImage(GameObject* reciewer, const ObjectRef& giver) { ui::ChangeImage(reciewer, giver); }
 
 void Settings::showMutePicture(const ObjectRef& button, float volume) {
     ChangeImage(button.get(), volume <= 0.0f ? settingsVolumeOff : settingsVolumeOn);

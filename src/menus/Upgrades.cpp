@@ -1,6 +1,6 @@
 #include "menus/Upgrades.h"
 
-#include "menus/MenuWidgets.h"
+#include "platform/ui/Widgets.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
@@ -67,7 +67,7 @@ void UpgradesController::describe(Fields& fields) {
 void UpgradesController::onCreate() {
     // A slot button tells which upgrade it shows; content binds only plain operations.
     for (size_t i = 0; i < upgradesSlots.size(); ++i) {
-        UIButton* button = menu::buttonOf(upgradesSlots[i].get());
+        UIButton* button = ui::buttonOf(upgradesSlots[i].get());
         if (!button) continue;
         Handle<UpgradesController> self = handle<UpgradesController>();
         const int index = static_cast<int>(i);
@@ -78,8 +78,8 @@ void UpgradesController::onCreate() {
 }
 
 void UpgradesController::onStart() {
-    menu::setShown(popup, false);
-    menu::setShown(hintForPlayer, false);
+    ui::setShown(popup, false);
+    ui::setShown(hintForPlayer, false);
     DisplayUpgradesSlots();
     showCash();
 }
@@ -87,10 +87,10 @@ void UpgradesController::onStart() {
 AudioController* UpgradesController::sounds() const { return gameObject().getComponent<AudioController>(); }
 
 GameObject* UpgradesController::popupPart(const char* name) const {
-    return menu::descendant(popup.get(), name);
+    return ui::descendant(popup.get(), name);
 }
 
-void UpgradesController::showCash() { menu::setText(cashAmount.get(), "$" + std::to_string(GameStatus::getMoneyAmount())); }
+void UpgradesController::showCash() { ui::setText(cashAmount.get(), "$" + std::to_string(GameStatus::getMoneyAmount())); }
 
 bool UpgradesController::UnlockedUpgradesCondition(int index) const {
     return 2 * GameStatus::getNumberOfUnlockedUpgrades() > index - 1;
@@ -101,11 +101,11 @@ void UpgradesController::DisplayUpgradesSlot(bool isUnlocked, int index) {
     if (i >= upgradesSlots.size()) return;
     GameObject* slot = upgradesSlots[i].get();
     if (isUnlocked) {
-        if (i < upgradesImages.size()) menu::ChangeImage(slot, upgradesImages[i]);
+        if (i < upgradesImages.size()) ui::ChangeImage(slot, upgradesImages[i]);
     } else if (UnlockedUpgradesCondition(index)) {
-        if (i < upgradesImagesLocked.size()) menu::ChangeImage(slot, upgradesImagesLocked[i]);
+        if (i < upgradesImagesLocked.size()) ui::ChangeImage(slot, upgradesImagesLocked[i]);
     } else {
-        menu::ChangeImage(slot, imageSlotLocked);
+        ui::ChangeImage(slot, imageSlotLocked);
     }
 }
 
@@ -127,12 +127,12 @@ void UpgradesController::UpgradeClick(int n) {
     engine().time().setTimeScale(0.0f);
     upgradeNumber = n;
     SwitchActiveElements(false);
-    menu::setShown(popup, true);
+    ui::setShown(popup, true);
     const Upgrade& upgrade = Upgrades::upgrades[static_cast<size_t>(n)];
-    menu::setText(popupPart("UpgradeCost"), "$" + std::to_string(upgrade.cost));
-    menu::setText(popupPart("UpgradeTitle"), upgrade.name);
-    menu::setText(popupPart("UpgradeDescription"), upgrade.description);
-    menu::ChangeImage(popupPart("UpgradeImage"), static_cast<size_t>(n) < upgradesImages.size()
+    ui::setText(popupPart("UpgradeCost"), "$" + std::to_string(upgrade.cost));
+    ui::setText(popupPart("UpgradeTitle"), upgrade.name);
+    ui::setText(popupPart("UpgradeDescription"), upgrade.description);
+    ui::ChangeImage(popupPart("UpgradeImage"), static_cast<size_t>(n) < upgradesImages.size()
                                                      ? upgradesImages[static_cast<size_t>(n)]
                                                      : ObjectRef());
     if (GameStatus::getUnlockedUpgrade(n)) {
@@ -140,9 +140,9 @@ void UpgradesController::UpgradeClick(int n) {
         return;
     }
     GameObject* buy = popupPart("BuyUpgradeButton");
-    UIText* label = buy ? menu::textOf(buy->child(0)) : nullptr;
+    UIText* label = buy ? ui::textOf(buy->child(0)) : nullptr;
     const bool affordable = GameStatus::getMoneyAmount() >= upgrade.cost;
-    if (UIButton* button = menu::buttonOf(buy)) button->setInteractable(affordable);
+    if (UIButton* button = ui::buttonOf(buy)) button->setInteractable(affordable);
     if (label) {
         label->setText(UPGRADE_BUY_TEXT);
         label->setColor(affordable ? WHITE : GRAY_COLOR);
@@ -151,8 +151,8 @@ void UpgradesController::UpgradeClick(int n) {
 
 void UpgradesController::showBought() {
     GameObject* buy = popupPart("BuyUpgradeButton");
-    if (UIButton* button = menu::buttonOf(buy)) button->setInteractable(false);
-    if (UIText* label = buy ? menu::textOf(buy->child(0)) : nullptr) {
+    if (UIButton* button = ui::buttonOf(buy)) button->setInteractable(false);
+    if (UIText* label = buy ? ui::textOf(buy->child(0)) : nullptr) {
         label->setText(UPGRADE_BOUGHT_TEXT);
         label->setColor(GRAY_COLOR);
     }
@@ -176,7 +176,7 @@ void UpgradesController::UpgradeButtonClick() {
 void UpgradesController::HidePopup() {
     if (AudioController* audio = sounds()) audio->playButtonClicked();
     SwitchActiveElements(true);
-    menu::setShown(popup, false);
+    ui::setShown(popup, false);
     engine().time().setTimeScale(GameStatus::getGameSpeed());
 }
 
@@ -194,9 +194,9 @@ void UpgradesController::PlayButtonClicked() {
 }
 
 void UpgradesController::ShowHintForPlayer(const std::string& textDescription, const ObjectRef& gameobjectWithImage) {
-    menu::setShown(hintForPlayer, true);
-    menu::setText(hintForPlayerDescription.get(), textDescription);
-    menu::ChangeImage(hintForPlayerImage.get(), gameobjectWithImage);
+    ui::setShown(hintForPlayer, true);
+    ui::setText(hintForPlayerDescription.get(), textDescription);
+    ui::ChangeImage(hintForPlayerImage.get(), gameobjectWithImage);
     SwitchActiveElements(false);
     engine().time().setTimeScale(0.0f);
 }
@@ -212,17 +212,17 @@ bool UpgradesController::IsHintForPlayerShown() const {
 
 void UpgradesController::CloseHintForPlayer() {
     if (AudioController* audio = sounds()) audio->playButtonClicked();
-    menu::setShown(hintForPlayer, false);
+    ui::setShown(hintForPlayer, false);
     SwitchActiveElements(true);
     engine().time().setTimeScale(GameStatus::getGameSpeed());
 }
 
 void UpgradesController::SwitchActiveElements(bool active) {
-    menu::setShown(backButton, active);
-    menu::setShown(playButton, active);
-    menu::setShown(settingsButton, active);
-    menu::setShown(mainText, active);
-    for (const ObjectRef& slot : upgradesSlots) menu::setShown(slot, active);
+    ui::setShown(backButton, active);
+    ui::setShown(playButton, active);
+    ui::setShown(settingsButton, active);
+    ui::setShown(mainText, active);
+    for (const ObjectRef& slot : upgradesSlots) ui::setShown(slot, active);
 }
 
 }  // namespace zeplara

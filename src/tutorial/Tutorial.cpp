@@ -6,7 +6,7 @@
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/UIText.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerController.h"
 #include "state/GameController.h"
 #include "state/GameStatus.h"
@@ -16,9 +16,7 @@ namespace zeplara {
 
 namespace {
 
-void setShown(const ObjectRef& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
-}
+using ui::setShown;
 
 bool isShown(const ObjectRef& object) {
     GameObject* o = object.get();
@@ -78,10 +76,7 @@ void Tutorial::onDestroy() {
 void Tutorial::UpdateTutoriaProgressText(int part) {
     part_ = part;
     GameController::LogAnalyticsEvent(engine(), "TutorialStartPart_" + std::to_string(part));
-    GameObject* text = tutorialProgress.get();
-    if (auto* ui = text ? text->getComponent<UIText>() : nullptr) {
-        ui->setText("Tutorial  part  " + std::to_string(part) + " of  3");
-    }
+    ui::setText(tutorialProgress, "Tutorial  part  " + std::to_string(part) + " of  3");
 }
 
 void Tutorial::SkipButtonSetActive(bool active) { setShown(skipButton, active); }

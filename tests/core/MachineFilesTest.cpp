@@ -42,7 +42,7 @@ std::vector<std::string> misplacedMachineTests(const std::string& path, const st
     return faults;
 }
 
-std::string readFile(const fs::path& path) {
+std::string sourceText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -57,7 +57,7 @@ TEST(MachineFiles, OnlyAMachinesOwnSourcesTestWhichMachineTheyAreBuiltFor) {
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         ++files;
         const std::string path = fs::relative(entry.path(), src).generic_string();
-        for (const std::string& fault : misplacedMachineTests(path, readFile(entry.path()))) ADD_FAILURE() << fault;
+        for (const std::string& fault : misplacedMachineTests(path, sourceText(entry.path()))) ADD_FAILURE() << fault;
     }
     EXPECT_GT(files, 0) << "no sources found under " << src;
 }

@@ -476,6 +476,33 @@ TEST_F(HudInLevel, EveryLevelGetsTheSameControlsLayout) {
     }
 }
 
+// The HUD's template is the one home of the layout: what it says is where every level puts them.
+TEST_F(HudInLevel, TheControlsGoWhereTheHudTemplatePutsThem) {
+    start();
+    const ObjectTemplate* made = engine().findTemplate("LevelController");
+    ASSERT_NE(made, nullptr);
+    struct Move {
+        const char* path;
+        Vec2 anchoredPosition;
+        Vec2 size;
+    };
+    for (const Move& move : {Move{"HUD/ButtonLeft", {140.0f, 170.0f}, {260.0f, 280.0f}},
+                             Move{"HUD/ButtonPower/Icon", {40.0f, -10.0f}, {180.0f, 190.0f}}}) {
+        auto& placed = *made->prototype->find(move.path)->getComponent<RectTransform>();
+        placed.anchoredPosition = move.anchoredPosition;
+        placed.sizeDelta = move.size;
+    }
+    hud().SetButtonsPositionAndSize();
+    const auto& left = *hud().buttonLeft->getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(left.anchoredPosition.x, 140.0f);
+    EXPECT_FLOAT_EQ(left.sizeDelta.y, 280.0f);
+    const auto& icon = *hud().buttonPower->child(0)->getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(icon.anchoredPosition.y, -10.0f);
+    EXPECT_FLOAT_EQ(icon.sizeDelta.x, 180.0f);
+    const auto& up = *hud().buttonUp->getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(up.anchoredPosition.x, -125.0f) << "a button the template keeps stays";
+}
+
 TEST_F(HudInLevel, TheShippedControlsSwapTheirIconWhileHeld) {
     start();
     for (const ObjectRef& control : {hud().buttonLeft, hud().buttonRight, hud().buttonUp}) {

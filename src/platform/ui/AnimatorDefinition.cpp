@@ -19,18 +19,18 @@ using nlohmann::json;
 
 namespace {
 
-struct Loaded {
+struct LoadedAnimator {
     std::unique_ptr<AnimatorDefinition> definition;
     std::string error;
 };
 
-std::map<std::string, Loaded>& cache() {
-    static std::map<std::string, Loaded> loaded;
+std::map<std::string, LoadedAnimator>& cache() {
+    static std::map<std::string, LoadedAnimator> loaded;
     return loaded;
 }
 
 // Animators keep pointers to their rules, so cleared rules live on here.
-std::vector<std::unique_ptr<AnimatorDefinition>>& retired() {
+std::vector<std::unique_ptr<AnimatorDefinition>>& retiredAnimators() {
     static std::vector<std::unique_ptr<AnimatorDefinition>> list;
     return list;
 }
@@ -234,7 +234,7 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
 
 void AnimatorDefinition::clear() {
     for (auto& [path, loaded] : cache()) {
-        if (loaded.definition) retired().push_back(std::move(loaded.definition));
+        if (loaded.definition) retiredAnimators().push_back(std::move(loaded.definition));
     }
     cache().clear();
 }
@@ -244,7 +244,7 @@ const AnimatorDefinition* AnimatorDefinition::find(const std::string& contentDir
     const std::string path = contentDir + "/animators/" + name + ".json";
     auto found = cache().find(path);
     if (found == cache().end()) {
-        Loaded result;
+        LoadedAnimator result;
         json document;
         if (!ContentLoader::isPlainName(name)) {
             result.error = "animator name '" + printableText(name, 60) + "' is not a plain name";

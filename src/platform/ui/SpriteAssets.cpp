@@ -16,13 +16,13 @@
 namespace zeplara {
 namespace {
 
-struct Loaded {
+struct LoadedSprite {
     std::unique_ptr<SvgSource> source;  // null when it failed
     std::string error;
 };
 
 // Parsed sprites never go away: drawables keep pointers to them. Cleared sprites move here.
-std::vector<std::unique_ptr<SvgSource>>& retired() {
+std::vector<std::unique_ptr<SvgSource>>& retiredSprites() {
     static std::vector<std::unique_ptr<SvgSource>> list;
     return list;
 }
@@ -31,16 +31,16 @@ std::vector<std::unique_ptr<SvgSource>>& retired() {
 // new size.
 constexpr std::uintmax_t MAX_SPRITE_BYTES = 4u << 20;
 
-std::map<std::string, Loaded>& loaded() {
-    static std::map<std::string, Loaded> cache;
+std::map<std::string, LoadedSprite>& loaded() {
+    static std::map<std::string, LoadedSprite> cache;
     return cache;
 }
 
-const Loaded& load(const std::string& contentDir, const std::string& name) {
+const LoadedSprite& load(const std::string& contentDir, const std::string& name) {
     const std::string path = contentDir + "/sprites/" + name + ".svg";
     auto found = loaded().find(path);
     if (found != loaded().end()) return found->second;
-    Loaded result;
+    LoadedSprite result;
     std::error_code failure;
     const std::string shown = printablePath(path);
     if (!ContentLoader::isPlainName(name)) {
@@ -70,7 +70,7 @@ const Loaded& load(const std::string& contentDir, const std::string& name) {
 
 void SpriteAssets::registerAssetKind(Registry& registry) {
     registry.registerAssetKind("sprite", [](const std::string& contentDir, const std::string& name) {
-        const Loaded& result = load(contentDir, name);
+        const LoadedSprite& result = load(contentDir, name);
         if (!result.source && !result.error.empty()) Log::error(result.error);
         return result.source != nullptr;
     });
@@ -78,7 +78,7 @@ void SpriteAssets::registerAssetKind(Registry& registry) {
 
 const SvgSource* SpriteAssets::find(const std::string& contentDir, const std::string& name) {
     static std::set<std::string> reported;
-    const Loaded& result = load(contentDir, name);
+    const LoadedSprite& result = load(contentDir, name);
     if (!result.source && reported.insert(result.error).second) Log::error("Sprite not drawn: " + result.error);
     return result.source.get();
 }
@@ -89,7 +89,7 @@ bool SpriteAssets::exists(const std::string& contentDir, const std::string& name
 
 void SpriteAssets::clear() {
     for (auto& [path, result] : loaded()) {
-        if (result.source) retired().push_back(std::move(result.source));
+        if (result.source) retiredSprites().push_back(std::move(result.source));
     }
     loaded().clear();
 }

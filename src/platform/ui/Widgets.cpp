@@ -1,4 +1,4 @@
-#include "menus/MenuWidgets.h"
+#include "platform/ui/Widgets.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
-namespace zeplara::menu {
+namespace zeplara::ui {
 
 UIText* textOf(GameObject* object) { return object ? object->getComponent<UIText>() : nullptr; }
 
@@ -14,21 +14,38 @@ UIImage* imageOf(GameObject* object) { return object ? object->getComponent<UIIm
 
 UIButton* buttonOf(GameObject* object) { return object ? object->getComponent<UIButton>() : nullptr; }
 
-std::string spriteOf(const ObjectRef& templateObject) {
-    GameObject* object = templateObject.get();
+UIText* textOf(const ObjectRef& object) { return textOf(object.get()); }
+
+UIImage* imageOf(const ObjectRef& object) { return imageOf(object.get()); }
+
+UIButton* buttonOf(const ObjectRef& object) { return buttonOf(object.get()); }
+
+UIText* childText(GameObject* object, size_t index) { return object ? textOf(object->child(index)) : nullptr; }
+
+UIText* labelOf(const ObjectRef& button) { return childText(button.get(), 0); }
+
+std::string spriteOf(const GameObject* object) {
     if (!object) return {};
     if (const UIImage* image = object->getComponent<UIImage>()) return image->spriteName();
     if (const SpriteRenderer* sprite = object->getComponent<SpriteRenderer>()) return sprite->spriteName();
     return {};
 }
 
+std::string spriteOf(const ObjectRef& object) { return spriteOf(object.get()); }
+
 void setText(GameObject* object, const std::string& text) {
     if (UIText* ui = textOf(object)) ui->setText(text);
 }
 
-void setShown(const ObjectRef& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
+void setText(const ObjectRef& object, const std::string& text) { setText(object.get(), text); }
+
+void setShown(GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
 }
+
+void setShown(const ObjectRef& object, bool shown) { setShown(object.get(), shown); }
+
+bool isShown(const ObjectRef& object) { return object && object->activeInTree(); }
 
 GameObject* descendant(GameObject* root, const std::string& name) {
     if (!root) return nullptr;
@@ -39,15 +56,12 @@ GameObject* descendant(GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-UIText* labelOf(const ObjectRef& button) {
-    GameObject* object = button.get();
-    return object ? textOf(object->child(0)) : nullptr;
-}
-
-void ChangeImage(GameObject* reciewer, const ObjectRef& giver) {
+void ChangeImage(GameObject* reciewer, const GameObject* giver) {
     UIImage* image = imageOf(reciewer);
     const std::string sprite = spriteOf(giver);
     if (image && !sprite.empty()) image->setSprite(sprite);
 }
 
-}  // namespace zeplara::menu
+void ChangeImage(GameObject* reciewer, const ObjectRef& giver) { ChangeImage(reciewer, giver.get()); }
+
+}  // namespace zeplara::ui
