@@ -14,6 +14,7 @@
 #include "level/GameOverPlayerReachedDestination.h"
 #include "objects/BubbleController.h"
 #include "objects/CrateController.h"
+#include "objects/CrateGenerator.h"
 #include "objects/GemController.h"
 #include "objects/MoveGameObject.h"
 #include "objects/Spikes.h"
@@ -191,6 +192,10 @@ void BotEyes::sort(Engine& engine) {
         } else if (p.crate) {
             w.kind = Kind::Crate;
             w.box = solidBox(*object);
+            // A crate still on the lift that brought it stands where the level set it to be pushed.
+            if (GameObject* holder = object->parent()) {
+                if (holder->getComponent<CrateGenerator>()) w.component = holder->getComponent<CrateGenerator>();
+            }
             w.body = object->getComponent<Body>();
             if (w.box) watched_.push_back(w);
         } else if (p.water) {
@@ -233,12 +238,6 @@ void BotEyes::sort(Engine& engine) {
         }
         watched_.push_back(w);
     }
-    // Free balloons are worth flying to only where the level counts them.
-    if (!otherRule_) {
-        watched_.erase(std::remove_if(watched_.begin(), watched_.end(),
-                                      [](const Watched& w) { return w.kind == Kind::FreeBalloon; }),
-                       watched_.end());
-    }
     if (const Camera* camera = Camera::main(engine)) camera_ = camera->gameObject().handle();
     if (seen_.size() > 256) seen_.clear();
 }
@@ -256,6 +255,9 @@ const BotSight& BotEyes::look(Engine& engine) {
     sight.onGround = false;
     sight.pickups.clear();
     sight.solids.clear();
+    sight.crates.clear();
+    sight.liftCrates.clear();
+    sight.freeBalloons.clear();
     sight.spikes.clear();
     sight.threats.clear();
     sight.hasWater = false;
@@ -320,7 +322,12 @@ const BotSight& BotEyes::look(Engine& engine) {
             const Vec2 v = w.body ? w.body->velocity() : Vec2{};
             // A crate on the move is a blow to a balloon; one at rest is only in the way.
             if (std::fabs(v.x) + std::fabs(v.y) > 0.6f) sight.threats.push_back({r.centre(), v, (r.maxX - r.minX) * 0.6f});
-            else sight.solids.push_back(r);
+            else {
+                sight.solids.push_back(r);
+                sight.crates.push_back(r);
+                const GameObject* lift = w.component ? &w.component->gameObject() : nullptr;
+                if (lift && std::fabs(lift->position().x - p.x) < 0.1f) sight.liftCrates.push_back(r);
+            }
             break;
         }
         case Kind::Water: {
@@ -338,7 +345,11 @@ const BotSight& BotEyes::look(Engine& engine) {
             if (!static_cast<const BubbleController*>(w.component)->isBursting()) sight.pickups.push_back(p);
             break;
         case Kind::FreeBalloon:
-            if (static_cast<const BalloonController*>(w.component)->growthStepsLeft() <= 0) sight.pickups.push_back(p);
+            sight.freeBalloons.push_back(p);
+            // Worth flying to only where the level counts them.
+            if (otherRule_ && static_cast<const BalloonController*>(w.component)->growthStepsLeft() <= 0) {
+                sight.pickups.push_back(p);
+            }
             break;
         }
     }

@@ -19,6 +19,14 @@ constexpr float PILOT_BALLOON_RADIUS = 0.075f;
 // Aim this far above a balloon (or a beaten enemy) with the body, so it is touched from above.
 constexpr float OVER_BALLOON = 0.06f;
 constexpr float OVER_BEATEN = 0.15f;
+// A crate run off a ledge's end lands this far (sideways, from its centre) from where it stood:
+// past the lift's post, before it gets far.
+constexpr float CRATE_FALL_NEAR = 0.15f;
+constexpr float CRATE_FALL_FAR = 0.75f;
+// The pilot stands this far clear of the crate's side before running into it.
+constexpr float CRATE_STAND_OFF = 0.2f;
+// Frames a push may last once the pilot runs.
+constexpr int PUSH_FRAMES = 100;
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -130,6 +138,46 @@ void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out, flo
         const BotRect balloonZone{foe.body.x - reachX, foe.body.y - reachY, foe.body.x + reachX, foe.body.y + reachY};
         out.push_back(hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f));
     }
+}
+
+BotCratePush BotPlanner::cratePush(const BotSight& sight) {
+    BotCratePush best;
+    float bestCost = 1e9f;
+    const auto consider = [&](const BotRect& crate, Vec2 target) {
+        const Vec2 c = crate.centre();
+        const float side = target.x - c.x;
+        const float drop = crate.minY - target.y;
+        if (std::fabs(side) < CRATE_FALL_NEAR || std::fabs(side) > CRATE_FALL_FAR || drop < 0.3f || drop > 2.5f) return;
+        const float direction = side > 0.0f ? 1.0f : -1.0f;
+        const float half = (crate.maxX - crate.minX) * 0.5f;
+        const Vec2 stand{c.x - direction * (half + CRATE_STAND_OFF), crate.minY + BODY_HALF_HEIGHT};
+        const float cost = distance(stand, sight.pilot);
+        if (cost >= bestCost) return;
+        // Where it slides once pushed: on at its own height for its own width, then down.
+        const float wayFrom = direction > 0.0f ? crate.maxX : crate.minX - 2.0f * half;
+        const BotRect way{wayFrom, crate.minY + 0.03f, wayFrom + 2.0f * half, crate.maxY - 0.03f};
+        const Vec2 fallTop{target.x, crate.minY - 0.05f};
+        const Vec2 fallBottom{target.x, target.y + 0.25f};
+        bool ground = false;
+        for (const BotRect& solid : sight.solids) {
+            if (solid.contains(c)) continue;  // the crate itself
+            if (std::fabs(solid.maxY - crate.minY) < 0.05f && stand.x > solid.minX && stand.x < solid.maxX) ground = true;
+            const bool overlapsWay = solid.minX < way.maxX && solid.maxX > way.minX && solid.minY < way.maxY && solid.maxY > way.minY;
+            if (overlapsWay || segmentEnters(fallTop, fallBottom, solid) >= 0.0f) return;
+        }
+        if (!ground) return;
+        bestCost = cost;
+        best = {true, crate, direction, stand};
+    };
+    for (const BotRect& crate : sight.liftCrates) {
+        // Only one sitting still (asleep, or calm on its perch) waits for a crate to come down.
+        for (const BotFoe& foe : sight.foes) {
+            const bool still = std::fabs(foe.velocity.x) + std::fabs(foe.velocity.y) < 0.05f;
+            if (foe.wanted && !foe.defenceless && still) consider(crate, foe.body);
+        }
+        for (const Vec2 balloon : sight.freeBalloons) consider(crate, balloon);
+    }
+    return best;
 }
 
 Vec2 BotPlanner::chooseGoal(const BotSight& sight, bool& found) {
@@ -257,8 +305,14 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
         const float pastAbove = r.maxY + 0.08f;
         Vec2 waypoint;
         if (overOrUnder) {
-            // Over it or under it: out to the side nearer the target first.
+            // Over it or under it: out to the side nearer the target first. On the way to a crate,
+            // out the other side where another box (the crate's lift at the ledge's end) shuts it.
             waypoint = {sideOfTarget, at.y};
+            const Vec2 past{sideOfTarget, target.y > r.maxY ? pastAbove : pastBelow};
+            const bool otherSide = toCrate_;
+            if (otherSide && (insideAny(rects, waypoint) || insideAny(rects, past))) {
+                waypoint.x = sideOfTarget == towardsLeft ? towardsRight : towardsLeft;
+            }
         } else if (target.y < r.minY) {
             // Beside it, the target lower: down along this side, past its bottom.
             waypoint = {sideOfPilot, pastBelow};
@@ -279,7 +333,12 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
                                                        : std::clamp(at.x, towardsRight, towardsRight + 0.5f);
             const Vec2 nearer{approach, waypoint.y};
             const Vec2 other{sideOfPilot, waypoint.y < at.y ? pastAbove : pastBelow};
+            // Already at the other way's height (a crate's top with the ledge it stands beside
+            // below): across, or the pilot hovers there for good.
+            const Vec2 across{sideOfTarget, at.y};
+            const bool atOtherHeight = std::fabs(other.y - at.y) < 0.05f;
             if (std::fabs(approach - at.x) > 2.0f && !insideAny(rects, nearer)) waypoint = nearer;
+            else if (atOtherHeight && !insideAny(rects, across)) waypoint = across;
             else if (!insideAny(rects, other)) waypoint = other;
         }
         if (distance(waypoint, target) < 0.02f) break;
@@ -295,11 +354,57 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
     return target;
 }
 
+bool BotPlanner::pushCrate(const BotSight& sight, BotControls& out) {
+    const Vec2 at = sight.pilot;
+    if (memory_.pushFrames > 0) {
+        --memory_.pushFrames;
+        // Running on into it while it rests where it stood; once it goes, the usual plan again.
+        for (const BotRect& crate : sight.crates) {
+            const Vec2 c = crate.centre();
+            if (std::fabs(c.y - memory_.pushed.y) < 0.05f && std::fabs(c.x - memory_.pushed.x) < 0.45f) {
+                out = {memory_.pushDirection < 0.0f, memory_.pushDirection > 0.0f, false};
+                return true;
+            }
+        }
+        memory_.pushFrames = 0;
+        return false;
+    }
+    if (memory_.crateFrames >= CRATE_BUDGET || sight.liftCrates.empty()) return false;
+    const BotCratePush push = cratePush(sight);
+    if (!push.found) return false;
+    ++memory_.crateFrames;
+    const Vec2 c = push.crate.centre();
+    const bool behind = (c.x - at.x) * push.direction > 0.0f;
+    if (sight.onGround && behind && std::fabs(at.y - push.stand.y) < 0.08f && std::fabs(at.x - push.stand.x) < 0.3f) {
+        memory_.pushFrames = PUSH_FRAMES;
+        memory_.pushed = c;
+        memory_.pushDirection = push.direction;
+        out = {push.direction < 0.0f, push.direction > 0.0f, false};
+        return true;
+    }
+    // Just over the place to stand: let go and land on the ledge.
+    if (!sight.onGround && std::fabs(at.x - push.stand.x) < 0.12f && at.y > push.stand.y && at.y < push.stand.y + 0.5f) {
+        out = steer(at, sight.velocity, push.stand, false);
+        out.up = false;
+        return true;
+    }
+    toCrate_ = true;
+    out = steer(at, sight.velocity, steerPoint(sight, push.stand + Vec2{0.0f, 0.15f}, true), sight.onGround);
+    toCrate_ = false;
+    return true;
+}
+
 BotControls BotPlanner::plan(const BotSight& sight) {
     ++memory_.frames;
     if (!sight.playing) {
         memory_.stuckFrames = 0;
         return {};
+    }
+    BotControls pushing;
+    if (pushCrate(sight, pushing)) {
+        memory_.stuckFrames = 0;
+        if (sight.hasWater && sight.pilot.y < sight.waterLine + WATER_CLEARANCE - 0.03f) pushing.up = true;
+        return pushing;
     }
     bool found = false;
     const Vec2 goal = chooseGoal(sight, found);

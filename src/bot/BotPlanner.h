@@ -59,6 +59,10 @@ struct BotSight {
     std::vector<BotFoe> foes;
     std::vector<Vec2> pickups;   // stars, gems, bubbles and free balloons worth catching
     std::vector<BotRect> solids; // ground, walls, platforms, movers, resting crates
+    std::vector<BotRect> crates; // the resting crates again, to follow one being pushed
+    // Those still on the lift that brought them: set beside a ledge to be pushed off onto what is below.
+    std::vector<BotRect> liftCrates;
+    std::vector<Vec2> freeBalloons; // every free balloon, worth catching or not: a crate falling on one is blown on
     std::vector<BotRect> spikes;
     std::vector<BotThreat> threats;
     bool hasWater = false;
@@ -86,6 +90,22 @@ struct BotMemory {
     // While set, the planner flies a detour (up and across) to get unstuck.
     int detourFrames = 0;
     bool detourRight = false;
+    // Frames spent on crates: past a budget the enemies are gone for directly.
+    int crateFrames = 0;
+    // Frames left of a push under way, and the crate's centre when it began.
+    int pushFrames = 0;
+    Vec2 pushed;
+    float pushDirection = 0.0f;
+};
+
+// A resting crate to push off its ledge onto an enemy, or a free balloon that will blow it on,
+// below: the pilot stands on the ledge at `stand` and runs into it towards `direction` (+1 right,
+// -1 left).
+struct BotCratePush {
+    bool found = false;
+    BotRect crate;
+    float direction = 0.0f;
+    Vec2 stand;
 };
 
 // The planner: from one frame's sight, the controls to hold. No simulation of the world, only
@@ -96,6 +116,8 @@ public:
     static constexpr float WATER_CLEARANCE = 0.2f;
     // How far ahead moving things are guessed, in seconds.
     static constexpr float LOOKAHEAD = 0.35f;
+    // How long crates are tried in one level before the enemies are gone for directly.
+    static constexpr int CRATE_BUDGET = 1500;
 
     BotControls plan(const BotSight& sight);
     const BotMemory& memory() const { return memory_; }
@@ -104,6 +126,9 @@ public:
     Vec2 steerPoint(const BotSight& sight);
     // The goal before obstacles are looked at: the foe, pickup or destination to reach.
     static Vec2 chooseGoal(const BotSight& sight, bool& found);
+    // The nearest resting crate that, pushed off the ledge it stands level with, falls on a wanted
+    // enemy or a free balloon below, with nothing in between.
+    static BotCratePush cratePush(const BotSight& sight);
     // The boxes the pilot's body must stay out of: grown by the pilot's own size and its balloon.
     static std::vector<BotRect> forbidden(const BotSight& sight);
     static void forbidden(const BotSight& sight, std::vector<BotRect>& out);
@@ -114,8 +139,12 @@ public:
 
 private:
     Vec2 steerPoint(const BotSight& sight, Vec2 goal, bool found);
+    // The controls for a crate push, or false when none is worth it now.
+    bool pushCrate(const BotSight& sight, BotControls& out);
 
     BotMemory memory_;
+    // Set while flying to a crate's side: a way out under a ledge takes the end that is open.
+    bool toCrate_ = false;
     // Kept from frame to frame so that planning allocates nothing once warmed up.
     std::vector<BotRect> rects_;
 };

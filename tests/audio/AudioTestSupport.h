@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,38 +9,10 @@
 
 #include "platform/audio/PcmClip.h"
 #include "platform/audio/SoundDefinition.h"
+#include "support/TempFolder.h"
 #include "platform/audio/Synthesizer.h"
 
 namespace zeplara::testing {
-
-// A fresh folder under the system's temp folder, removed with the object.
-class TempFolder final {
-public:
-    TempFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("zeplara-audio-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path() const { return path_.string(); }
-
-    // Writes `text` to `relative` inside the folder, making sub-folders; returns the full path.
-    std::string write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Synthesises a definition given as JSON text.
 inline PcmClip synthesizeText(const std::string& text) {

@@ -24,7 +24,7 @@ protected:
     void TearDown() override { Log::setStderrEnabled(true); }
 
     ClipLibrary library() const {
-        return ClipLibrary({folder.path() + "/sounds", folder.path() + "/music"});
+        return ClipLibrary({folder.string() + "/sounds", folder.string() + "/music"});
     }
 
     testing::TempFolder folder;
@@ -102,7 +102,7 @@ TEST_F(ClipLibraryTest, RendersEveryClipToAWavFileThatReadsBack) {
     folder.write("music/hum.json", R"({"version": 1, "voices": [{"wave": "saw", "frequency": 110, "duration": 0.3}]})");
     folder.write("sounds/broken.json", "{");
     ClipLibrary clips = library();
-    const std::string out = folder.path() + "/rendered/wav";
+    const std::string out = folder.string() + "/rendered/wav";
     EXPECT_EQ(clips.renderAllToFolder(out), 2);
 
     std::ifstream file(out + "/beep.wav", std::ios::binary);
@@ -129,7 +129,7 @@ TEST_F(ClipLibraryTest, RendersEveryClipToAWavFileThatReadsBack) {
 TEST_F(ClipLibraryTest, AWavThatCannotBeWrittenIsReported) {
     PcmClip clip;
     clip.samples = {0.1f, -0.1f};
-    EXPECT_FALSE(writeWavFile(clip, folder.path() + "/no/such/folder/x.wav"));
+    EXPECT_FALSE(writeWavFile(clip, folder.string() + "/no/such/folder/x.wav"));
     EXPECT_NE(Log::takeCaptured().find("cannot write"), std::string::npos);
 }
 

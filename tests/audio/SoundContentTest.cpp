@@ -129,7 +129,7 @@ TEST(SoundContentSet, EveryClipSoundsDifferent) {
 TEST(SoundContentSet, EveryClipRendersToAWavFile) {
     const testing::TempFolder scratch;
     const char* requested = std::getenv("ZEPLARA_AUDIO_RENDER_DIR");
-    const std::string folder = requested != nullptr && *requested != '\0' ? requested : scratch.path() + "/wav";
+    const std::string folder = requested != nullptr && *requested != '\0' ? requested : scratch.string() + "/wav";
     ClipLibrary clips = gameClips();
     EXPECT_EQ(clips.renderAllToFolder(folder), static_cast<int>(clips.names().size()));
     for (const ContentCase& content : CONTENT) {

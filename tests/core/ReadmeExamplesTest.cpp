@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "support/TempFolder.h"
 
 namespace zeplara {
 namespace {
@@ -25,17 +26,9 @@ std::string readme() {
 // The shipped content in a folder of the test's own, with `Level_2` replaced by `scene`.
 class ContentCopy {
 public:
-    explicit ContentCopy(const json& scene) {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() / ("zeplara-readme-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    explicit ContentCopy(const json& scene) : dir_("readme") {
         fs::copy(ZEPLARA_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
-        std::ofstream(dir_ / "content/scenes/Level_2.json") << scene.dump(2);
-    }
-    ~ContentCopy() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        dir_.write("content/scenes/Level_2.json", scene.dump(2));
     }
     // Loads the scene and plays a few steps; the error, or empty.
     std::string play() const {
@@ -49,7 +42,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    testing::TempFolder dir_;
 };
 
 // A reader copies these into their own files: each must load as it stands.

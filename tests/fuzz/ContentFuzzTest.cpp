@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "support/TempFolder.h"
 #include "platform/audio/SoundDefinition.h"
 #include "platform/audio/Synthesizer.h"
 #include "platform/base/Log.h"
@@ -235,19 +236,12 @@ std::string damage(std::string& text, const std::string& fileStem, Dice& dice) {
 
 class ContentFuzz : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zeplara-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        Log::setStderrEnabled(false);
-    }
+    void SetUp() override { Log::setStderrEnabled(false); }
     void TearDown() override {
         Log::setStderrEnabled(true);
         Log::takeCaptured();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
-    fs::path root_;
+    testing::TempFolder root_{"fuzz"};
 };
 
 TEST_F(ContentFuzz, DamagedContentEndsInACleanRunOrAnErrorNamingAFile) {

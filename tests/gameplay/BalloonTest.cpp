@@ -28,12 +28,6 @@ protected:
         balloon.gameController = level->handle();
         return balloon;
     }
-    Contact touching(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = (other.getComponent<Body>() ? other : other.root()).handle();
-        return contact;
-    }
     int moneyTexts(std::vector<std::string>* texts = nullptr) {
         int count = 0;
         for (GameObject* root : engine->roots()) {

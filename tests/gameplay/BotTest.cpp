@@ -13,7 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/BalloonController.h"
+#include "actors/EnemyController.h"
+#include "app/ClassWideState.h"
+#include "app/Runner.h"
 #include "bot/BotPlanner.h"
+#include "objects/CrateController.h"
+#include "platform/core/Body.h"
+#include "platform/core/Engine.h"
 #include "level/GameOverBallonsCollected.h"
 #include "objects/WaterLiineController.h"
 #include "presentation/CameraController.h"
@@ -294,6 +301,111 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BotPlays,
                                            SceneCase{"Lab_Hazards", false}, SceneCase{"Lab_Weapons", false}),
                          [](const auto& param) { return std::string(param.param.scene); });
 #endif
+
+// What crates did in one of the bot's plays: enemies gone whole in one step (a balloon still up,
+// so no pilot finished them) with a crate flying by, and free balloons gone with a crate flying
+// into them (their blast throws it on).
+struct CrateUse {
+    bool won = false;
+    int crushed = 0;
+    int balloonsHit = 0;
+};
+
+CrateUse playWatchingCrates(const std::string& scene, int seed) {
+    resetClassWideState();
+    const fs::path data = fs::temp_directory_path() / ("zeplara-bot-crates-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    CrateUse use;
+    {
+        RunOptions run;
+        run.scene = scene;
+        run.seed = static_cast<uint64_t>(seed);
+        run.steps = THREE_MINUTES;
+        run.bot = true;
+        run.dataDir = data.string();
+        run.contentDir = ZEPLARA_CONTENT_DIR;
+        HeadlessRunner runner(run);
+        EXPECT_TRUE(runner.start()) << runner.error();
+        struct Watched {
+            Handle<GameObject> object;
+            Vec2 at;
+            bool enemyWithBalloon = false;
+        };
+        struct Flying {
+            Vec2 at;
+            float speed = 0.0f;
+        };
+        std::vector<Watched> watched;
+        std::vector<Flying> crates;
+        const auto crateBy = [&](Vec2 at, float reach) {
+            for (const Flying& crate : crates) {
+                if (crate.speed > 1.0f && std::hypot(crate.at.x - at.x, crate.at.y - at.y) < reach) return true;
+            }
+            return false;
+        };
+        for (int frame = 0; frame < THREE_MINUTES && runner.engine().activeSceneName() == scene; ++frame) {
+            if (!runner.advance()) {
+                ADD_FAILURE() << runner.error();
+                break;
+            }
+            for (const Watched& w : watched) {
+                const GameObject* object = w.object.get();
+                if (object && !object->destroyed()) continue;
+                if (w.enemyWithBalloon) use.crushed += crateBy(w.at, 0.6f) ? 1 : 0;
+                else use.balloonsHit += crateBy(w.at, 0.5f) ? 1 : 0;
+            }
+            watched.clear();
+            crates.clear();
+            for (GameObject* object : runner.engine().allObjects()) {
+                if (object->destroyed() || object->isTemplate()) continue;
+                const Vec2 at{object->position().x, object->position().y};
+                if (const auto* enemy = object->getComponent<EnemyController>()) {
+                    const bool balloonUp = enemy->balloon && enemy->balloon->activeInTree();
+                    watched.push_back({object->handle(), at, balloonUp});
+                } else if (object->getComponent<BalloonController>()) {
+                    watched.push_back({object->handle(), at, false});
+                } else if (object->getComponent<CrateController>()) {
+                    const Body* body = object->getComponent<Body>();
+                    crates.push_back({at, body ? body->velocity().length() : 0.0f});
+                }
+            }
+        }
+        use.won = runner.engine().activeSceneName() == "SelectLevel";
+    }
+    fs::remove_all(data);
+    resetClassWideState();
+    return use;
+}
+
+// The two levels about crates are played with them: on the lifts' level the bot pushes a crate off
+// onto a sleeping enemy, on the pumps' level it drops them into the explosive balloons or onto
+// enemies, on most seeds.
+TEST(BotCrates, TheBotWinsTheCrateLevelsWithCrates) {
+    struct Case {
+        const char* scene;
+        bool balloonsCount;  // a crate into a free balloon counts as using the trick
+        int seedsAtLeast;
+    };
+#ifdef ZEPLARA_SANITIZED
+    const Case cases[] = {{"Level_3", false, 1}};
+    const int seeds = 1;
+#else
+    const Case cases[] = {{"Level_3", false, 3}, {"Level_5", true, 3}};
+    const int seeds = 5;
+#endif
+    for (const Case& c : cases) {
+        int used = 0;
+        std::string tally;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            const CrateUse use = playWatchingCrates(c.scene, seed);
+            EXPECT_TRUE(use.won) << c.scene << " seed " << seed;
+            used += use.crushed > 0 || (c.balloonsCount && use.balloonsHit > 0) ? 1 : 0;
+            tally += " seed " + std::to_string(seed) + ": " + std::to_string(use.crushed) + " crushed, " +
+                     std::to_string(use.balloonsHit) + " balloons hit;";
+        }
+        EXPECT_GE(used, c.seedsAtLeast) << c.scene << tally;
+    }
+}
 
 TEST(BotRecording, ClosesTheTipsAndReplaysToTheSameSummaryByteForByte) {
     TempFile record("bot-record");

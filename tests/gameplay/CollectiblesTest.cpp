@@ -30,13 +30,7 @@ protected:
         list.gemPicking.name = "gemPicking";
         list.starPicking.name = "starPicking";
         list.newStarSpawned.name = "newStarSpawned";
-        holder = &engine->createObject("Holder");
-        holder->setActive(false);
-        holder->addComponent<AudioController>().SoundsList = sounds->handle();
-        holder->setActive(true);
-        // Sounding objects are quiet for their first steps.
-        steps(12);
-        recorded().clearPlays();
+        holder = &addSoundingHolder();
     }
 
     // A copy of a template made a child of `parent`, as a scene holds its collectibles.
@@ -100,12 +94,6 @@ protected:
             if (auto* item = child->getComponent<TreasureChestItem>()) items.push_back(item);
         }
         return items;
-    }
-    static Contact touchedBy(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.handle();
-        return contact;
     }
 
     GameObject* holder = nullptr;
@@ -362,7 +350,7 @@ TEST_F(Collectibles, AChestSpillsTwoToFourItemsInARowByTheSeededOdds) {
         auto& treasure = *chest.getComponent<TreasureChest>();
         treasure.Activate();
         engine->random().setSeed(seed);
-        treasure.onTriggerEnter(touchedBy(player));
+        treasure.onTriggerEnter(touching(player));
 
         const std::vector<Item> expected = expectedSpill(seed);
         const auto items = itemsOf(chest);

@@ -33,14 +33,7 @@ protected:
         list.hitGround.name = "hitGround";
         list.hitGroundAndDestroy.name = "hitGroundAndDestroy";
         list.bubblePicking.name = "bubblePicking";
-        // Crates and bubbles placed in a scene sit under an object that sounds for them.
-        holder = &engine->createObject("Holder");
-        holder->setActive(false);
-        holder->addComponent<AudioController>().SoundsList = sounds->handle();
-        holder->setActive(true);
-        // Sounding objects are quiet for their first steps.
-        steps(12);
-        recorded().clearPlays();
+        holder = &addSoundingHolder();
     }
 
     GameObject& place(const std::string& templateName, Vec3 at) {
@@ -53,14 +46,6 @@ protected:
         GameObject& crate = place("Crate", at);
         bodyOf(crate).setGravityScale(0.0f);
         return *crate.getComponent<CrateController>();
-    }
-    static Contact hitBy(GameObject& other, Vec2 relativeVelocity, Collider* own = nullptr) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.handle();
-        contact.relativeVelocity = relativeVelocity;
-        if (own) contact.ownCollider = own->handle<Collider>();
-        return contact;
     }
     // A body with that tag and layer, held still at `at`: a player's figure, a chicken, a crate.
     GameObject& toucher(const std::string& tag, const std::string& layer, Vec3 at) {
@@ -125,7 +110,7 @@ TEST_P(CrateSpeeds, BurstBalloonsEliminateEnemiesAndBreakOnlyAboveTheirSpeeds) {
         const ObjectRef burst = balloon->handle();
         // The balloon sits to the left: a burst pushes the crate to the right.
         balloon->setPosition({-0.3f, 1.0f, 0.0f});
-        crate.onContactBegin(hitBy(*balloon, away * hit.speed));
+        crate.onContactBegin(touching(*balloon, away * hit.speed));
         steps(1);
         EXPECT_EQ(gone(burst), hit.hits) << target << " at " << hit.speed;
         EXPECT_EQ(played("ballonExplosion"), hit.hits ? 1 : 0);
@@ -135,20 +120,20 @@ TEST_P(CrateSpeeds, BurstBalloonsEliminateEnemiesAndBreakOnlyAboveTheirSpeeds) {
         EnemyController& enemy = spawnEnemy("EnemyNormal", {1.5f, FLOOR_TOP + 0.12f, 0.0f});
         GameObject& part = target == "Enemy" ? *enemy.enemy.get() : *enemy.balloon.get();
         steps(1);
-        crate.onContactBegin(hitBy(part, away * hit.speed));
+        crate.onContactBegin(touching(part, away * hit.speed));
         steps(1);
         EXPECT_EQ(live("EnemyNormal"), hit.hits ? 0 : 1) << target << " at " << hit.speed;
         EXPECT_EQ(GameStatus::getMoneyAmount(), hit.hits ? 2 * Value::EnemyEasy : 0);
     } else if (target == "Chestnut") {
         GameObject& nut = toucher(Tag::Chestnut, "Projectile", {2.0f, 1.0f, 0.0f});
-        crate.onContactBegin(hitBy(nut, away * hit.speed));
+        crate.onContactBegin(touching(nut, away * hit.speed));
         steps(1);
         EXPECT_FALSE(gone(box));
         EXPECT_EQ(played("hitGround") + played("hitGroundAndDestroy") + played("ballonExplosion"), 0);
     } else {
         GameObject* floor = engine->findObject("Floor");
         ASSERT_NE(floor, nullptr);
-        crate.onContactBegin(hitBy(*floor, {0.0f, -hit.speed}));
+        crate.onContactBegin(touching(*floor, {0.0f, -hit.speed}));
         steps(1);
         EXPECT_EQ(live("Crate"), hit.hits ? 0 : 1) << "ground at " << hit.speed;
         EXPECT_EQ(played("hitGroundAndDestroy"), hit.hits ? 1 : 0);
@@ -176,7 +161,7 @@ TEST_F(CratesAndWater, ADroppedCrateBurstsThePlayersBalloonAndIsBlownAwayStrongl
         PlayerController& player = spawnPlayer({-2.0f, FLOOR_TOP + 0.12f, 0.0f});
         GameObject& balloon = *player.balloonRight.get();
         balloon.setPosition({-0.3f, 1.0f, 0.0f});
-        crate.onContactBegin(hitBy(balloon, {0.0f, -3.0f}));
+        crate.onContactBegin(touching(balloon, {0.0f, -3.0f}));
         steps(1);
         EXPECT_TRUE(gone(player.balloonRight));
         // 7000 against the explosion force of 300, both falling off over the radius of 10.
@@ -202,8 +187,8 @@ TEST_P(CrateOnEnemies, ACrateEliminatesTheWholeEnemyWithItsBalloonsForTwiceItsVa
     steps(1);
     ASSERT_FALSE(enemy.AreAllBallonsDestroyed());
     // Its balloon and its figure in the same step's events: one elimination.
-    crate.onContactBegin(hitBy(*enemy.balloon.get(), {0.0f, -3.0f}));
-    crate.onContactBegin(hitBy(*enemy.enemy.get(), {0.0f, -3.0f}));
+    crate.onContactBegin(touching(*enemy.balloon.get(), {0.0f, -3.0f}));
+    crate.onContactBegin(touching(*enemy.enemy.get(), {0.0f, -3.0f}));
     steps(1);
     EXPECT_EQ(live(kind.templateName), 0);
     EXPECT_EQ(GameStatus::getMoneyAmount(), kind.doubled);
@@ -228,7 +213,7 @@ TEST_F(CratesAndWater, AFastCratePassingThroughAnEnemyEliminatesItButASlowOneDoe
         CrateController& crate = floatingCrate({-1.0f, 1.0f, 0.0f});
         steps(1);
         bodyOf(crate.gameObject()).setVelocity(pass.velocity);
-        crate.onTriggerEnter(hitBy(*enemy.enemy.get(), {}));
+        crate.onTriggerEnter(touching(*enemy.enemy.get(), {}));
         steps(1);
         EXPECT_EQ(live("EnemyNormal"), pass.eliminates ? 0 : 1) << pass.velocity.x << ", " << pass.velocity.y;
         if (pass.eliminates == false) engine->destroy(enemy.gameObject());
@@ -492,11 +477,11 @@ TEST_P(Drowning, ThePlayerLosesBothBalloonsWhenAnyPartOfItTouchesTheWater) {
     PlayerController& player = spawnPlayer({-1.0f, FLOOR_TOP + 0.12f, 0.0f});
     steps(40);
     recorded().clearPlays();
-    GameObject* touching = part == "body" ? &player.gameObject()
-                           : part == "left" ? player.balloonLeft.get()
-                                            : player.balloonRight.get();
-    ASSERT_NE(touching, nullptr);
-    water.getComponent<WaterLiineController>()->onTriggerEnter(hitBy(*touching, {}, surfaceOf(water)));
+    GameObject* wet = part == "body" ? &player.gameObject()
+                      : part == "left" ? player.balloonLeft.get()
+                                       : player.balloonRight.get();
+    ASSERT_NE(wet, nullptr);
+    water.getComponent<WaterLiineController>()->onTriggerEnter(touching(*wet, {}, surfaceOf(water)));
     steps(2);
     EXPECT_FALSE(player.balloonLeft);
     EXPECT_FALSE(player.balloonRight);
@@ -527,8 +512,8 @@ TEST_F(CratesAndWater, TheWaterLeavesEnemiesToThemselves) {
     EnemyController& enemy = spawnEnemy("EnemyNormal", {1.0f, FLOOR_TOP + 0.12f, 0.0f});
     steps(2);
     auto& controller = *water.getComponent<WaterLiineController>();
-    controller.onTriggerEnter(hitBy(*enemy.enemy.get(), {}, surfaceOf(water)));
-    controller.onTriggerEnter(hitBy(*enemy.balloon.get(), {}, surfaceOf(water)));
+    controller.onTriggerEnter(touching(*enemy.enemy.get(), {}, surfaceOf(water)));
+    controller.onTriggerEnter(touching(*enemy.balloon.get(), {}, surfaceOf(water)));
     // And over a long rise, the water swallowing the floor where it stands.
     steps(600);
     EXPECT_EQ(live("EnemyNormal"), 1);

@@ -9,15 +9,7 @@ namespace {
 
 using testing::GameplayFixture;
 
-class Enemies : public GameplayFixture {
-protected:
-    Contact touching(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.root().handle();
-        return contact;
-    }
-};
+class Enemies : public GameplayFixture {};
 
 TEST_F(Enemies, NoButtonIsPressedInTheFirstHundredStepsAndBothDecisionsRunOnTheNext) {
     EnemyController& enemy = spawnEnemy("EnemyNormal", {0, FLOOR_TOP + 0.12f, 0});

@@ -64,6 +64,16 @@ GameObject& GameplayFixture::addBlock(const std::string& name, const std::string
     return block;
 }
 
+GameObject& GameplayFixture::addSoundingHolder() {
+    GameObject& holder = engine->createObject("Holder");
+    holder.setActive(false);
+    holder.addComponent<AudioController>().SoundsList = sounds->handle();
+    holder.setActive(true);
+    steps(12);
+    recorded().clearPlays();
+    return holder;
+}
+
 void GameplayFixture::wire(GameObject& object) {
     for (auto* sound : object.getComponentsInChildren<AudioController>()) sound->SoundsList = sounds->handle();
     if (auto* player = object.getComponent<PlayerController>()) player->gameController = level->handle();
@@ -87,6 +97,17 @@ EnemyController& GameplayFixture::spawnEnemy(const std::string& templateName, Ve
     auto& enemy = *spawn(templateName, at).getComponent<EnemyController>();
     enemy.isOnTheGround = !inTheAir;
     return enemy;
+}
+
+Contact GameplayFixture::touching(GameObject& other, Vec2 relativeVelocity, Collider* own) {
+    GameObject* body = &other;
+    while (!body->getComponent<Body>() && body->parent()) body = body->parent();
+    Contact contact;
+    contact.other = other.handle();
+    contact.otherBody = body->handle();
+    contact.relativeVelocity = relativeVelocity;
+    if (own) contact.ownCollider = own->handle<Collider>();
+    return contact;
 }
 
 void GameplayFixture::steps(int count) {

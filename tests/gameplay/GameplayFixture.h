@@ -42,9 +42,16 @@ protected:
     GameObject& spawn(const std::string& templateName, Vec3 at);
     PlayerController& spawnPlayer(Vec3 at, bool inTheAir = false);
     EnemyController& spawnEnemy(const std::string& templateName, Vec3 at, bool inTheAir = false);
+    // An object that sounds for what a scene puts under it (its collectibles, its crates), past
+    // the audio's quiet first steps and with nothing recorded yet.
+    GameObject& addSoundingHolder();
     // Extra scenery.
     GameObject& addBlock(const std::string& name, const std::string& tag, const std::string& layer, Vec2 centre,
                          Vec2 size);
+
+    // A contact with `other` as the physics reports it: the body it belongs to is the nearest one
+    // up its tree (itself, or a parent it moves with).
+    static Contact touching(GameObject& other, Vec2 relativeVelocity = {}, Collider* own = nullptr);
 
     void steps(int count);
     int stepsRun() const { return stepsRun_; }

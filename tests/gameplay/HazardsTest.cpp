@@ -22,12 +22,6 @@ protected:
         recorded().clearPlays();
         return player;
     }
-    static Contact touching(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.handle();
-        return contact;
-    }
     int bursts() const {
         int count = 0;
         for (GameObject* object : engine->allObjects()) count += object->name() == "BalloonBurst" ? 1 : 0;

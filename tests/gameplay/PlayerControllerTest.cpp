@@ -16,12 +16,6 @@ using testing::GameplayFixture;
 class Player : public GameplayFixture {
 protected:
     float vx(PlayerController& player) { return bodyOf(player.gameObject()).velocity().x; }
-    Contact touching(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.handle();
-        return contact;
-    }
 };
 
 TEST_F(Player, BothSideControlsHeldRunLeftOnTheGroundCancelInTheAirAndFaceTheLastPress) {

@@ -72,12 +72,6 @@ protected:
         }
         return count;
     }
-    static Contact touching(GameObject& other) {
-        Contact contact;
-        contact.other = other.handle();
-        contact.otherBody = other.handle();
-        return contact;
-    }
 
     GameObject* button = nullptr;
 };

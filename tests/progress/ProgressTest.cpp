@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/RunBinary.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,26 +18,20 @@ std::string run(const std::string& arguments, int& status, const std::string& fo
 }
 
 TEST(Progress, AFirstRunPlayedByTheRuleEndsWithEveryLevelOwned) {
-    const std::filesystem::path plot =
-        std::filesystem::temp_directory_path() / ("progress-" + std::to_string(::getpid()) + ".png");
+    const zeplara::testing::TempFolder folder("progress");
+    const std::filesystem::path plot = folder / "money.png";
     int status = -1;
     const std::string out = run("--difficulty normal --levels-only --no-win-rate --plot " + plot.string(), status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("progress normal: every level owned after"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(plot)) << "the money curve";
-    std::error_code ignored;
-    std::filesystem::remove(plot, ignored);
 }
 
 TEST(Progress, WithoutPlotNothingIsWrittenWhereItRuns) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("progress-cwd-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const zeplara::testing::TempFolder folder("progress-cwd");
     int status = -1;
     run("--difficulty normal --levels-only --no-win-rate --max-plays 1", status, folder.string());
-    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a file was left in " << folder;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a file was left in " << folder.path();
 }
 
 TEST(Progress, AnUnknownOptionIsAUsageError) {

@@ -11,6 +11,7 @@
 
 #include "RenderTestSupport.h"
 #include "support/RunBinary.h"
+#include "support/TempFolder.h"
 
 namespace zeplara {
 namespace {
@@ -34,15 +35,7 @@ Outcome run(const std::string& command) {
 
 class DemoScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("zeplara-demo-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        data = "--data " + (folder / "data").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void SetUp() override { data = "--data " + (folder / "data").string(); }
     // The picture must be a real frame: many colours, the light title panel at the top left.
     void expectDemoPicture(const std::filesystem::path& file) {
         SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -63,7 +56,7 @@ protected:
         EXPECT_GT(panel.r + panel.g + panel.b, 3 * 200) << "title panel " << panel;
     }
 
-    std::filesystem::path folder;
+    testing::TempFolder folder{"demo"};
     std::string data;
 };
 

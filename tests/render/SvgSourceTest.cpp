@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/SpriteAssets.h"
 #include "platform/ui/SvgSource.h"
+#include "support/TempFolder.h"
 
 namespace zeplara {
 namespace {
@@ -55,9 +56,7 @@ TEST(SvgSource, RejectsFilesWithoutARootOrASize) {
 // A sprite is read only from a plain file of a picture's size: a pipe in its place would block
 // the load for ever, a huge file be parsed at every new size it is drawn at.
 TEST(SpriteFiles, APipeAFolderOrAHugeFileIsRefusedNamingIt) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zeplara-sprites-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testing::TempFolder dir("sprites");
     std::filesystem::create_directories(dir / "sprites" / "folder.svg");
     ASSERT_EQ(::mkfifo((dir / "sprites" / "pipe.svg").c_str(), 0600), 0);
     {
@@ -87,8 +86,6 @@ TEST(SpriteFiles, APipeAFolderOrAHugeFileIsRefusedNamingIt) {
     Log::setStderrEnabled(true);
     EXPECT_NE(SpriteAssets::find(dir.string(), "fine"), nullptr);
     SpriteAssets::clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/services/KeyValueStore.h"
 #include "support/RunBinary.h"
+#include "support/TempFolder.h"
 
 namespace zeplara {
 namespace {
@@ -34,17 +35,9 @@ class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        static int counter = 0;
-        folder = fs::temp_directory_path() / ("zeplara-window-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(folder / name) << text;
-        return folder / name;
-    }
+    fs::path write(const std::string& name, const std::string& text) const { return folder.write(name, text); }
     // A fresh data folder of its own for each run.
     fs::path dataFolder(const std::string& name) const {
         fs::create_directories(folder / name);
@@ -55,7 +48,7 @@ protected:
         return std::system((testing::onVirtualDisplay() + command + " > /dev/null 2>&1").c_str());
     }
 
-    fs::path folder;
+    testing::TempFolder folder{"window"};
 };
 
 // The simulation runs on fixed game frames, never on the display's frame rate: a script of

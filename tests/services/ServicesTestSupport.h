@@ -9,20 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace zeplara::test {
 
 // A fresh folder under the system temp folder, removed with everything in it at the end.
-class TempDir final {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testing::TempFolder;
 
 // A child process with its stdout on a pipe; killed and reaped at the end.
 class ChildProcess final {
