@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "TestContent.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/base/JsonFile.h"
 #include "platform/base/Text.h"
 #include "platform/core/Body.h"
@@ -350,8 +350,8 @@ TEST(ContentFaults, TextThatIsNotUtf8IsReplacedInTheLogAndTheSummary) {
         options.scene = c.scene;
         options.inputFile = c.input;
         options.steps = 2;
-        HeadlessRunner runner(options);
-        EXPECT_FALSE(runner.run()) << c.name;
+        GameRun runner(options);
+        EXPECT_FALSE(runner.play()) << c.name;
         EXPECT_TRUE(isValidUtf8(runner.error())) << c.name;
         std::string text;
         ASSERT_NO_THROW(text = runner.summaryText()) << c.name;

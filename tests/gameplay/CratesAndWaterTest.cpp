@@ -8,7 +8,7 @@
 
 #include "GameplayFixture.h"
 #include "HudFixture.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "characters/CollectedMoneyController.h"
 #include "objects/BubbleController.h"
 #include "objects/BubbleGenerator.h"
