@@ -128,7 +128,7 @@ TEST(BotPlanner, ItPushesALiftsCrateOffOnlyOntoWhatWaitsBelow) {
         Vec2 foeVelocity;
         bool balloonInstead;  // a free balloon at `foe` rather than an enemy
         bool wallBeyond;      // a wall just past the crate on the foe's side
-        bool noLedge;
+        bool shortLedge;  // the ledge stops a pilot's length short of the crate
         bool pushed;
         float direction;
     };
@@ -139,13 +139,13 @@ TEST(BotPlanner, ItPushesALiftsCrateOffOnlyOntoWhatWaitsBelow) {
         {"an enemy at the crate's own height", {0.5f, 0.7f}, {}, false, false, false, false, 0.0f},
         {"an explosive balloon rising below", {0.55f, -0.8f}, {}, true, false, false, true, 1.0f},
         {"a wall the crate would slide into", {0.5f, -0.5f}, {}, false, true, false, false, 0.0f},
-        {"no ledge to stand on behind the crate", {0.5f, -0.5f}, {}, false, false, true, false, 0.0f},
+        {"the ledge stops short: nowhere to stand behind the crate", {0.5f, -0.5f}, {}, false, false, true, false, 0.0f},
         {"an enemy below on the ledge's side: nowhere to stand beyond it", {-0.35f, -0.5f}, {}, false, false, false, false, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BotSight sight = openSky({-1.5f, 1.2f});
-        if (!c.noLedge) sight.solids.push_back(ledge);
+        sight.solids.push_back(c.shortLedge ? BotRect{-2.0f, 0.44f, -0.9f, 0.6f} : ledge);
         sight.solids.push_back(crate);
         sight.crates.push_back(crate);
         sight.liftCrates.push_back(crate);
