@@ -89,6 +89,49 @@ std::vector<std::string> upwardIncludes(const LayerTable& table, const std::stri
     return faults;
 }
 
+// The rows other than its own that the file `path` under src/ includes from.
+std::set<std::string> includedRows(const LayerTable& table, const std::string& path, const std::string& text) {
+    std::set<std::string> rows;
+    const std::string from = rowOf(table, path);
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+/[^"]+)")re");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, include)) continue;
+        const std::string to = rowOf(table, match[1]);
+        if (!to.empty() && to != from) rows.insert(to);
+    }
+    return rows;
+}
+
+// One message per folder a row names that none of the row's sources (path under src/ to text)
+// include from: a loose row would let the build link a library the folder does not need.
+std::vector<std::string> unusedUses(const LayerTable& table, const std::map<std::string, std::string>& sources) {
+    std::map<std::string, std::set<std::string>> used;
+    for (const auto& [path, text] : sources) {
+        const std::set<std::string> rows = includedRows(table, path, text);
+        used[rowOf(table, path)].insert(rows.begin(), rows.end());
+    }
+    std::vector<std::string> faults;
+    for (const auto& [folder, uses] : table) {
+        for (const std::string& named : uses) {
+            if (!used[folder].count(named)) faults.push_back(folder + " names " + named + ", which none of its sources include");
+        }
+    }
+    return faults;
+}
+
+std::map<std::string, std::string> gameSources() {
+    const fs::path src = fs::path(ZEPLARA_SOURCE_DIR) / "src";
+    std::map<std::string, std::string> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        sources[fs::relative(entry.path(), src).generic_string()] = readFile(entry.path());
+    }
+    return sources;
+}
+
 const LayerTable& gameTable() {
     static const LayerTable table = parseTable(readFile(fs::path(ZEPLARA_SOURCE_DIR) / "src" / "layers.txt"));
     return table;
@@ -108,6 +151,10 @@ TEST(Layering, EveryIncludeInTheSourcesKeepsToItsLayer) {
         }
     }
     EXPECT_GT(files, 0) << "no sources found under " << src;
+}
+
+TEST(Layering, EachRowNamesOnlyFoldersItsSourcesUse) {
+    for (const std::string& fault : unusedUses(gameTable(), gameSources())) ADD_FAILURE() << fault;
 }
 
 TEST(Layering, TheTableGoesOneWay) {
@@ -158,6 +205,34 @@ TEST(Layering, TheCheckNamesTheFileAndLineOfAnUpwardInclude) {
         {"state/Game.cpp", "// #include \"level/Hud.h\" was here\n#include \"Local.h\"\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(upwardIncludes(table, c.path, c.text), c.faults) << c.path << "\n" << c.text;
+}
+
+// The looseness check on a small table: each case is a folder's sources and the faults to name.
+TEST(Layering, TheCheckNamesEachFolderARowNamesButItsSourcesDoNotUse) {
+    const LayerTable table = parseTable(
+        "platform/base:\n"
+        "platform/core: platform/base\n"
+        "state: platform/core platform/base\n"
+        "level: state platform\n");
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> sources;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"every use included somewhere",
+         {{"platform/core/Engine.cpp", "#include \"platform/base/Log.h\"\n"},
+          {"state/Game.h", "#include \"platform/core/Engine.h\"\n"},
+          {"state/Game.cpp", "#include \"state/Game.h\"\n#include \"platform/base/Log.h\"\n"},
+          {"level/Hud.cpp", "#include \"state/Game.h\"\n#include \"platform/core/Engine.h\"\n#include \"platform/base/Log.h\"\n"}},
+         {}},
+        {"a use only mentioned in a comment, and a folder named through \"platform\"",
+         {{"platform/core/Engine.cpp", "#include \"platform/base/Log.h\"\n"},
+          {"state/Game.cpp", "#include \"platform/core/Engine.h\"\n// #include \"platform/base/Log.h\"\n"},
+          {"level/Hud.cpp", "#include \"state/Game.h\"\n#include \"platform/core/Engine.h\"\n"}},
+         {"level names platform/base, which none of its sources include",
+          "state names platform/base, which none of its sources include"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unusedUses(table, c.sources), c.faults) << c.name;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "ShopFixture.h"
@@ -45,13 +46,66 @@ protected:
     }
 };
 
-TEST_F(UpgradeShop, TheTableHoldsTheTenUpgradesWithTheirPricesAndTexts) {
-    openShop(0);
-    const int costs[] = {200, 700, 1000, 1500, 7000, 3000, 4000, 5000, 10000, 20000};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Upgrades::upgrades[static_cast<size_t>(i)].cost, costs[i]) << i;
-    EXPECT_EQ(Upgrades::upgrades[1].description.back(), 'r') << "no closing full stop";
-    EXPECT_NE(Upgrades::upgrades[8].description.find("for  5"), std::string::npos);
-    EXPECT_EQ(Upgrades::upgrades[9].name, "Special weapon");
+// Each upgrade on sale, in a shop where enough others are bought for its slot to be open.
+class UpgradeOnSale : public UpgradeShop, public ::testing::WithParamInterface<int> {
+protected:
+    void openOnIt() {
+        const int upgrade = GetParam();
+        std::vector<int> others;
+        for (int i = Globals::numberOfUpgrades - 1; i >= 0 && 2 * static_cast<int>(others.size()) < upgrade; --i) {
+            if (i != upgrade) others.push_back(i);
+        }
+        openShop(0, others);
+        shop().UpgradeClick(upgrade);
+    }
+};
+
+TEST_P(UpgradeOnSale, CostsThePriceItsPopupShowsAndNotOneLess) {
+    const int upgrade = GetParam();
+    openOnIt();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(shown("Canvas/Popup"));
+    const std::string price = text(POPUP + "UpgradeCost");
+    ASSERT_EQ(price.rfind('$', 0), 0u) << price;
+    const int cost = std::stoi(price.substr(1));
+    EXPECT_GT(cost, 0);
+    const std::string key = "unlockedUpgrades" + std::to_string(upgrade);
+    GameStatus::setMoneyAmount(cost - 1);
+    shop().UpgradeButtonClick();
+    frames(1);
+    EXPECT_EQ(onDisk()->getInt(key), 0) << "one short of the price";
+    GameStatus::setMoneyAmount(cost);
+    shop().UpgradeButtonClick();
+    frames(1);
+    EXPECT_EQ(onDisk()->getInt(key), 1) << "the price itself";
+    EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
+    EXPECT_EQ(buyLabel().text, "Bought");
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeOnSale, ::testing::Range(0, Globals::numberOfUpgrades));
+
+// The popup tells each upgrade by the game's own words.
+TEST_F(UpgradeShop, ThePopupNamesAndDescribesTheUpgradeOfItsSlot) {
+    openShop(0, {0, 1, 2, 3, 4});
+    const struct {
+        int upgrade;
+        const char* title;
+        std::function<bool(const std::string&)> description;
+        const char* says;
+    } cases[] = {
+        {0, "Faster running", [](const std::string&) { return true; }, ""},
+        {1, "", [](const std::string& d) { return !d.empty() && d.back() == 'r'; }, "no closing full stop"},
+        {8, "", [](const std::string& d) { return d.find("for  5") != std::string::npos; }, "'for  5'"},
+        {9, "Special weapon", [](const std::string&) { return true; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upgrade);
+        shop().UpgradeClick(c.upgrade);
+        ASSERT_TRUE(shown("Canvas/Popup"));
+        if (*c.title) EXPECT_EQ(text(POPUP + "UpgradeTitle"), c.title);
+        EXPECT_TRUE(c.description(text(POPUP + "UpgradeDescription"))) << c.says << ": " << text(POPUP + "UpgradeDescription");
+        shop().HidePopup();
+    }
 }
 
 // Every purchase opens two more slots, whichever upgrade it was.

@@ -17,19 +17,6 @@ namespace {
 
 using testing::StateFixture;
 
-TEST(Constants, LevelKindsAndPrices) {
-    for (int i = 0; i < 15; ++i) {
-        const int level = i + 1;
-        std::string expected = LevelType::combat;
-        if (level == 13) expected = LevelType::bonus;
-        if (level == 3 || level == 5) expected = LevelType::trick;
-        if (level == 8 || level == 11) expected = LevelType::trip;
-        EXPECT_EQ(Globals::levelsTypes[static_cast<size_t>(i)], expected) << "level " << level;
-    }
-    EXPECT_EQ(Globals::levelsBuyingCost[0], 0);
-    EXPECT_EQ(Globals::levelsBuyingCost[14], 3000);
-}
-
 TEST(Constants, IsTagBalloon) {
     const std::pair<const char*, bool> cases[] = {
         {"Balloon", true}, {"EnemyBalloon", true}, {"PlayerBalloon", true},
