@@ -9,7 +9,7 @@
 
 #include "BenchRegistry.h"
 #include "LevelPlay.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "bot/Bot.h"
 #include "platform/core/Engine.h"
 
@@ -36,14 +36,14 @@ double botStepRatio() {
     // Per frame, in microseconds.
     std::vector<double> frames;
     std::vector<double> bots;
-    const bool played = playLevel(scene, TIMED_FRAMES, nullptr, [&](HeadlessRunner& runner, Bot& bot, bool counted) {
+    const bool played = playLevel(scene, TIMED_FRAMES, nullptr, [&](GameRun& runner, Bot& bot, bool counted) {
         Engine& engine = runner.engine();
         const auto a = std::chrono::steady_clock::now();
         const std::vector<BotAction> actions = bot.act(engine);
         const auto b = std::chrono::steady_clock::now();
         applyBotActions(engine, actions);
         const auto c = std::chrono::steady_clock::now();
-        if (!runner.advance()) return false;
+        if (!runner.frame()) return false;
         const auto d = std::chrono::steady_clock::now();
         if (counted) {
             bots.push_back(1e6 * seconds(b - a));

@@ -45,12 +45,12 @@ double levelFrameRatio() {
     std::vector<double> engineTimes;
     std::vector<double> plainTimes;
     int sprites = 0;
-    const bool played = playLevel(scene, DRAWN_FRAMES, nullptr, [&](HeadlessRunner& runner, Bot& bot, bool counted) {
+    const bool played = playLevel(scene, DRAWN_FRAMES, nullptr, [&](GameRun& runner, Bot& bot, bool counted) {
         Engine& engine = runner.engine();
         applyBotActions(engine, bot.act(engine));
         bool advanced = true;
         const double frame = microsecondsOf([&] {
-            advanced = runner.advance();
+            advanced = runner.frame();
             renderer.draw(engine, WIDTH, HEIGHT);
             SDL_RenderPresent(screen);
         });

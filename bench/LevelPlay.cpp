@@ -26,7 +26,7 @@ const std::string& heaviestLevel() {
             const std::string scene = "Level_" + std::to_string(level);
             GameStatus::resetForTests();
             TemporaryDataFolder data;
-            HeadlessRunner runner(levelRun(scene, data));
+            GameRun runner(levelRun(scene, data));
             if (!runner.start()) continue;
             size_t count = 0;
             for (GameObject* object : runner.engine().allObjects()) {
@@ -46,13 +46,13 @@ const std::string& heaviestLevel() {
 
 constexpr int WARM_UP_FRAMES = 200;
 
-bool playLevel(const std::string& scene, int countedFrames, const std::function<void(HeadlessRunner&)>& started,
+bool playLevel(const std::string& scene, int countedFrames, const std::function<void(GameRun&)>& started,
                const LevelFrame& frame) {
     int counted = 0;
     while (counted < countedFrames) {
         GameStatus::resetForTests();
         TemporaryDataFolder data;
-        HeadlessRunner runner(levelRun(scene, data));
+        GameRun runner(levelRun(scene, data));
         if (!runner.start()) return false;
         if (started) started(runner);
         Bot bot;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/services/DataFolder.h"
 
 namespace zeplara {
@@ -24,12 +24,12 @@ const std::string& heaviestLevel();
 
 // What a benchmark does with one frame of a level the bot plays; `counted` is false during the
 // warm-up after each start. False stops the play.
-using LevelFrame = std::function<bool(HeadlessRunner& runner, Bot& bot, bool counted)>;
+using LevelFrame = std::function<bool(GameRun& runner, Bot& bot, bool counted)>;
 
 // Plays `scene` with the bot until `countedFrames` frames past the warm-ups were run; a level
 // the bot has won is started again, as a player replays. `started` is told of each start.
 // False when the level does not start or a frame stops the play.
-bool playLevel(const std::string& scene, int countedFrames, const std::function<void(HeadlessRunner&)>& started,
+bool playLevel(const std::string& scene, int countedFrames, const std::function<void(GameRun&)>& started,
                const LevelFrame& frame);
 
 // Hands the bot's presses and clicks to the engine as a player's input.

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/BotRun.h"
+#include "app/GameRun.h"
 #include "app/RegisterGame.h"
-#include "app/Runner.h"
 #include "bot/Bot.h"
 #include "level/CanvasController.h"
 #include "menus/SelectLevelController.h"
@@ -297,7 +297,7 @@ bool Career::run() {
     run.difficulty = difficulty_;
     run.seed = static_cast<uint64_t>(options_.careerSeed);
     run.contentDir = ZEPLARA_CONTENT_DIR;
-    HeadlessRunner runner(run);
+    GameRun runner(run);
     if (!runner.start()) {
         error_ = runner.error();
         return false;
@@ -356,7 +356,7 @@ bool Career::run() {
             GameController::goToScene(engine, GameController::SELECT_LEVEL_SCENE);
             wait_ = MENU_PAUSE;
         }
-        if (!runner.advance()) {
+        if (!runner.frame()) {
             error_ = runner.error();
             return false;
         }
@@ -539,8 +539,8 @@ Rate winRate(const std::string& scene, int seeds, int difficulty) {
         run.difficulty = difficulty;
         run.dataDir = data.path().string();
         run.contentDir = ZEPLARA_CONTENT_DIR;
-        HeadlessRunner runner(run);
-        if (!runner.run()) continue;
+        GameRun runner(run);
+        if (!runner.play()) continue;
         if (runner.engine().activeSceneName() == GameController::SELECT_LEVEL_SCENE && runner.framesRun() < PLAY_FRAMES) {
             ++rate.wins;
             rate.winFrames += runner.framesRun();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "bot/Bot.h"
 
 namespace zeplara {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 
 namespace zeplara {
 

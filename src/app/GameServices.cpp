@@ -1,15 +1,12 @@
 #include "app/GameServices.h"
 
 #include "app/Backends.h"
-#include "app/Runner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/DataFolder.h"
 #include "platform/services/FeedbackClient.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
-#include "state/GameSaveController.h"
 
 namespace zeplara {
 GameServices::GameServices(const std::filesystem::path& dataFolder, const std::string& contentDir, bool headless)
@@ -41,20 +38,6 @@ void GameServices::install(Engine& engine) {
     engine.setStepObserver([sound] {
         if (sound) sound->advance(Time::STEP_SECONDS);
     });
-}
-
-std::unique_ptr<GameServices> GameServices::startRun(Engine& engine, const RunOptions& options) {
-    std::unique_ptr<TemporaryDataFolder> scratch;
-    if (options.dataDir.empty()) {
-        scratch = std::make_unique<TemporaryDataFolder>();
-        scratch->announce();
-    }
-    const std::filesystem::path data = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
-    auto services = std::make_unique<GameServices>(data, options.contentDir, !options.windowed);
-    services->scratchFolder = std::move(scratch);
-    services->install(engine);
-    GameSaveController::LoadGame(engine);
-    return services;
 }
 
 }  // namespace zeplara

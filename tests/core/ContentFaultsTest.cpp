@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "TestContent.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/base/JsonFile.h"
 #include "platform/base/Text.h"
 #include "platform/core/Body.h"
@@ -84,22 +84,17 @@ TEST(ContentFaults, DamagedSceneFilesFailTheLoadNamingTheFileAndKeepTheScene) {
         {"unknown clip", sceneWithComponent(R"({"type": "AudioSourceComponent", "clip": "noSuchClip"})"), {"Bad.json", "'clip'", "no clip named 'noSuchClip'"}},
     };
     for (const Case& c : cases) {
-        TestContent content;
-        content.scene("Good", {{{"name", "Stays"}}});
-        content.scene("Bad", json::array());
-        content.write("scenes/Bad.json", c.sceneText);
-        auto engine = content.engine("Good");
-        Log::takeCaptured();
-        EXPECT_FALSE(engine->loadSceneNow("Bad")) << c.name;
-        const std::string message = engine->lastError();
+        const testing::DamagedSceneLoad load = testing::loadDamagedScene(c.sceneText);
+        EXPECT_FALSE(load.loaded) << c.name;
+        const std::string& message = load.error;
         for (const std::string& part : c.expectedParts) {
             EXPECT_NE(message.find(part), std::string::npos) << c.name << ": '" << part << "' not in: " << message.substr(0, 300);
         }
         EXPECT_LT(message.size(), 1000u) << c.name;
         EXPECT_TRUE(isValidUtf8(message)) << c.name;
-        EXPECT_EQ(engine->activeSceneName(), "Good") << c.name;
-        EXPECT_NE(engine->findObject("Stays"), nullptr) << c.name;
-        EXPECT_EQ(engine->findObject("Obj"), nullptr) << c.name;
+        EXPECT_EQ(load.activeScene, "Good") << c.name;
+        EXPECT_TRUE(load.goodObjectStays) << c.name;
+        EXPECT_FALSE(load.anyOfItsObjects) << c.name;
     }
 }
 
@@ -355,8 +350,8 @@ TEST(ContentFaults, TextThatIsNotUtf8IsReplacedInTheLogAndTheSummary) {
         options.scene = c.scene;
         options.inputFile = c.input;
         options.steps = 2;
-        HeadlessRunner runner(options);
-        EXPECT_FALSE(runner.run()) << c.name;
+        GameRun runner(options);
+        EXPECT_FALSE(runner.play()) << c.name;
         EXPECT_TRUE(isValidUtf8(runner.error())) << c.name;
         std::string text;
         ASSERT_NO_THROW(text = runner.summaryText()) << c.name;

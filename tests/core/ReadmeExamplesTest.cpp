@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "support/TempFolder.h"
 
 namespace zeplara {
@@ -37,8 +37,8 @@ public:
         options.dataDir = (dir_ / "data").string();
         options.scene = "Level_2";
         options.steps = 20;
-        HeadlessRunner runner(options);
-        return runner.run() ? "" : runner.error();
+        GameRun runner(options);
+        return runner.play() ? "" : runner.error();
     }
 
 private:

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "TestContent.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/core/Body.h"
 #include "support/ShippedRun.h"
 
@@ -63,6 +63,27 @@ TEST(Runner, SceneByIndexAndSummaryFile) {
     EXPECT_EQ(summary["frames"], 3);
 }
 
+// The program keeps its log in the run's data folder, where a player's bug report finds it; a run
+// made in the process (a test's, a tool's) leaves the log to the terminal.
+TEST(Runner, TheProgramsLogGoesToItsDataFolder) {
+    TestContent content;
+    writeBouncyScene(content);
+    const std::string data = content.dir() + "/data";
+    runBinary("--headless --scene Nowhere --content " + content.dir() + " --data " + data);
+    std::ifstream in(data + "/zeplara.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Scene 'Nowhere' is not in the build list"), std::string::npos) << text.str();
+
+    const std::string inProcess = content.dir() + "/in-process";
+    RunOptions options;
+    options.contentDir = content.dir();
+    options.dataDir = inProcess;
+    options.scene = "Nowhere";
+    EXPECT_FALSE(GameRun(options).start());
+    EXPECT_FALSE(std::filesystem::exists(inProcess + "/zeplara.log"));
+}
+
 TEST(Runner, ScriptedKeysReachTheKeyboardStateOnTheirStep) {
     TestContent content;
     writeBouncyScene(content);
@@ -73,12 +94,12 @@ TEST(Runner, ScriptedKeysReachTheKeyboardStateOnTheirStep) {
     options.steps = 20;
     content.write("keys.txt", "3 press left\n3 press up\n5 release left\n");
     options.inputFile = content.dir() + "/keys.txt";
-    HeadlessRunner runner(options);
+    GameRun runner(options);
     ASSERT_TRUE(runner.start()) << runner.error();
     std::vector<bool> leftHeld;
     for (int i = 0; i < 7; ++i) {
         // Inspect the state the frame ran with: advance applies the events, then runs it.
-        ASSERT_TRUE(runner.advance());
+        ASSERT_TRUE(runner.frame());
         leftHeld.push_back(runner.engine().input().held(Key::Left));
     }
     EXPECT_EQ(leftHeld, (std::vector<bool>{false, false, false, true, true, false, false}));
@@ -115,14 +136,45 @@ TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {
     options.contentDir = content.dir();
     options.dataDir = content.dir() + "/data";
     options.scene = "Nowhere";
-    HeadlessRunner unknown(options);
-    EXPECT_FALSE(unknown.run());
+    GameRun unknown(options);
+    EXPECT_FALSE(unknown.play());
     EXPECT_NE(unknown.error().find("Nowhere"), std::string::npos);
     options.scene = "Bouncy";
     options.inputFile = content.dir() + "/missing.txt";
-    HeadlessRunner missing(options);
-    EXPECT_FALSE(missing.run());
+    GameRun missing(options);
+    EXPECT_FALSE(missing.play());
     EXPECT_NE(missing.error().find("missing.txt"), std::string::npos);
+}
+
+// A run names its scene by the build list's name or by its build index in decimal; none is the
+// first. Anything else is a name, and an unknown one is an error that names it.
+TEST(Runner, TheSceneIsNamedByNameOrBuildIndexAndNoneIsTheFirst) {
+    TestContent content;
+    for (const char* name : {"First", "Second", "12"}) content.scene(name, {{{"name", "Marker"}}});
+    const struct {
+        const char* asked;
+        const char* loaded;  // null: the run fails naming what was asked
+    } cases[] = {
+        {"", "First"},   {"0", "First"},   {"1", "Second"}, {"01", "Second"},    {"Second", "Second"},
+        {"2", "12"},     {"12", nullptr},  {"3", nullptr},  {"000001", nullptr}, {"-1", nullptr},
+        {" 1", nullptr}, {"second", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("scene '") + c.asked + "'");
+        RunOptions options;
+        options.contentDir = content.dir();
+        options.scene = c.asked;
+        GameRun run(options);
+        const bool started = run.start();
+        if (c.loaded) {
+            ASSERT_TRUE(started) << run.error();
+            EXPECT_EQ(run.engine().activeSceneName(), c.loaded);
+        } else {
+            EXPECT_FALSE(started);
+            EXPECT_NE(run.error().find(c.asked), std::string::npos) << run.error();
+            EXPECT_EQ(run.summary()["error"], run.error());
+        }
+    }
 }
 
 TEST(Runner, EveryShippedSceneLoadsHeadless) {
@@ -135,8 +187,8 @@ TEST(Runner, EveryShippedSceneLoadsHeadless) {
     ASSERT_GE(probe.buildList().size(), 20u);
     for (size_t i = 0; i < probe.buildList().size(); ++i) {
         options.scene = std::to_string(i);
-        HeadlessRunner runner(options);
-        EXPECT_TRUE(runner.run()) << probe.buildList()[i].name << ": " << runner.error();
+        GameRun runner(options);
+        EXPECT_TRUE(runner.play()) << probe.buildList()[i].name << ": " << runner.error();
         EXPECT_EQ(runner.engine().activeSceneName(), probe.buildList()[i].name);
     }
 }

@@ -57,4 +57,30 @@ private:
     std::vector<std::string> scenes_;
 };
 
+// What loading a damaged scene does once a good one (with an object "Stays") is running: a
+// damaged scene must fail with an error and leave the good one as it was.
+struct DamagedSceneLoad {
+    bool loaded = true;
+    std::string error;
+    std::string activeScene;
+    bool goodObjectStays = false;
+    bool anyOfItsObjects = true;  // an object "Obj" of the damaged scene
+};
+
+inline DamagedSceneLoad loadDamagedScene(const std::string& sceneText) {
+    TestContent content;
+    content.scene("Good", {{{"name", "Stays"}}});
+    content.scene("Bad", nlohmann::json::array());
+    content.write("scenes/Bad.json", sceneText);
+    auto engine = content.engine("Good");
+    Log::takeCaptured();
+    DamagedSceneLoad load;
+    load.loaded = engine->loadSceneNow("Bad");
+    load.error = engine->lastError();
+    load.activeScene = engine->activeSceneName();
+    load.goodObjectStays = engine->findObject("Stays") != nullptr;
+    load.anyOfItsObjects = engine->findObject("Obj") != nullptr;
+    return load;
+}
+
 }  // namespace zeplara::testing

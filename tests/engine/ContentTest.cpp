@@ -94,20 +94,14 @@ TEST(Content, BadContentFailsTheLoadWithOneClearMessageAndKeepsTheScene) {
         {"unknown object key", json{{"version", 1}, {"objects", {{{"name", "Obj"}, {"postion", {1, 2}}}}}}.dump(), {"'Obj'", "unknown key 'postion'"}},
     };
     for (const Case& c : cases) {
-        TestContent content;
-        content.scene("Good", {{{"name", "Stays"}}});
-        content.scene("Bad", json::array());
-        content.write("scenes/Bad.json", c.sceneText);
-        auto engine = content.engine("Good");
-        Log::takeCaptured();
-        EXPECT_FALSE(engine->loadSceneNow("Bad")) << c.name;
-        const std::string message = engine->lastError();
+        const testing::DamagedSceneLoad load = testing::loadDamagedScene(c.sceneText);
+        EXPECT_FALSE(load.loaded) << c.name;
         for (const std::string& part : c.expectedParts) {
-            EXPECT_NE(message.find(part), std::string::npos) << c.name << ": '" << part << "' not in: " << message;
+            EXPECT_NE(load.error.find(part), std::string::npos) << c.name << ": '" << part << "' not in: " << load.error;
         }
-        EXPECT_EQ(engine->activeSceneName(), "Good") << c.name;
-        EXPECT_NE(engine->findObject("Stays"), nullptr) << c.name;
-        EXPECT_EQ(engine->findObject("Obj"), nullptr) << c.name;
+        EXPECT_EQ(load.activeScene, "Good") << c.name;
+        EXPECT_TRUE(load.goodObjectStays) << c.name;
+        EXPECT_FALSE(load.anyOfItsObjects) << c.name;
     }
 }
 

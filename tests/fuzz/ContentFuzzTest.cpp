@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "support/TempFolder.h"
 #include "platform/audio/SoundDefinition.h"
 #include "platform/audio/Synthesizer.h"
@@ -288,9 +288,9 @@ TEST_F(ContentFuzz, DamagedContentEndsInACleanRunOrAnErrorNamingAFile) {
         options.steps = STEPS_PER_CASE;
         options.seed = static_cast<uint64_t>(i) + 1;
         {
-            HeadlessRunner runner(options);
+            GameRun runner(options);
             bool ok = false;
-            ASSERT_NO_THROW(ok = runner.run()) << label;
+            ASSERT_NO_THROW(ok = runner.play()) << label;
             if (!ok) {
                 ++failedLoads;
                 const std::string& error = runner.error();

@@ -16,7 +16,7 @@
 #include "actors/BalloonController.h"
 #include "actors/EnemyController.h"
 #include "app/ClassWideState.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "bot/BotPlanner.h"
 #include "objects/CrateController.h"
 #include "platform/core/Body.h"
@@ -409,7 +409,7 @@ CrateUse playWatchingCrates(const std::string& scene, int seed) {
         run.bot = true;
         run.dataDir = data.string();
         run.contentDir = ZEPLARA_CONTENT_DIR;
-        HeadlessRunner runner(run);
+        GameRun runner(run);
         EXPECT_TRUE(runner.start()) << runner.error();
         struct Watched {
             Handle<GameObject> object;
@@ -429,7 +429,7 @@ CrateUse playWatchingCrates(const std::string& scene, int seed) {
             return false;
         };
         for (int frame = 0; frame < THREE_MINUTES && runner.engine().activeSceneName() == scene; ++frame) {
-            if (!runner.advance()) {
+            if (!runner.frame()) {
                 ADD_FAILURE() << runner.error();
                 break;
             }

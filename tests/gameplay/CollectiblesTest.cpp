@@ -33,28 +33,12 @@ protected:
         holder = &addSoundingHolder();
     }
 
-    // A copy of a template made a child of `parent`, as a scene holds its collectibles.
-    GameObject& place(const std::string& templateName, Vec3 at, GameObject& parent) {
-        GameObject& made = spawn(templateName, at);
-        made.setParent(&parent);
-        return made;
-    }
     // The centre of an object's collider, where a toucher has to be.
     static Vec3 touchPoint(const GameObject& target) {
         const Vec3 at = target.position();
         const Collider* collider = target.getComponent<Collider>();
         const Vec2 offset = collider ? collider->offset : Vec2{};
         return {at.x + offset.x, at.y + offset.y, at.z};
-    }
-    // A floating body with that tag and layer, arriving at `at`: a crate, a chicken, the player.
-    GameObject& toucher(const std::string& tag, const std::string& layer, Vec3 at) {
-        GameObject& body = engine->createObject("Toucher " + tag);
-        body.setTag(tag);
-        body.setLayer(engine->layerIndex(layer));
-        body.setLocalPosition(at);
-        body.addComponent<Body>().setGravityScale(0.0f);
-        body.addComponent<CircleCollider>().setRadius(0.05f);
-        return body;
     }
     // A player's figure on the target for one step, then gone again.
     void touchOnce(GameObject& target) {

@@ -8,7 +8,7 @@
 
 #include "GameplayFixture.h"
 #include "HudFixture.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "characters/CollectedMoneyController.h"
 #include "objects/BubbleController.h"
 #include "objects/BubbleGenerator.h"
@@ -36,26 +36,13 @@ protected:
         holder = &addSoundingHolder();
     }
 
-    GameObject& place(const std::string& templateName, Vec3 at) {
-        GameObject& made = spawn(templateName, at);
-        made.setParent(holder);
-        return made;
-    }
+    using GameplayFixture::place;
+    GameObject& place(const std::string& templateName, Vec3 at) { return place(templateName, at, *holder); }
     // A crate floating still where it is put, so only what the test does moves it.
     CrateController& floatingCrate(Vec3 at) {
         GameObject& crate = place("Crate", at);
         bodyOf(crate).setGravityScale(0.0f);
         return *crate.getComponent<CrateController>();
-    }
-    // A body with that tag and layer, held still at `at`: a player's figure, a chicken, a crate.
-    GameObject& toucher(const std::string& tag, const std::string& layer, Vec3 at) {
-        GameObject& body = engine->createObject("Toucher " + tag);
-        body.setTag(tag);
-        body.setLayer(engine->layerIndex(layer));
-        body.setLocalPosition(at);
-        body.addComponent<Body>().setGravityScale(0.0f);
-        body.addComponent<CircleCollider>().setRadius(0.05f);
-        return body;
     }
     int live(const std::string& name) const {
         int count = 0;

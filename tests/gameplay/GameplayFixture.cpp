@@ -87,6 +87,22 @@ GameObject& GameplayFixture::spawn(const std::string& templateName, Vec3 at) {
     return *made;
 }
 
+GameObject& GameplayFixture::place(const std::string& templateName, Vec3 at, GameObject& parent) {
+    GameObject& made = spawn(templateName, at);
+    made.setParent(&parent);
+    return made;
+}
+
+GameObject& GameplayFixture::toucher(const std::string& tag, const std::string& layer, Vec3 at) {
+    GameObject& body = engine->createObject("Toucher " + tag);
+    body.setTag(tag);
+    body.setLayer(engine->layerIndex(layer));
+    body.setLocalPosition(at);
+    body.addComponent<Body>().setGravityScale(0.0f);
+    body.addComponent<CircleCollider>().setRadius(0.05f);
+    return body;
+}
+
 PlayerController& GameplayFixture::spawnPlayer(Vec3 at, bool inTheAir) {
     auto& player = *spawn("Player", at).getComponent<PlayerController>();
     player.isOnTheGround = !inTheAir;

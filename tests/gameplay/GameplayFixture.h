@@ -40,6 +40,11 @@ protected:
     void ownUpgrades(const std::vector<int>& upgrades);
     // A copy of a template at `at`, wired to the level controller and the clip list.
     GameObject& spawn(const std::string& templateName, Vec3 at);
+    // A copy of a template made a child of `parent`, as a scene holds its collectibles and crates.
+    GameObject& place(const std::string& templateName, Vec3 at, GameObject& parent);
+    // A small floating body with that tag and layer, held still at `at`: a player's figure, a
+    // chicken, a crate, as far as what it touches can tell.
+    GameObject& toucher(const std::string& tag, const std::string& layer, Vec3 at);
     PlayerController& spawnPlayer(Vec3 at, bool inTheAir = false);
     EnemyController& spawnEnemy(const std::string& templateName, Vec3 at, bool inTheAir = false);
     // An object that sounds for what a scene puts under it (its collectibles, its crates), past

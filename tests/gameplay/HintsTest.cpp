@@ -304,7 +304,7 @@ protected:
         std::vector<std::pair<long long, int>> seen;
         nlohmann::json last;
         for (long long frame = 0; frame < frames; ++frame) {
-            EXPECT_TRUE(runner->advance()) << runner->error();
+            EXPECT_TRUE(runner->frame()) << runner->error();
             const nlohmann::json summary = runner->summary();
             if (!summary["hint"].is_null() && summary["hint"] != last)
                 seen.push_back({summary["steps"], summary["hint"]});

@@ -10,7 +10,7 @@
 #include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "actors/EnemyController.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
@@ -36,7 +36,7 @@ protected:
 const std::string SCRIPT = std::string(ZEPLARA_SOURCE_DIR) + "/tests/gameplay/level1_pop_and_eliminate.txt";
 
 TEST_F(LevelOne, TheScriptedPlayerPopsTheChickensBalloonThenEliminatesItPaidAsItHappens) {
-    HeadlessRunner runner(options(600, SCRIPT));
+    GameRun runner(options(600, SCRIPT));
     ASSERT_TRUE(runner.start()) << runner.error();
     const nlohmann::json first = runner.summary();
     const int startMoney = first["money"];
@@ -46,7 +46,7 @@ TEST_F(LevelOne, TheScriptedPlayerPopsTheChickensBalloonThenEliminatesItPaidAsIt
     std::vector<std::pair<int, int>> rises;
     int lastScore = 0;
     for (int frame = 0; frame < 600; ++frame) {
-        ASSERT_TRUE(runner.advance()) << runner.error();
+        ASSERT_TRUE(runner.frame()) << runner.error();
         const nlohmann::json summary = runner.summary();
         const int score = summary["levelScore"];
         if (score == lastScore) continue;
@@ -79,8 +79,8 @@ TEST_F(LevelOne, LeftAloneTheArenaPlaysOnWithEveryoneInside) {
     // Nothing pressed but the tips' OK, so the level plays on past them.
     const std::filesystem::path script = data.write(
         "tips.txt", "201 click LevelController/HUD/HintPanel/OkButton\n251 click LevelController/HUD/HintPanel/OkButton\n");
-    HeadlessRunner runner(options(3000, script.string()));
-    ASSERT_TRUE(runner.run()) << runner.error();
+    GameRun runner(options(3000, script.string()));
+    ASSERT_TRUE(runner.play()) << runner.error();
     EXPECT_EQ(runner.summary()["steps"], 2999) << "no tip held the game";
     const nlohmann::json summary = runner.summary();
     for (const auto& object : summary["objects"]) {
@@ -112,7 +112,7 @@ TEST_P(LevelOneCorner, ARisingPilotSlidesRoundThePlatformsCorner) {
     const int upAt = GetParam().upAt;
     const std::filesystem::path script = data.write(
         "corner.txt", "1 press right\n" + std::to_string(upAt) + " release right\n" + std::to_string(upAt) + " press up\n");
-    HeadlessRunner runner(options(0, script.string()));
+    GameRun runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
     // The climb, not the level's tips (which would pause it at steps 200 and 250).
     GameStatus::setShownHint(0, true);
@@ -126,7 +126,7 @@ TEST_P(LevelOneCorner, ARisingPilotSlidesRoundThePlatformsCorner) {
     const int allowed = 130 + 2 * 50;
     int above = -1;
     for (int frame = 1; frame <= upAt + allowed && above < 0; ++frame) {
-        ASSERT_TRUE(runner.advance()) << runner.error();
+        ASSERT_TRUE(runner.frame()) << runner.error();
         const nlohmann::json summary = runner.summary();
         const nlohmann::json& player = summary["player"];
         ASSERT_FALSE(player["dead"].get<bool>());
@@ -146,16 +146,16 @@ INSTANTIATE_TEST_SUITE_P(Balloon, LevelOneCorner,
 // Every chicken gone (as if eliminated): the end panel follows, its next button saves the
 // completed level and leads to the level select.
 TEST_F(LevelOne, WinningShowsTheEndPanelAndItsNextButtonSavesTheCompletion) {
-    HeadlessRunner runner(options(0));
+    GameRun runner(options(0));
     ASSERT_TRUE(runner.start()) << runner.error();
-    ASSERT_TRUE(runner.advance());
+    ASSERT_TRUE(runner.frame());
     Engine& engine = runner.engine();
     for (GameObject* object : engine.allObjects()) {
         if (object->getComponent<EnemyController>()) engine.destroy(*object);
     }
     int framesToPanel = 0;
     while (!runner.summary()["panels"]["endGame"].get<bool>() && framesToPanel < 200) {
-        ASSERT_TRUE(runner.advance());
+        ASSERT_TRUE(runner.frame());
         ++framesToPanel;
     }
     // The chickens go at the end of the next frame, the win is seen on the step after that, and
@@ -166,7 +166,7 @@ TEST_F(LevelOne, WinningShowsTheEndPanelAndItsNextButtonSavesTheCompletion) {
     EXPECT_FALSE(engine.findObject("LevelController/HUD/ButtonLeft")->activeSelf());
     std::string error;
     ASSERT_TRUE(clickScripted(engine, "LevelController/HUD/EndGamePanel/NextButton", error)) << error;
-    ASSERT_TRUE(runner.advance());
+    ASSERT_TRUE(runner.frame());
     EXPECT_EQ(runner.summary()["scene"], "SelectLevel");
     KeyValueStore store(data / "save.db");
     EXPECT_EQ(store.getInt("completedLevels0"), 1);
@@ -186,8 +186,8 @@ class LevelOnePanels : public LevelOne, public ::testing::WithParamInterface<Pan
 TEST_P(LevelOnePanels, TheClickedButtonsLeadWhereTheySay) {
     const PanelScript& c = GetParam();
     const std::filesystem::path script = data.write("clicks.txt", c.script);
-    HeadlessRunner runner(options(80, script.string()));
-    ASSERT_TRUE(runner.run()) << runner.error();
+    GameRun runner(options(80, script.string()));
+    ASSERT_TRUE(runner.play()) << runner.error();
     const nlohmann::json summary = runner.summary();
     EXPECT_EQ(summary["scene"], c.scene);
     EXPECT_DOUBLE_EQ(summary["timeScale"].get<double>(), c.timeScale);
@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelOne, PausedTheGameStandsStillAndResumedItPlaysOn) {
     const std::filesystem::path script = data.write(
         "pause.txt", "10 press right\n20 click LevelController/HUD/ButtonMenu\n60 click LevelController/HUD/MenuPanel/ResumeButton\n");
-    HeadlessRunner runner(options(0, script.string()));
+    GameRun runner(options(0, script.string()));
     ASSERT_TRUE(runner.start()) << runner.error();
     nlohmann::json atPause;
     for (int frame = 0; frame < 100; ++frame) {
-        ASSERT_TRUE(runner.advance()) << runner.error();
+        ASSERT_TRUE(runner.frame()) << runner.error();
         const nlohmann::json summary = runner.summary();
         if (frame == 25) atPause = summary;
         if (frame > 25 && frame < 60) {

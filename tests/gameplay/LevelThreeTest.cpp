@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "support/ShippedRun.h"
 
 namespace zeplara {
@@ -29,7 +29,7 @@ TEST_F(LevelThree, ThePilotPushesTheLiftsCrateOffTheLedgeOntoTheChickenBelowForD
     run.steps = 500;
     run.seed = 1;
     run.inputFile = std::string(ZEPLARA_SOURCE_DIR) + "/tests/gameplay/level3_crate_on_chicken.txt";
-    HeadlessRunner runner(run);
+    GameRun runner(run);
     ASSERT_TRUE(runner.start()) << runner.error();
     ASSERT_TRUE(present(runner.summary(), "ChickenUnderLeft"));
     int lastScore = 0;
@@ -37,7 +37,7 @@ TEST_F(LevelThree, ThePilotPushesTheLiftsCrateOffTheLedgeOntoTheChickenBelowForD
     int killPaid = 0;
     int pushStarted = -1;
     for (int frame = 0; frame < 500 && killStep < 0; ++frame) {
-        ASSERT_TRUE(runner.advance()) << runner.error();
+        ASSERT_TRUE(runner.frame()) << runner.error();
         const nlohmann::json summary = runner.summary();
         for (const auto& object : summary["objects"])
             if (pushStarted < 0 && object["path"] == "Player" && object["position"][0].get<double>() > -1.2)

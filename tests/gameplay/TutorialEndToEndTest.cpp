@@ -38,7 +38,7 @@ protected:
         GameStart run;
         nlohmann::json tipBefore;
         for (long long frame = 0; frame < frames; ++frame) {
-            EXPECT_TRUE(runner->advance()) << runner->error();
+            EXPECT_TRUE(runner->frame()) << runner->error();
             const nlohmann::json s = runner->summary();
             const std::string name = s["scene"];
             if (run.scenes.empty() || run.scenes.back() != name) run.scenes.push_back(name);

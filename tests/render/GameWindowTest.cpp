@@ -168,10 +168,11 @@ TEST_F(WindowEvents, GameFramesFollowRealTimeInWholeStepsWhateverTheFrameRate) {
     EXPECT_GE(window.gameFrames(), 4);
     EXPECT_EQ(engine->time().frameCount(), static_cast<uint64_t>(window.gameFrames()))
         << "every engine frame is one game frame of a step's length";
-    // Scripted input goes in before each game frame, which stop at the limit.
+    // A run plays each game frame itself (its input, then the engine's frame); they stop at the limit.
     std::vector<long long> seen;
-    window.setGameFrameHook([&seen](long long frames) {
+    window.setGameFrame([&seen, this](long long frames) {
         seen.push_back(frames);
+        engine->runOneFrame(Time::STEP_SECONDS);
         return true;
     });
     const long long before = window.gameFrames();
@@ -180,6 +181,7 @@ TEST_F(WindowEvents, GameFramesFollowRealTimeInWholeStepsWhateverTheFrameRate) {
     EXPECT_FALSE(window.runFrame()) << "the limit ends the loop";
     EXPECT_EQ(seen, (std::vector<long long>{before, before + 1}));
     EXPECT_EQ(window.gameFrames(), before + 2);
+    EXPECT_EQ(engine->time().frameCount(), static_cast<uint64_t>(before + 2)) << "no frame played twice";
 }
 
 // Vsync asked for on a display that gives none (the offscreen driver's software renderer

@@ -1,6 +1,7 @@
 // The game's program in a real window on a virtual display (xvfb-run), as a player runs it.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -98,6 +99,47 @@ TEST_F(WindowRun, TheBotFliesTheSameInAWindowAndItsRecordingReplaysThere) {
                         dataFolder("br").string() + " --summary " + replayed.string()),
               0);
     EXPECT_EQ(readFile(replayed), readFile(windowed));
+}
+
+// A run that fails ends the same way in a window as headless: exit code 1, the reason on stderr
+// and a summary that names it, whether it could not start or failed on a frame.
+TEST_F(WindowRun, AFailedRunEndsAsHeadlessDoes) {
+    const fs::path badClick = write("click.txt", "3 press right\n5 click No/Such/Button\n");
+    const struct {
+        const char* name;
+        std::string arguments;
+        const char* said;
+    } cases[] = {
+        {"unknown scene", "--scene Nowhere", "Nowhere"},
+        {"click on nothing", "--scene Level_1 --input " + badClick.string(), "No/Such/Button"},
+        {"missing content", "--content " + (folder / "none").string(), "build.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string common = std::string(ZEPLARA_BINARY) + " --steps 30 " + c.arguments;
+        const fs::path headless = folder / "failed-headless.json";
+        const fs::path windowed = folder / "failed-window.json";
+        const fs::path said = folder / "failed-window.err";
+        const int headlessStatus = std::system((common + " --headless --data " + dataFolder("fh").string() +
+                                                " --summary " + headless.string() + " > /dev/null 2>&1")
+                                                   .c_str());
+        EXPECT_TRUE(WIFEXITED(headlessStatus) && WEXITSTATUS(headlessStatus) == 1) << headlessStatus;
+        // The game's own exit code, kept apart from xvfb-run's: a display torn down as fast as the
+        // game ends can leave the wrapper failing to clean up after itself.
+        const fs::path status = folder / "failed-window.status";
+        const fs::path shell = write("failed-window.sh", common + " --data " + dataFolder("fw").string() +
+                                                             " --summary " + windowed.string() + " > /dev/null 2> " +
+                                                             said.string() + "\necho $? > " + status.string() + "\n");
+        onDisplay("bash " + shell.string());
+        EXPECT_EQ(readFile(status), "1\n");
+        EXPECT_NE(readFile(said).find(c.said), std::string::npos) << readFile(said);
+        ASSERT_TRUE(fs::exists(windowed)) << "the window wrote no summary";
+        const nlohmann::json seen = nlohmann::json::parse(readFile(windowed));
+        EXPECT_NE(seen.value("error", "").find(c.said), std::string::npos) << seen.dump();
+        EXPECT_EQ(readFile(windowed), readFile(headless));
+        fs::remove(headless);
+        fs::remove(windowed);
+    }
 }
 
 // Closing the window from outside (the window manager killing the client, or destroying its

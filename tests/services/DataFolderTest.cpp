@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "services/ServicesTestSupport.h"
@@ -64,8 +64,8 @@ TEST_F(DataFolderTest, AnInProcessRunWithoutADataFolderNeverTouchesThePlayersOne
         options.scene = "0";
         options.steps = 30;
         {
-            HeadlessRunner runner(options);
-            EXPECT_TRUE(runner.run()) << runner.error();
+            GameRun runner(options);
+            EXPECT_TRUE(runner.play()) << runner.error();
             // The run did keep data, in a folder of its own.
             const auto inUse = entries(temporary.path());
             const std::string folder = inUse.empty() ? "" : inUse.front();
@@ -79,6 +79,48 @@ TEST_F(DataFolderTest, AnInProcessRunWithoutADataFolderNeverTouchesThePlayersOne
     EXPECT_EQ(entries(home.path()), none);
     EXPECT_EQ(entries(temporary.path()), none);  // removed once the run was over
     EXPECT_NE(log.find("removed at exit"), std::string::npos) << log;
+}
+
+// Which folder a run keeps its data in, before it has started: the one given, else the player's
+// own only for the windowed game, else a scratch folder that goes with the run.
+TEST_F(DataFolderTest, OnlyTheWindowedGameGivenNoFolderUsesThePlayersOne) {
+    ScopedEnv homeVariable("HOME", home.path().string());
+    ScopedEnv xdg("XDG_DATA_HOME", (home.path() / "xdg").string());
+    ScopedEnv tmp("TMPDIR", temporary.path().string());
+    const auto given = home.path() / "given";
+    const auto players = home.path() / "xdg" / "Zeplara" / "Zeplara";
+    const struct {
+        bool windowed;
+        std::string dataDir;
+        std::filesystem::path expected;  // empty: a fresh folder under $TMPDIR
+    } cases[] = {
+        {true, "", players},
+        {false, "", {}},
+        {true, given.string(), given},
+        {false, given.string(), given},
+        {false, (given / "nested/").string(), given / "nested"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.windowed ? "windowed" : "headless") + " '" + c.dataDir + "'");
+        std::filesystem::remove_all(home.path() / "xdg");
+        RunOptions options;
+        options.windowed = c.windowed;
+        options.dataDir = c.dataDir;
+        std::filesystem::path used;
+        {
+            const GameRun run(options);
+            used = run.dataFolder();
+            EXPECT_TRUE(std::filesystem::is_directory(used));
+            if (c.expected.empty()) {
+                EXPECT_EQ(used.parent_path(), temporary.path());
+            } else {
+                EXPECT_EQ(used, c.expected);
+            }
+            EXPECT_EQ(std::filesystem::exists(players), c.expected == players) << "the player's folder is left alone";
+        }
+        EXPECT_EQ(std::filesystem::exists(used), !c.expected.empty()) << "only a scratch folder goes with its run";
+    }
+    EXPECT_EQ(entries(temporary.path()), none);
 }
 
 TEST_F(DataFolderTest, AHeadlessGameWithoutDataKeepsToATemporaryFolderGoneAtExit) {

@@ -140,8 +140,8 @@ TEST_F(SceneFlow, ScriptedClicksWalkFromTheTitleThroughTheTutorialToTheLevelSele
     options.steps = 10;
     options.inputFile = data.write("clicks.txt", "2 click Canvas/PlayButton\n6 click LevelController/HUD/ButtonMenu\n"
                                                  "7 click LevelController/HUD/MenuPanel/QuitButton\n");
-    runner = std::make_unique<HeadlessRunner>(options);
-    ASSERT_TRUE(runner->run()) << runner->error();
+    runner = std::make_unique<GameRun>(options);
+    ASSERT_TRUE(runner->play()) << runner->error();
     EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
     EXPECT_EQ(events(), (std::vector<std::string>{"GameLoaded", "PlayButtonClick", "TutorialStartPart_1",
                                                   "GoToSelectLevelScene"}));

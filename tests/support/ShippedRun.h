@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ClassWideState.h"
-#include "app/Runner.h"
+#include "app/GameRun.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -51,7 +51,7 @@ public:
     // class-wide state is what the test and earlier runs left.
     void open(const RunOptions& run) {
         runner.reset();
-        runner = std::make_unique<HeadlessRunner>(run);
+        runner = std::make_unique<GameRun>(run);
         ASSERT_TRUE(runner->start()) << runner->error();
     }
     void open(const std::string& scene) { open(options(scene)); }
@@ -66,7 +66,7 @@ public:
     void runThrough(const RunOptions& run) {
         restart(run);
         if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(runner->run()) << runner->error();
+        ASSERT_TRUE(runner->play()) << runner->error();
     }
 
     // Back to a data folder no game has run on yet: the run is over, the folder emptied and the
@@ -79,7 +79,7 @@ public:
 
     // Frames of one physics step each; while the game is frozen a frame runs no step.
     void frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->advance()) << runner->error();
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->frame()) << runner->error();
     }
     // Runs frames until `done` holds, at most `limit`; returns the frames run, -1 if it never held.
     template <class Done>
@@ -149,7 +149,7 @@ public:
     int played(const std::string& clip) { return static_cast<int>(recorded().playCount(clip)); }
 
     TempFolder data;
-    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<GameRun> runner;
 };
 
 }  // namespace zeplara::testing

@@ -281,8 +281,8 @@ bool GameWindow::runFrame() {
     while (pending_ + epsilon >= Time::STEP_SECONDS) {
         if (gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_) break;
         pending_ -= Time::STEP_SECONDS;
-        if (gameFrameHook_ && !gameFrameHook_(gameFrames_)) return false;
-        engine_->runOneFrame(Time::STEP_SECONDS);
+        if (!gameFrame_) engine_->runOneFrame(Time::STEP_SECONDS);
+        else if (!gameFrame_(gameFrames_)) return false;
         ++gameFrames_;
     }
     if (pending_ < 0.0) pending_ = 0.0;

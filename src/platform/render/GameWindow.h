@@ -62,9 +62,9 @@ public:
     // Quits once the engine has run this many game frames (0: no limit), the count headless
     // runs stop at; the last frame is drawn when they are reached.
     void setGameFrameLimit(long long frames) { gameFrameLimit_ = frames; }
-    // Called before each game frame with the number run so far (scripted input goes in here);
-    // false stops the loop.
-    void setGameFrameHook(std::function<bool(long long gameFrames)> hook) { gameFrameHook_ = std::move(hook); }
+    // Plays each game frame in place of the engine's bare frame (a run's frame: its input, then
+    // the engine's frame), given the number played so far; false stops the loop.
+    void setGameFrame(std::function<bool(long long gameFrames)> play) { gameFrame_ = std::move(play); }
     long long gameFrames() const { return gameFrames_; }
     // Called at once when the display goes away, while the process may still be ended by the
     // display library: what must not be lost is saved here.
@@ -131,7 +131,7 @@ private:
     std::string error_;
     std::function<void(bool)> muteHook_;
     std::function<void()> firstFrameHook_;
-    std::function<bool(long long)> gameFrameHook_;
+    std::function<bool(long long)> gameFrame_;
     std::function<void()> displayLostHook_;
     uint64_t lastCounter_ = 0;
 };

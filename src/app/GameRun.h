@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +13,19 @@
 
 namespace zeplara {
 
+class AudioSystem;
 class Engine;
 class GameServices;
+class TemporaryDataFolder;
 
 struct RunOptions {
-    std::string scene;  // a build-list name, or a build index in decimal
+    std::string scene;  // a build-list name, or a build index in decimal; empty: the first scene
     long long steps = 0;
     uint64_t seed = 1;
     std::string inputFile;
     std::string summaryFile;  // empty: the summary goes to stdout
     std::string contentDir;
+    // Empty: the player's own folder for the windowed game, a scratch folder for any other run.
     std::string dataDir;
     std::string screenshotFile;
     // The window's size, which headless screenshots are taken at too.
@@ -29,6 +33,9 @@ struct RunOptions {
     int windowHeight = 720;
     // A real window (with sound and the desktop's browser and clipboard) rather than headless.
     bool windowed = false;
+    // The run's log goes to zeplara.log in its data folder (the game's own runs; tests and tools
+    // keep it to the terminal).
+    bool logToDataFolder = false;
     // The bot plays instead of a script; its input is written to `recordFile` when one is named.
     bool bot = false;
     std::string recordFile;
@@ -44,10 +51,6 @@ class BotRun;
 
 // Applies one scripted event: a key to the keyboard state, a click to the UI.
 bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error);
-
-// Sets what a recorded run depended on (difficulty, game speed, owned upgrades) into the game state
-// and the run's save store, which every scene reads as it loads.
-void applyRecordedState(const Engine& engine, const RunOptions& options);
 
 // What a scripted "<step> click PATH" does: clicks the UI element at that object path as a
 // pointer would; false with `error` set when there is no such object or it cannot be clicked.
@@ -75,43 +78,63 @@ constexpr std::size_t MAX_MESSAGE_BYTES = 2000;
 // A message as a run reports it: valid UTF-8, control bytes written out, at most MAX_MESSAGE_BYTES.
 std::string messageText(const std::string& message);
 
-// Writes `text` to `file` (nothing when `file` is empty), closed and checked: a full disk
-// shows only when the last bytes go out.
-bool writeSummary(const std::string& text, const std::string& file);
-
-// The JSON summary of a run on `engine` (null when it never started) after `frames` frames of
-// Time::STEP_SECONDS, with `error` when the run failed. Headless and windowed runs share it.
-nlohmann::json runSummary(Engine* engine, const RunOptions& options, long long frames, const std::string& error);
-
-// Runs a scene without window or sound, frame by frame at one physics step per frame, and
-// makes the JSON summary. The same scene, seed and input give the same summary byte for byte.
-class HeadlessRunner final {
+// One run of the game, whoever plays it: the program headless or in a window (the browser's page
+// too), a test or a tool. Frames are game frames of one physics step; the same scene, seed and
+// input give the same summary byte for byte, headless or in a window.
+class GameRun final {
 public:
-    explicit HeadlessRunner(RunOptions options);
-    ~HeadlessRunner();
+    // Settles the run's data folder; nothing else happens before start().
+    explicit GameRun(RunOptions options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
-    // Loads the content and the scene; false with error() set when either fails.
+    // The folder the run keeps its save, settings and log in: the one it was given; without one,
+    // the player's own for the windowed game, and for any other run (a tool's, a test's) a
+    // scratch folder that goes with the run, so none of them ever touches the player's save.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    // Makes the engine, seeds it, loads the content and the input script, installs the run's
+    // services with the stored progress loaded, sets what a recording depended on and loads the
+    // scene. False with error() set when any of it fails.
     bool start();
-    // Runs one frame (applying the script's events of this frame first); false on a script error.
-    bool advance();
-    // start(), then advance() until the step budget is spent (or the bot has left its level).
-    bool run();
-    // Writes the bot's input as a script, when the run was asked to record it.
-    bool writeRecord(std::string& error) const;
+    // One game frame: the bot's or the script's input due, then the engine's frame. False (with
+    // error() set) when the input fails.
+    bool frame();
+    // start() unless done, then frames until the step budget is spent or the bot has left its level.
+    bool play();
+    // The bot has left its won level: the run has nothing more to play.
+    bool botFinished() const;
+    // After the last frame: reports every failure on stderr, saves the headless screenshot,
+    // writes the bot's input as a script and the summary where asked (a headless run given no
+    // file prints it). `displayError` is the window's own failure, if any. Returns the exit code.
+    int finish(const std::string& displayError = "");
+
     long long framesRun() const { return frame_; }
     nlohmann::json summary() const;
     std::string summaryText() const;
     const std::string& error() const { return error_; }
+    const RunOptions& options() const { return options_; }
     Engine& engine() { return *engine_; }
+    // The run's sound, which a window silences while it is in the background.
+    AudioSystem* audio() const;
 
 private:
+    nlohmann::json summary(const std::string& error) const;
+    bool fail(const std::string& message);
+
     RunOptions options_;
+    // Declared first, so it goes after everything kept in it.
+    std::unique_ptr<TemporaryDataFolder> scratch_;
+    std::filesystem::path dataFolder_;
+    bool logOpen_ = false;
     // Declared before the engine: the scene goes first, then the services it may still use.
     std::unique_ptr<GameServices> services_;
     std::unique_ptr<Engine> engine_;
     ScriptedInput script_;
     std::unique_ptr<BotRun> bot_;
     long long frame_ = 0;
+    bool failed_ = false;
     std::string error_;
 };
 
