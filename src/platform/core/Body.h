@@ -49,7 +49,7 @@ public:
     void setFixedRotation(bool fixed);
 
     // Engine-internal.
-    b2Body* b2() { return ensureCreated(); }
+    b2Body* b2() { return body_ ? body_ : ensureCreated(); }
     b2Body* ensureCreated();
     void refreshMass();
     void syncFromObject();

@@ -1,5 +1,7 @@
 #include "platform/core/ConstantForce.h"
 
+#include <box2d/box2d.h>
+
 #include "platform/core/Body.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
@@ -22,7 +24,8 @@ void ConstantForce::onDestroy() {
 }
 
 void ConstantForce::apply() {
-    if (!isActiveAndEnabled()) return;
+    // isActiveAndEnabled() inline: this runs for every floating body each step.
+    if (!enabled() || destroyed() || !gameObject().activeInTree()) return;
     Body* body = body_.get();
     if (!body) {
         body = gameObject().getComponent<Body>();
@@ -34,8 +37,11 @@ void ConstantForce::apply() {
     else force = acceptedForce_;
     if (acceptPhysicsValue(gameObject(), "ConstantForce torque", torque, PhysicsLimits::FORCE)) acceptedTorque_ = torque;
     else torque = acceptedTorque_;
-    if (force.x != 0.0f || force.y != 0.0f) body->addForce(force);
-    if (torque != 0.0f) body->addTorque(torque);
+    // Both are in range now, as Body::addForce and addTorque would check again.
+    b2Body* b = body->b2();
+    if (!b) return;
+    if (force.x != 0.0f || force.y != 0.0f) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    if (torque != 0.0f) b->ApplyTorque(torque, true);
 }
 
 }  // namespace zeplara
