@@ -37,7 +37,6 @@ constexpr KindValues EASY_DIFFICULTY[] = {
     {0.5f, 0.5f, 0.8f, 0.5f, 2.1f, 1.4f, Value::EnemyMedium},
     {0.5f, 0.5f, 0.8f, 0.5f, 2.1f, 1.4f, Value::EnemyHard},
 };
-constexpr int EASY = 0;
 constexpr int TIME_TO_BLOW_BALLOONS_EASY = 600;
 
 constexpr Vec2 BALLOON_LIFT{0.0f, 19.0f};
@@ -112,7 +111,7 @@ Animator* EnemyController::animator() const {
 
 void EnemyController::onStart() {
     if (Animator* figure = animator()) figure->setBool("isSleeping", isSleeping);
-    const bool easy = GameStatus::getGameDifficulty() == EASY;
+    const bool easy = GameStatus::getGameDifficulty() == GameStatus::EASY_DIFFICULTY;
     if (easy) TIME_TO_BLOW_BALLOONS = TIME_TO_BLOW_BALLOONS_EASY;
     applyKindAndDifficulty();
 }
@@ -120,7 +119,7 @@ void EnemyController::onStart() {
 void EnemyController::applyKindAndDifficulty() {
     const auto kind = static_cast<size_t>(enemyType);
     if (kind >= std::size(NORMAL_DIFFICULTY)) return;
-    const bool easy = GameStatus::getGameDifficulty() == EASY;
+    const bool easy = GameStatus::getGameDifficulty() == GameStatus::EASY_DIFFICULTY;
     const KindValues& values = easy ? EASY_DIFFICULTY[kind] : NORMAL_DIFFICULTY[kind];
     MAX_SPEED_VERTICAL = values.maxSpeedVertical;
     MAX_SPEED_HORIZONTAL = values.maxSpeedHorizontal;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "platform/ui/UiLayout.h"
 
 namespace zeplara {
 
@@ -29,8 +30,8 @@ struct RunOptions {
     std::string dataDir;
     std::string screenshotFile;
     // The window's size, which headless screenshots are taken at too.
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    int windowWidth = DEFAULT_SCREEN_WIDTH;
+    int windowHeight = DEFAULT_SCREEN_HEIGHT;
     // A real window (with sound and the desktop's browser and clipboard) rather than headless.
     bool windowed = false;
     // The run's log goes to zeplara.log in its data folder (the game's own runs; tests and tools

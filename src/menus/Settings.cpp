@@ -94,7 +94,8 @@ void Settings::GameSpeedClick() {
 }
 
 void Settings::GameDifficultyClick() {
-    gameDifficulty = gameDifficulty >= 1 ? 0 : 1;
+    gameDifficulty = gameDifficulty >= GameStatus::NORMAL_DIFFICULTY ? GameStatus::EASY_DIFFICULTY
+                                                                     : GameStatus::NORMAL_DIFFICULTY;
     setLabel(gameDifficultyButton, difficultyLevels[static_cast<size_t>(gameDifficulty)]);
     GameStatus::setGameDifficulty(gameDifficulty);
     GameSaveController::SaveGame(engine());

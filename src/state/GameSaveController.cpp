@@ -143,7 +143,7 @@ void GameSaveController::LoadGame(const Engine& engine) {
     GameStatus::setGameVolume(readVolume(*s, gameVolumeKey));
     GameStatus::setGameMusicVolume(readVolume(*s, gameMusicVolumeKey));
     GameStatus::setGameSpeed(readGameSpeed(*s, gameSpeedKey));
-    GameStatus::setGameDifficulty(readInt(*s, gameDifficultyKey, 0, 1));
+    GameStatus::setGameDifficulty(readInt(*s, gameDifficultyKey, GameStatus::EASY_DIFFICULTY, GameStatus::NORMAL_DIFFICULTY));
     GameStatus::setMoneyAmount(readInt(*s, moneyAmountKey, 0, INT_MAX));
     unreadable(*s, tutorialWasPlayedKey, "0");
     unreadable(*s, rateOurGamePopupWasShownKey, "0");
@@ -154,10 +154,10 @@ void GameSaveController::LoadGame(const Engine& engine) {
 void GameSaveController::InitFirstGameState(const Engine& engine) {
     KeyValueStore* s = store(engine);
     if (!s) return;
-    s->setFloat(gameVolumeKey, 0.7f);
-    s->setFloat(gameMusicVolumeKey, 0.5f);
+    s->setFloat(gameVolumeKey, GameStatus::FIRST_RUN_VOLUME);
+    s->setFloat(gameMusicVolumeKey, GameStatus::FIRST_RUN_MUSIC_VOLUME);
     s->setFloat(gameSpeedKey, Globals::normalGameSpeed);
-    s->setInt(gameDifficultyKey, 1);
+    s->setInt(gameDifficultyKey, GameStatus::FIRST_RUN_DIFFICULTY);
     s->setInt(moneyAmountKey, 0);
     s->setInt(tutorialWasPlayedKey, 0);
     s->setInt(rateOurGamePopupWasShownKey, 0);

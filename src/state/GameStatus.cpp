@@ -23,7 +23,7 @@ struct State {
     std::vector<bool> upgradesLent;
     int moneyAmount = 0;
     float gameSpeed = Globals::normalGameSpeed;
-    int gameDifficulty = 0;
+    int gameDifficulty = GameStatus::EASY_DIFFICULTY;
     float gameVolume = 0.0f;
     float gameMusicVolume = 0.0f;
     int selectedLevel = 0;

@@ -18,6 +18,14 @@ using LiveArray = std::shared_ptr<std::vector<T>>;
 class GameStatus final : public Component {
     ZEPLARA_COMPONENT(GameStatus)
 public:
+    // The two difficulties a stored value can name.
+    static constexpr int EASY_DIFFICULTY = 0;
+    static constexpr int NORMAL_DIFFICULTY = 1;
+    // What a first run (or a reset) stores for the settings; the speed is the normal one.
+    static constexpr float FIRST_RUN_VOLUME = 0.7f;
+    static constexpr float FIRST_RUN_MUSIC_VOLUME = 0.5f;
+    static constexpr int FIRST_RUN_DIFFICULTY = NORMAL_DIFFICULTY;
+
     void onStart() override;
 
     static int getMoneyAmount();

@@ -1,6 +1,9 @@
 #include "tutorial/Hint.h"
 
+#include <string>
 #include <utility>
+
+#include "level/GameOverBallonsCollected.h"
 
 namespace zeplara {
 
@@ -38,7 +41,10 @@ std::vector<Hint> hintTable() {
         Hint(9, -1, "Hold arrow buttons to move left, right, or up.", true),
         Hint(10, 60, "Tap X button to throw razored chestnut.", C::playerHasNr9Upgrade),
         Hint(11, 100, "Hold X button to release deadly hornet.", C::playerHasNr10Upgrade),
-        Hint(12, 60, "To win this level, you have to destroy 100 balloons.", true),
+        Hint(12, 60,
+             "To win this level, you have to destroy " + std::to_string(GameOverBallonsCollected::BALLOONS_TO_WIN) +
+                 " balloons.",
+             true),
         Hint(13, -1, "Try to touch enemy balloon to pierce him.", true),
         Hint(14, -1, "Then, touch enemy to eliminate him forever.", true),
         Hint(15, -1, "Try to collect golden stars.", true),

@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/EnemyController.h"
 #include "app/GameRun.h"
+#include "platform/core/Engine.h"
+#include "state/Globals.h"
 #include "support/TempFolder.h"
 
 namespace zeplara {
@@ -32,13 +35,17 @@ public:
     }
     // Loads the scene and plays a few steps; the error, or empty.
     std::string play() const {
+        GameRun runner(options());
+        return runner.play() ? "" : runner.error();
+    }
+    // The options of that run, for a test that looks into the game it played.
+    RunOptions options() const {
         RunOptions options;
         options.contentDir = (dir_ / "content").string();
         options.dataDir = (dir_ / "data").string();
         options.scene = "Level_2";
         options.steps = 20;
-        GameRun runner(options);
-        return runner.play() ? "" : runner.error();
+        return options;
     }
 
 private:
@@ -58,6 +65,37 @@ TEST(ReadmeExamples, EverySceneExampleLoadsAndPlays) {
         EXPECT_EQ(ContentCopy(scene).play(), "") << example;
     }
     EXPECT_GT(found, 0) << "the README shows a scene file";
+}
+
+// The scene example's override must change the game: the same scene without it plays otherwise.
+TEST(ReadmeExamples, TheSceneExampleOverridesAValueTheEnemyKeeps) {
+    const std::string text = readme();
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(text, first, std::regex("```json\\n([\\s\\S]*?)```")));
+    const json example = json::parse(first[1].str());
+    json plain = example;
+    for (json& object : plain["objects"]) object.erase("set");
+    ASSERT_NE(plain, example) << "the example overrides something";
+    struct Played {
+        bool medium;
+        int worth;
+    };
+    auto enemyIn = [](const json& scene) {
+        const ContentCopy copy(scene);
+        GameRun runner(copy.options());
+        EXPECT_TRUE(runner.play()) << runner.error();
+        GameObject* enemy = runner.engine().findObject("Enemy1");
+        const auto* controller = enemy ? enemy->getComponent<EnemyController>() : nullptr;
+        EXPECT_NE(controller, nullptr);
+        if (!controller) return Played{false, 0};
+        return Played{controller->enemyType == EnemyController::EnemyType::medium, controller->worth()};
+    };
+    const Played overridden = enemyIn(example);
+    const Played asShipped = enemyIn(plain);
+    EXPECT_TRUE(overridden.medium);
+    EXPECT_FALSE(asShipped.medium);
+    EXPECT_EQ(overridden.worth, Value::EnemyMedium) << "its kind's worth, taken at start";
+    EXPECT_EQ(asShipped.worth, Value::EnemyEasy);
 }
 
 TEST(ReadmeExamples, EveryComponentExampleLoadsInTheFirstLevel) {

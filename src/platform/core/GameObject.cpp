@@ -212,16 +212,14 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
         colX = -colX;
         colY = -colY;
     }
-    const float currentAngle = std::atan2(colY, colX) * 57.29577951308232f;
-    float delta = angleDegrees - currentAngle;
-    while (delta > 180.0f) delta -= 360.0f;
-    while (delta < -180.0f) delta += 360.0f;
+    const float currentAngle = std::atan2(colY, colX) * RAD_TO_DEG;
+    const float delta = remainderOfTurn(angleDegrees - currentAngle);
     const Vec3 target{position.x, position.y, world.m[2][3]};
     if (std::fabs(delta) < 1e-4f) {
         localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(target) : target;
     } else {
         // Turn the world pose about the world z axis, keeping any mirror and scale.
-        const float radians = delta / 57.29577951308232f;
+        const float radians = delta / RAD_TO_DEG;
         const float c = std::cos(radians), s = std::sin(radians);
         Affine turned = world;
         for (int col = 0; col < 3; ++col) {

@@ -144,7 +144,7 @@ void Physics::writeBack() {
         b2Body* b = body->b2();
         if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
         const b2Vec2 p = b->GetPosition();
-        body->gameObject().setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * 57.29577951308232f);
+        body->gameObject().setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * RAD_TO_DEG);
     }
 }
 

@@ -22,7 +22,6 @@
 namespace zeplara {
 namespace {
 
-constexpr float DEGREES_PER_RADIAN = 57.29577951308232f;
 // A frame that rasterised at least this many sprites is probably a burst (a scene coming up);
 // the next frame plans first too.
 constexpr int BURST_RASTERS = 4;
@@ -89,7 +88,7 @@ static Placement placementOf(const Affine& matrix) {
     out.scaleY = std::sqrt(b * b + d * d);
     out.mirrored = a * d - b * c < 0.0f;
     // Taken from the y axis, which a mirror along x leaves alone.
-    out.degrees = std::atan2(-b, d) * DEGREES_PER_RADIAN;
+    out.degrees = std::atan2(-b, d) * RAD_TO_DEG;
     if (std::fabs(out.degrees) < 0.01f) out.degrees = 0.0f;
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/ui/TextInputHost.h"
+#include "platform/ui/UiLayout.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,8 +31,8 @@ class UiEventSystem;
 class GameWindow final : public TextInputHost {
 public:
     struct Options {
-        int width = 1280;
-        int height = 720;
+        int width = DEFAULT_SCREEN_WIDTH;
+        int height = DEFAULT_SCREEN_HEIGHT;
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Zeplara";

@@ -96,7 +96,7 @@ private:
 
     Engine& engine_;
     TextInputHost* host_ = nullptr;
-    Vec2 screenSize_{1280.0f, 720.0f};
+    Vec2 screenSize_{static_cast<float>(DEFAULT_SCREEN_WIDTH), static_cast<float>(DEFAULT_SCREEN_HEIGHT)};
     std::map<PointerId, PointerState> pointers_;
     Handle<UITextInput> focused_;
     double lastEditSeconds_ = 0.0;

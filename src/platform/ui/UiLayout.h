@@ -10,6 +10,11 @@ class Engine;
 class GameObject;
 class Canvas;
 
+// The screen a window opens at unless told otherwise, which the UI also takes before it hears of
+// one: a phone held sideways.
+inline constexpr int DEFAULT_SCREEN_WIDTH = 1280;
+inline constexpr int DEFAULT_SCREEN_HEIGHT = 720;
+
 // One UI element placed on the screen for the current screen size.
 struct UiNode {
     GameObject* object = nullptr;
