@@ -26,7 +26,7 @@ echo "== tests with sanitizers =="
 # compiles the sources in batches (the normal build above still compiles every file on its own),
 # which halves its compile time.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DZEPLARA_SANITIZE=ON \
-  -DZEPLARA_BENCH=OFF "-DZEPLARA_TEST_SUITES=core;state;services;gameplay;menus" \
+  -DZEPLARA_BENCH=OFF "-DZEPLARA_TEST_SUITES=engine;core;state;services;gameplay;menus" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
   > build-sanitize.configure.log 2>&1 ||
   { cat build-sanitize.configure.log; fail "configuring build-sanitize/ failed (log above)"; }
