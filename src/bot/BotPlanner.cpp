@@ -349,7 +349,11 @@ Vec2 BotPlanner::steerPoint(const BotSight& sight, Vec2 goal, bool found) {
     const float side = target.x - at.x;
     if (std::fabs(side) > 0.05f) {
         const Vec2 probe{at.x + (side > 0.0f ? 0.12f : -0.12f), at.y};
-        if (insideAny(rects, probe) && !insideAny(rects, Vec2{at.x, target.y})) return {at.x, target.y};
+        const Vec2 climbOrSink{at.x, target.y};
+        // Not when a box lies on that climb or sink (a moving platform under the pilot's feet).
+        bool shut = false;
+        for (const BotRect& r : rects) shut = shut || segmentEnters(at, climbOrSink, r) >= 0.0f;
+        if (!shut && insideAny(rects, probe)) return climbOrSink;
     }
     return target;
 }

@@ -117,6 +117,91 @@ TEST(BotPlanner, ItKeepsOutOfSpikesStarsAndWater) {
     EXPECT_TRUE(BotPlanner().plan(wet).up) << "whatever lies below the water line";
 }
 
+// A ledge (top at 0.6) ending at x = 0, with a crate resting on a lift just past its end; what
+// lies below decides whether the crate is worth pushing off, and which way.
+TEST(BotPlanner, ItPushesALiftsCrateOffOnlyOntoWhatWaitsBelow) {
+    const BotRect ledge{-2.0f, 0.44f, 0.0f, 0.6f};
+    const BotRect crate{0.04f, 0.6f, 0.28f, 0.84f};
+    struct Case {
+        const char* what;
+        Vec2 foe;
+        Vec2 foeVelocity;
+        bool balloonInstead;  // a free balloon at `foe` rather than an enemy
+        bool wallBeyond;      // a wall just past the crate on the foe's side
+        bool shortLedge;  // the ledge stops a pilot's length short of the crate
+        bool pushed;
+        float direction;
+    };
+    const Case cases[] = {
+        {"a sleeping enemy on a perch below, off the lift's far end", {0.5f, -0.5f}, {}, false, false, false, true, 1.0f},
+        {"the same enemy awake and flying past", {0.5f, -0.5f}, {0.6f, 0.0f}, false, false, false, false, 0.0f},
+        {"an enemy right under the crate (it would land on the lift's post)", {0.16f, -0.5f}, {}, false, false, false, false, 0.0f},
+        {"an enemy at the crate's own height", {0.5f, 0.7f}, {}, false, false, false, false, 0.0f},
+        {"an explosive balloon rising below", {0.55f, -0.8f}, {}, true, false, false, true, 1.0f},
+        {"a wall the crate would slide into", {0.5f, -0.5f}, {}, false, true, false, false, 0.0f},
+        {"the ledge stops short: nowhere to stand behind the crate", {0.5f, -0.5f}, {}, false, false, true, false, 0.0f},
+        {"an enemy below on the ledge's side: nowhere to stand beyond it", {-0.35f, -0.5f}, {}, false, false, false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotSight sight = openSky({-1.5f, 1.2f});
+        sight.solids.push_back(c.shortLedge ? BotRect{-2.0f, 0.44f, -0.9f, 0.6f} : ledge);
+        sight.solids.push_back(crate);
+        sight.crates.push_back(crate);
+        sight.liftCrates.push_back(crate);
+        if (c.wallBeyond) sight.solids.push_back({0.3f, -2.0f, 0.5f, 2.0f});
+        if (c.balloonInstead) {
+            sight.freeBalloons.push_back(c.foe);
+        } else {
+            BotFoe foe = flyingFoe(c.foe);
+            foe.velocity = c.foeVelocity;
+            sight.foes.push_back(foe);
+        }
+        const BotCratePush push = BotPlanner::cratePush(sight);
+        ASSERT_EQ(push.found, c.pushed);
+        if (!push.found) continue;
+        EXPECT_EQ(push.direction, c.direction);
+        EXPECT_LT(push.stand.x, crate.minX) << "it stands on the ledge behind the crate";
+        EXPECT_GT(push.stand.x, ledge.minX);
+        EXPECT_NEAR(push.stand.y, ledge.maxY + 0.12f, 0.02f) << "at a standing pilot's height";
+    }
+}
+
+// Standing on the ledge behind the crate it runs into it without rising; over the place to stand
+// it lets go and lands; a crate that went is left for the usual plan.
+TEST(BotPlanner, ItLandsBehindTheCrateAndRunsIntoIt) {
+    BotSight sight = openSky({-0.4f, 0.72f});
+    const BotRect crate{0.04f, 0.6f, 0.28f, 0.84f};
+    sight.solids = {{-2.0f, 0.44f, 0.0f, 0.6f}, crate};
+    sight.crates = {crate};
+    sight.liftCrates = {crate};
+    BotFoe sleeper = flyingFoe({0.5f, -0.5f});
+    sight.foes.push_back(sleeper);
+    const Vec2 stand = BotPlanner::cratePush(sight).stand;
+
+    BotPlanner planner;
+    BotSight landing = sight;
+    landing.pilot = stand + Vec2{0.0f, 0.3f};
+    const BotControls drop = planner.plan(landing);
+    EXPECT_FALSE(drop.up) << "over the place to stand it comes down";
+
+    sight.pilot = stand;
+    sight.onGround = true;
+    const BotControls run = planner.plan(sight);
+    EXPECT_TRUE(run.right);
+    EXPECT_FALSE(run.up);
+    EXPECT_TRUE(planner.plan(sight).right) << "and keeps running while the crate rests";
+
+    BotSight gone = sight;
+    gone.crates.clear();
+    gone.liftCrates.clear();
+    gone.solids.pop_back();
+    gone.threats.push_back({{0.5f, 0.2f}, {0.3f, -3.0f}, 0.15f});
+    EXPECT_EQ(planner.memory().pushFrames > 0, true);
+    planner.plan(gone);
+    EXPECT_EQ(planner.memory().pushFrames, 0) << "once it falls the push is over";
+}
+
 TEST(BotPlanner, ADeadOrFrozenPilotHoldsNothing) {
     BotSight sight = openSky({0.0f, 0.0f});
     sight.pickups.push_back({2.0f, 1.0f});

@@ -132,14 +132,18 @@ TEST_F(AnalyticsTest, ADeadEndpointNeverHoldsTheCallerUp) {
     for (const auto& dead : DEAD) {
         SCOPED_TRACE(dead.name);
         auto analytics = std::make_unique<Analytics>(dir.path(), "http://127.0.0.1:" + std::to_string(dead.port) + "/e");
+        // Not a speed goal: a caller that waited on the network would wait out a whole post's
+        // timeout against the silent server, so half of it tells waiting from not waiting on
+        // any machine, however busy.
+        const auto postTimeout = std::chrono::milliseconds(AnalyticsUploader::TOTAL_TIMEOUT_MS);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 100; ++i) analytics->logCustomEvent("LevelPlayed_" + std::to_string(i), {{"platform", "mobile"}});
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, postTimeout / 2);
 
         std::this_thread::sleep_for(100ms);  // Let the worker get stuck in a post.
         const auto closing = std::chrono::steady_clock::now();
         analytics.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - closing, 1000ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, postTimeout / 2);
     }
 }
 
