@@ -125,7 +125,7 @@ private:
     bool fail(const std::string& message);
 
     RunOptions options_;
-    // Declared first, so it goes after everything kept in it.
+    // Declared before what keeps files in it, so it goes after them.
     std::unique_ptr<TemporaryDataFolder> scratch_;
     std::filesystem::path dataFolder_;
     bool logOpen_ = false;
