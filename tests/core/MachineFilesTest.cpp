@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/Files.h"
 
 // Code that differs by machine lives in the machine's own sources, which the build picks by
 // name: Desktop*.cpp or *Desktop.cpp for the desktop, Browser*.cpp or *Web.cpp for the browser.
@@ -42,24 +42,11 @@ std::vector<std::string> misplacedMachineTests(const std::string& path, const st
     return faults;
 }
 
-std::string sourceText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(MachineFiles, OnlyAMachinesOwnSourcesTestWhichMachineTheyAreBuiltFor) {
-    const fs::path src = fs::path(ZEPLARA_SOURCE_DIR) / "src";
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-        ++files;
-        const std::string path = fs::relative(entry.path(), src).generic_string();
-        for (const std::string& fault : misplacedMachineTests(path, sourceText(entry.path()))) ADD_FAILURE() << fault;
-    }
-    EXPECT_GT(files, 0) << "no sources found under " << src;
+    const int files = testing::forEachGameSource([](const std::string& path, const std::string& text) {
+        for (const std::string& fault : misplacedMachineTests(path, text)) ADD_FAILURE() << fault;
+    });
+    EXPECT_GT(files, 0) << "no sources found under src/";
 }
 
 TEST(MachineFiles, TheCheckNamesTheLineOfATestOutsideAMachinesSource) {

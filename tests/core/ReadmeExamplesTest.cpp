@@ -11,6 +11,7 @@
 #include "app/GameRun.h"
 #include "platform/core/Engine.h"
 #include "state/Globals.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace zeplara {
@@ -19,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string readme() {
-    std::ifstream in(std::string(ZEPLARA_SOURCE_DIR) + "/README.md");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readme() { return testing::fileText(std::string(ZEPLARA_SOURCE_DIR) + "/README.md"); }
 
 // The shipped content in a folder of the test's own, with `Level_2` replaced by `scene`.
 class ContentCopy {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameRun.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include "platform/audio/SoundDefinition.h"
 #include "platform/audio/Synthesizer.h"
@@ -67,12 +68,7 @@ const char* const OVERFLOW_MARK = "@@overflow@@";
 const char* const BAD_UTF8_MARK = "@@badutf8@@";
 const char* const DEEP_MARK = "@@deep@@";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+std::string readText(const fs::path& path) { return testing::fileText(path); }
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

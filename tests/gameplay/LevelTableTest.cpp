@@ -18,6 +18,7 @@
 #include "presentation/CameraController.h"
 #include "sound/AudioController.h"
 #include "sound/Music.h"
+#include "state/GameController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 #include "support/ShippedRun.h"
@@ -72,9 +73,11 @@ protected:
 
 TEST_P(LevelTable, HasTheKindsRuleWithWhatItNeeds) {
     const LevelRow& row = GetParam();
-    const int index = engine().sceneIndex(row.scene);
-    ASSERT_GE(index, 4);
-    EXPECT_EQ(Globals::levelsTypes[static_cast<size_t>(index - 4)], row.kind) << "the level table's kind";
+    // The kind the level select names for this level, found as the game finds a level's entry.
+    const int entry = GameController::LevelIndexOf(engine());
+    ASSERT_GE(entry, 0);
+    ASSERT_LT(entry, static_cast<int>(Globals::levelsTypes.size()));
+    EXPECT_EQ(Globals::levelsTypes[static_cast<size_t>(entry)], row.kind) << "the level table's kind";
 
     auto* enemies = first<GameOverEnemiesKilled>();
     auto* balloons = first<GameOverBallonsCollected>();

@@ -102,7 +102,9 @@ TEST_F(UpgradeShop, ThePopupNamesAndDescribesTheUpgradeOfItsSlot) {
         SCOPED_TRACE(c.upgrade);
         shop().UpgradeClick(c.upgrade);
         ASSERT_TRUE(shown("Canvas/Popup"));
-        if (*c.title) EXPECT_EQ(text(POPUP + "UpgradeTitle"), c.title);
+        if (*c.title) {
+            EXPECT_EQ(text(POPUP + "UpgradeTitle"), c.title);
+        }
         EXPECT_TRUE(c.description(text(POPUP + "UpgradeDescription"))) << c.says << ": " << text(POPUP + "UpgradeDescription");
         shop().HidePopup();
     }

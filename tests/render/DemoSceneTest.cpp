@@ -92,13 +92,17 @@ TEST_F(DemoScene, AScreenshotOrASummaryThatCannotBeWrittenFailsTheRun) {
         {"headless screenshot", headless + " --screenshot /dev/full --summary " + (folder / "s.json").string(), "cannot write '/dev/full'"},
         {"summary file", headless + " --summary /dev/full", "cannot write '/dev/full'"},
         {"summary on stdout", "{ " + headless + " > /dev/full; }", "cannot write the summary to stdout"},
-        {"window screenshot", window ? testing::onVirtualDisplay() + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 3 " + data +
-                                            " --screenshot /dev/full" : std::string(), "cannot write '/dev/full'"},
+        // The game's own exit status, told apart from xvfb-run's, which now and then fails to
+        // clean up its own folder after a good run.
+        {"window screenshot", window ? testing::onVirtualDisplay() + "sh -c '" + std::string(ZEPLARA_BINARY) + " --scene Demo --steps 3 " + data +
+                                            " --screenshot /dev/full; echo game-exit=$?'" : std::string(), "cannot write '/dev/full'"},
     };
     for (const Case& c : cases) {
         if (c.command.empty()) continue;
         const Outcome outcome = run(c.command);
-        EXPECT_EQ(outcome.code, 1) << c.name << ": " << outcome.output;
+        const size_t told = outcome.output.find("game-exit=");
+        const int code = told == std::string::npos ? outcome.code : std::atoi(outcome.output.c_str() + told + 10);
+        EXPECT_EQ(code, 1) << c.name << ": " << outcome.output;
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
     }
 }

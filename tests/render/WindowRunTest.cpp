@@ -14,6 +14,7 @@
 
 #include "platform/services/KeyValueStore.h"
 #include "support/RunBinary.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace zeplara {
@@ -25,12 +26,7 @@ bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readFile(const fs::path& file) { return testing::fileText(file); }
 
 class WindowRun : public ::testing::Test {
 protected:

@@ -140,11 +140,4 @@ bool hasShape(const std::string& text, const std::string& pattern) {
     return true;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 }  // namespace zeplara::test

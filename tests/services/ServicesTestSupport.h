@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace zeplara::test {
@@ -66,6 +67,6 @@ std::filesystem::path scriptFolder();
 bool hasShape(const std::string& text, const std::string& pattern);
 
 // All bytes of a file ("" if unreadable).
-std::string readFile(const std::filesystem::path& file);
+inline std::string readFile(const std::filesystem::path& file) { return testing::fileText(file); }
 
 }  // namespace zeplara::test
