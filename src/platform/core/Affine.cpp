@@ -41,7 +41,7 @@ float tidyDegrees(float degrees) {
     return degrees;
 }
 
-Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
+Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale, TurnCache* turn) {
     Affine a;
     float r[3][3];
     const bool mirrored = eulerDegrees.y == 180.0f;
@@ -50,7 +50,13 @@ Affine Affine::fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
         // taken as the exact zero it stands for, so a mirrored map stays in the plane instead of
         // tilting z by a float step. Multiplying by the sign is exact.
         float c = 1.0f, s = 0.0f;
-        turnOf(eulerDegrees.z, c, s);
+        if (turn && turn->degrees == eulerDegrees.z) {
+            c = turn->c;
+            s = turn->s;
+        } else {
+            turnOf(eulerDegrees.z, c, s);
+            if (turn) *turn = {eulerDegrees.z, c, s};
+        }
         const float flip = mirrored ? -1.0f : 1.0f;
         a.m[0][0] = (flip * c) * scale.x;
         a.m[0][1] = (-flip * s) * scale.y;

@@ -4,12 +4,20 @@
 
 namespace zeplara {
 
+// The cosine and sine of the last turn about z worked out for one object: most objects keep
+// their turn while they move or grow, and their matrix is made again every step.
+struct TurnCache {
+    float degrees = 0.0f;
+    float c = 1.0f;
+    float s = 0.0f;
+};
+
 // A 3D affine map (rotation and scale in the 3x3 part, then translation), column vectors.
 struct Affine {
     float m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
 
     // Translation, then Euler rotation in degrees (z first, then x, then y), then scale.
-    static Affine fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale);
+    static Affine fromTrs(Vec3 position, Vec3 eulerDegrees, Vec3 scale, TurnCache* turn = nullptr);
     // fromTrs({0, 0, 0}, {0, 0, 0}, scale) to the bit (its zeros keep their signs), inline:
     // colliders take one every time their object is scaled.
     static Affine scaling(Vec3 scale) {

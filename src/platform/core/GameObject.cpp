@@ -179,13 +179,16 @@ Vec3 GameObject::lossyScale() const {
 
 const Affine& GameObject::worldMatrix() const {
     if (!worldDirty_) return world_;
-    const Affine local = Affine::fromTrs(localPosition_, localEuler_, localScale_);
+    const Affine local = Affine::fromTrs(localPosition_, localEuler_, localScale_, &turn_);
     world_ = parent_ ? parent_->worldMatrix() * local : local;
     worldDirty_ = false;
     return world_;
 }
 
 void GameObject::markTransformDirty(bool fromScript) {
+    // A world matrix is only made clean after its parent's, so below a dirty object every one
+    // is dirty already: with no script move to report, the subtree has nothing left to mark.
+    if (!fromScript && worldDirty_) return;
     worldDirty_ = true;
     if (fromScript && activeInTree_) engine_->objectTransformChanged(*this, true);
     for (auto& childObject : children_) childObject->markTransformDirty(fromScript);

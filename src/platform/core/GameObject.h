@@ -119,6 +119,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool worldDirty_ = true;
+    mutable TurnCache turn_;
 };
 
 namespace detail {
