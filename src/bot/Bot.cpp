@@ -155,8 +155,12 @@ void BotEyes::sort(Engine& engine) {
     const GameOverEnemiesKilled* enemiesRule = nullptr;
     bool destination = false;
     // One walk down the scene; the screen's own interface (under a UI layout) holds nothing of play.
-    std::vector<GameObject*> stack = engine.roots();
-    std::vector<std::pair<GameObject*, const EnemyController*>> foes;
+    // Kept from sorting to sorting, so a sorting allocates nothing once warmed up.
+    std::vector<GameObject*>& stack = stack_;
+    std::vector<std::pair<GameObject*, const EnemyController*>>& foes = foes_;
+    stack.clear();
+    foes.clear();
+    for (GameObject* root : engine.roots()) stack.push_back(root);
     while (!stack.empty()) {
         GameObject* object = stack.back();
         stack.pop_back();
@@ -168,8 +172,9 @@ void BotEyes::sort(Engine& engine) {
         if (p.enemiesRule) enemiesRule = p.enemiesRule;
         otherRule_ = otherRule_ || p.balloonRule;
         if (p.lives && !lives_) lives_ = object->handle();
+        // Only what is watched takes a handle: most objects of a scene are sprites.
+        const size_t before = watched_.size();
         Watched w;
-        w.object = object->handle();
         const std::string& tag = object->tag();
         if (tag == "Ground" || tag == "Barrier") {
             w.kind = Kind::Solid;
@@ -222,6 +227,7 @@ void BotEyes::sort(Engine& engine) {
             w.component = p.balloon;
             watched_.push_back(w);
         }
+        if (watched_.size() > before) watched_.back().object = object->handle();
     }
     enemiesRule_ = enemiesRule != nullptr;
     for (const auto& [object, foe] : foes) {

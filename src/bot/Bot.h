@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bot/BotPlanner.h"
@@ -17,6 +18,7 @@ class Component;
 class Engine;
 class GameObject;
 class GameOverPlayerDead;
+class EnemyController;
 class BoxCollider;
 class Body;
 
@@ -73,6 +75,8 @@ private:
     bool otherRule_ = false;
     bool viewScrolls_ = false;
     std::unordered_map<const GameObject*, Seen> seen_;
+    std::vector<GameObject*> stack_;
+    std::vector<std::pair<GameObject*, const EnemyController*>> foes_;
     BotSight sight_;
 };
 
