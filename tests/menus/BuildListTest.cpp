@@ -12,6 +12,7 @@
 // The menus count levels by their place in the build list: a level chosen on the level select is
 // started by its index there, and a won level records its completion by the index it runs at. A
 // scene out of place would start another arena than the one chosen, or mark another slot won.
+// On the way each level not yet owned is bought as a player buys it, for the price its slot shows.
 
 namespace zeplara::testing {
 namespace {
@@ -20,19 +21,17 @@ class ChosenLevel : public MenuFixture, public ::testing::WithParamInterface<int
 protected:
     int number() const { return GetParam(); }
     std::string scene() const { return "Level_" + std::to_string(number()); }
-    // A player who owns every level, on the level select's page that shows this one.
+    // A player who owns the first level only, on the level select's page that shows this one.
     void openTheLevelSelect() {
         seedPlayer(0);
         seed([&](KeyValueStore& kv) {
-            for (int level = 0; level < Globals::numberOfLevels; ++level) {
-                kv.setInt("unlockedLevels" + std::to_string(level), 1);
-            }
             for (int hint = 0; hint < Globals::numberOfHints; ++hint) kv.setInt("shownHints" + std::to_string(hint), 1);
             kv.setInt("levelSlotPosition", (number() - 1) / SelectLevelController::SLOTS_PER_PAGE);
         });
         open("SelectLevel");
         frames(1);
     }
+    std::string text(const std::string& path) { return object(path).getComponent<UIText>()->text; }
     std::vector<int> completed() {
         std::vector<int> won;
         const auto disk = onDisk();
@@ -43,13 +42,32 @@ protected:
     }
 };
 
-TEST_P(ChosenLevel, StartsItsOwnArenaThroughTheShopAndItsWinMarksItsOwnSlot) {
+TEST_P(ChosenLevel, IsBoughtForThePriceItsSlotShowsThenStartsItsOwnArenaAndItsWinMarksItsOwnSlot) {
     openTheLevelSelect();
     ASSERT_FALSE(HasFatalFailure());
     auto& select = *object("SceneController").getComponent<SelectLevelController>();
-    select.LevelSlotClick((number() - 1) % SelectLevelController::SLOTS_PER_PAGE);
-    const std::string title = object("Canvas/LevelPopup/Panel/Title").getComponent<UIText>()->text;
+    const int slot = (number() - 1) % SelectLevelController::SLOTS_PER_PAGE;
+    select.LevelSlotClick(slot);
+    const std::string title = text("Canvas/LevelPopup/Panel/Title");
     ASSERT_EQ(title.rfind("Level  " + std::to_string(number()) + " - ", 0), 0u) << title;
+    if (number() > 1) {
+        const std::string price = text("Canvas/Slot" + std::to_string(slot) + "/Price");
+        ASSERT_EQ(price.rfind('$', 0), 0u) << "a level not yet bought shows its price: " << price;
+        const int cost = std::stoi(price.substr(1));
+        EXPECT_GT(cost, 0);
+        EXPECT_EQ(text("Canvas/LevelPopup/Panel/Cost"), "Unlock for  " + price);
+        const std::string key = "unlockedLevels" + std::to_string(number() - 1);
+        GameStatus::setMoneyAmount(cost - 1);
+        select.UnlockPlayButtonClick();
+        frames(1);
+        EXPECT_EQ(onDisk()->getInt(key), 0) << "one short of the price";
+        EXPECT_EQ(GameStatus::getMoneyAmount(), cost - 1);
+        GameStatus::setMoneyAmount(cost);
+        select.UnlockPlayButtonClick();
+        frames(1);
+        ASSERT_EQ(onDisk()->getInt(key), 1) << "the price itself";
+        EXPECT_EQ(GameStatus::getMoneyAmount(), 0);
+    }
     select.UnlockPlayButtonClick();
     frames(2);
     ASSERT_EQ(engine().activeSceneName(), "Upgrades");

@@ -29,11 +29,12 @@ inline std::string runBinary(const std::string& arguments) {
     return readCommand(std::string(ZEPLARA_BINARY) + " " + arguments + " 2>/dev/null");
 }
 
-// The prefix that runs a command in a window on a virtual display of its own. Parallel tests
-// starting `xvfb-run -a` at once can pick the same free display number; starting each process's
-// search at a number of its own keeps them apart.
+// The prefix that runs a command in a window on a virtual display of its own; the line's status
+// is the command's own. Parallel tests starting `xvfb-run -a` at once can pick the same free
+// display number; starting each process's search at a number of its own keeps them apart.
 inline std::string onVirtualDisplay(const std::string& screen = "1280x720x24") {
-    return "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 30000) + " -s '-screen 0 " + screen + "' ";
+    return std::string(ZEPLARA_SOURCE_DIR) + "/tests/support/on-display.sh " + std::to_string(200 + ::getpid() % 30000) +
+           " " + screen + " ";
 }
 
 }  // namespace zeplara::testing
