@@ -44,19 +44,19 @@ BotRect boxOf(const GameObject& object, const BoxCollider& box) {
     return {centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy};
 }
 
-const BoxCollider* solidBox(const GameObject& object) {
-    for (const BoxCollider* box : object.getComponents<BoxCollider>()) {
-        if (box->enabled() && !box->isTrigger) return box;
+// Read only for what is watched: the boxes of every sprite are not worth a look.
+const BoxCollider* firstBox(const GameObject& object, bool solid) {
+    for (const auto& owned : object.components()) {
+        const Component* c = owned.get();
+        if (c->destroyed() || c->typeKey() != BoxCollider::staticTypeKey()) continue;
+        const auto* box = static_cast<const BoxCollider*>(c);
+        if (box->enabled() && !(solid && box->isTrigger)) return box;
     }
     return nullptr;
 }
 
-const BoxCollider* anyBox(const GameObject& object) {
-    for (const BoxCollider* box : object.getComponents<BoxCollider>()) {
-        if (box->enabled()) return box;
-    }
-    return nullptr;
-}
+const BoxCollider* solidBox(const GameObject& object) { return firstBox(object, true); }
+const BoxCollider* anyBox(const GameObject& object) { return firstBox(object, false); }
 
 bool shown(const ObjectRef& ref) { return ref && ref->activeInTree(); }
 
@@ -110,6 +110,7 @@ struct Parts {
     const BubbleController* bubble = nullptr;
     const BalloonController* balloon = nullptr;
     const GameOverEnemiesKilled* enemiesRule = nullptr;
+    const Body* body = nullptr;
     bool balloonRule = false;
     bool hud = false;
     bool lives = false;
@@ -123,7 +124,9 @@ Parts partsOf(const GameObject& object) {
         const Component* c = owned.get();
         if (c->destroyed()) continue;
         const void* key = c->typeKey();
-        if (key == EnemyController::staticTypeKey()) p.foe = static_cast<const EnemyController*>(c);
+        if (key == Body::staticTypeKey()) {
+            if (!p.body) p.body = static_cast<const Body*>(c);
+        } else if (key == EnemyController::staticTypeKey()) p.foe = static_cast<const EnemyController*>(c);
         else if (key == Spikes::staticTypeKey()) p.spikes = c;
         else if (key == StarController::staticTypeKey()) p.whiteStar = c;
         else if (key == CircleCollider::staticTypeKey()) p.circle = static_cast<const CircleCollider*>(c);
@@ -157,7 +160,7 @@ void BotEyes::sort(Engine& engine) {
     // One walk down the scene; the screen's own interface (under a UI layout) holds nothing of play.
     // Kept from sorting to sorting, so a sorting allocates nothing once warmed up.
     std::vector<GameObject*>& stack = stack_;
-    std::vector<std::pair<GameObject*, const EnemyController*>>& foes = foes_;
+    std::vector<FoeSeen>& foes = foes_;
     stack.clear();
     foes.clear();
     for (GameObject* root : engine.roots()) stack.push_back(root);
@@ -181,11 +184,11 @@ void BotEyes::sort(Engine& engine) {
             w.box = solidBox(*object);
             if (!w.box) continue;
             // Only movers and what rides on a body change place.
-            w.still = !p.mover && !object->getComponentInParent<Body>();
+            w.still = !p.mover && !p.body && !object->getComponentInParent<Body>();
             if (w.still) w.stillBox = boxOf(*object, *w.box);
             watched_.push_back(w);
         } else if (p.foe) {
-            foes.emplace_back(object, p.foe);
+            foes.push_back({object, p.foe, p.body});
         } else if (p.spikes) {
             w.kind = Kind::Spikes;
             w.box = anyBox(*object);
@@ -201,7 +204,7 @@ void BotEyes::sort(Engine& engine) {
             if (GameObject* holder = object->parent()) {
                 if (holder->getComponent<CrateGenerator>()) w.component = holder->getComponent<CrateGenerator>();
             }
-            w.body = object->getComponent<Body>();
+            w.body = p.body;
             if (w.box) watched_.push_back(w);
         } else if (p.water) {
             w.kind = Kind::Water;
@@ -230,12 +233,13 @@ void BotEyes::sort(Engine& engine) {
         if (watched_.size() > before) watched_.back().object = object->handle();
     }
     enemiesRule_ = enemiesRule != nullptr;
-    for (const auto& [object, foe] : foes) {
+    for (const FoeSeen& seen : foes) {
+        GameObject* object = seen.object;
         Watched w;
         w.object = object->handle();
         w.kind = Kind::Foe;
-        w.component = foe;
-        w.body = object->getComponent<Body>();
+        w.component = seen.foe;
+        w.body = seen.body;
         if (enemiesRule) {
             for (const ObjectRef& listed : enemiesRule->enemies) w.wanted = w.wanted || listed.get() == object;
         } else {

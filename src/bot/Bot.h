@@ -76,7 +76,12 @@ private:
     bool viewScrolls_ = false;
     std::unordered_map<const GameObject*, Seen> seen_;
     std::vector<GameObject*> stack_;
-    std::vector<std::pair<GameObject*, const EnemyController*>> foes_;
+    struct FoeSeen {
+        GameObject* object = nullptr;
+        const EnemyController* foe = nullptr;
+        const Body* body = nullptr;
+    };
+    std::vector<FoeSeen> foes_;
     BotSight sight_;
 };
 

@@ -80,6 +80,14 @@ Vec2 nearestExit(const BotRect& r, Vec2 p, const std::vector<BotRect>& all, floa
 }  // namespace
 
 float segmentEnters(Vec2 a, Vec2 b, const BotRect& r) {
+    // Most boxes lie well clear of the segment's own bounds: those are passed over without the
+    // divisions. The margin is far wider than the rounding in the clipping below, so a box it
+    // passes over is one the clipping would miss too.
+    constexpr float CLEAR = 0.01f;
+    if (r.minX > std::max(a.x, b.x) + CLEAR || r.maxX < std::min(a.x, b.x) - CLEAR ||
+        r.minY > std::max(a.y, b.y) + CLEAR || r.maxY < std::min(a.y, b.y) - CLEAR) {
+        return -1.0f;
+    }
     // Liang-Barsky clipping of the segment against the box.
     float t0 = 0.0f;
     float t1 = 1.0f;
@@ -110,25 +118,27 @@ std::vector<BotRect> BotPlanner::forbidden(const BotSight& sight) {
 void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out) { forbidden(sight, out, 0.12f); }
 
 void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out, float spikeBerth) {
-    out.clear();
+    // Sized once and filled in place: this runs more than once a frame.
+    out.resize(sight.solids.size() + sight.spikes.size() + sight.threats.size() + sight.foes.size());
+    BotRect* next = out.data();
     // Solid things stop the body and the balloon; only a thin margin keeps the pilot off them.
     for (const BotRect& r : sight.solids) {
         // Not so far up that a pilot standing on it would count as inside.
-        out.push_back(r.grown(BODY_HALF_WIDTH + 0.03f, BALLOON_REACH + 0.03f, BODY_HALF_WIDTH + 0.03f,
-                              BODY_HALF_HEIGHT - 0.005f));
+        *next++ = r.grown(BODY_HALF_WIDTH + 0.03f, BALLOON_REACH + 0.03f, BODY_HALF_WIDTH + 0.03f,
+                          BODY_HALF_HEIGHT - 0.005f);
     }
     // Spikes burst what they touch: a wider berth.
     for (const BotRect& r : sight.spikes) {
-        out.push_back(hurting(r.grown(BODY_HALF_WIDTH + spikeBerth, BALLOON_REACH + spikeBerth,
-                                      BODY_HALF_WIDTH + spikeBerth, BODY_HALF_HEIGHT + spikeBerth),
-                              1.3f));
+        *next++ = hurting(r.grown(BODY_HALF_WIDTH + spikeBerth, BALLOON_REACH + spikeBerth,
+                                  BODY_HALF_WIDTH + spikeBerth, BODY_HALF_HEIGHT + spikeBerth),
+                          1.3f);
     }
     for (const BotThreat& t : sight.threats) {
         const BotRect here{t.centre.x - t.radius, t.centre.y - t.radius, t.centre.x + t.radius, t.centre.y + t.radius};
-        out.push_back(hurting(sweep(here, t.velocity)
-                                  .grown(BODY_HALF_WIDTH + 0.14f, BALLOON_REACH + 0.14f, BODY_HALF_WIDTH + 0.14f,
-                                         BODY_HALF_HEIGHT + 0.14f),
-                              1.3f));
+        *next++ = hurting(sweep(here, t.velocity)
+                              .grown(BODY_HALF_WIDTH + 0.14f, BALLOON_REACH + 0.14f, BODY_HALF_WIDTH + 0.14f,
+                                     BODY_HALF_HEIGHT + 0.14f),
+                          1.3f);
     }
     // An enemy's body bursts the pilot's balloon: the body must not be where that balloon
     // would meet it, i.e. just under the enemy.
@@ -136,7 +146,7 @@ void BotPlanner::forbidden(const BotSight& sight, std::vector<BotRect>& out, flo
         const float reachX = FOE_HALF_WIDTH + PILOT_BALLOON_RADIUS + 0.1f;
         const float reachY = FOE_HALF_HEIGHT + PILOT_BALLOON_RADIUS + 0.07f;
         const BotRect balloonZone{foe.body.x - reachX, foe.body.y - reachY, foe.body.x + reachX, foe.body.y + reachY};
-        out.push_back(hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f));
+        *next++ = hurting(sweep(moved(balloonZone, {0.0f, -PILOT_BALLOON_RISE}), foe.velocity), 4.0f);
     }
 }
 
