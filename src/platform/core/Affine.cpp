@@ -30,6 +30,13 @@ struct LastAngle {
 };
 thread_local LastAngle lastAngle;
 
+struct LastTurnUnder {
+    uint32_t key[9] = {};
+    Vec3 euler;
+    bool valid = false;
+};
+thread_local LastTurnUnder lastTurnUnder;
+
 // The cosine and sine of a turn in degrees, an unturned one exactly 1 and 0. Side by side in
 // one block, the compiler makes the two one sincos call (the same bits as the two calls).
 void turnOf(float degrees, float& c, float& s) {
@@ -243,6 +250,13 @@ bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
     // inverse() * fromTrs({0, 0, 0}, {0, 0, degreesZ}, scale), term for term, leaving out the
     // translation nobody reads and the products of zeros.
     const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
+    // Children of objects turning in step (the pictures of a row of bubbles) ask the same.
+    const uint32_t key[9] = {bitsOf(a), bitsOf(b), bitsOf(d), bitsOf(e), bitsOf(i), bitsOf(degreesZ),
+                             bitsOf(scale.x), bitsOf(scale.y), bitsOf(scale.z)};
+    if (lastTurnUnder.valid && std::memcmp(key, lastTurnUnder.key, sizeof key) == 0) {
+        eulerDegrees = lastTurnUnder.euler;
+        return true;
+    }
     const float det = a * (e * i) - b * (d * i);
     if (!(std::fabs(det) > 1e-12f)) return false;
     const float inv = 1.0f / det;
@@ -260,6 +274,9 @@ bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
     local.m[2][2] = 0.0f + u22 * scale.z;
     Vec3 position, scaleIgnored;
     local.decompose(position, eulerDegrees, scaleIgnored);
+    std::memcpy(lastTurnUnder.key, key, sizeof key);
+    lastTurnUnder.euler = eulerDegrees;
+    lastTurnUnder.valid = true;
     return true;
 }
 
