@@ -1,65 +1,17 @@
 #include "platform/core/Affine.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace zeplara {
 namespace {
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Objects made together from one template turn in step (a row of bubbles, a flock of stars):
-// the last turn worked out for any object is kept, and the next object asking for the same
-// bits gets the same answer without the trigonometry. Keyed by bits, so -0 is not +0.
-struct LastTurn {
-    uint32_t degrees = 0;
-    float c = 1.0f;
-    float s = 0.0f;
-};
-thread_local LastTurn lastTurn;
-
-struct LastAngle {
-    uint32_t y = 0;
-    uint32_t x = 0;
-    float radians = 0.0f;
-};
-thread_local LastAngle lastAngle;
-
-struct LastTurnUnder {
-    uint32_t key[9] = {};
-    Vec3 euler;
-    bool valid = false;
-};
-thread_local LastTurnUnder lastTurnUnder;
 
 // The cosine and sine of a turn in degrees, an unturned one exactly 1 and 0. Side by side in
 // one block, the compiler makes the two one sincos call (the same bits as the two calls).
 void turnOf(float degrees, float& c, float& s) {
     if (degrees == 0.0f) return;
-    const uint32_t key = bitsOf(degrees);
-    if (key == lastTurn.degrees) {
-        c = lastTurn.c;
-        s = lastTurn.s;
-        return;
-    }
     const float radians = degrees * DEG_TO_RAD;
     c = std::cos(radians);
     s = std::sin(radians);
-    lastTurn = {key, c, s};
-}
-
-// std::atan2, the last answer kept as above.
-float angleOf(float y, float x) {
-    const uint32_t ky = bitsOf(y), kx = bitsOf(x);
-    if (ky == lastAngle.y && kx == lastAngle.x) return lastAngle.radians;
-    const float radians = std::atan2(y, x);
-    lastAngle = {ky, kx, radians};
-    return radians;
 }
 
 void rotationMatrix(Vec3 eulerDegrees, float r[3][3]) {
@@ -179,7 +131,7 @@ float Affine::turnRadians() const {
     if (x == 0.0f && y == 0.0f) return 0.0f;
     // Unturned, atan2 would give back y itself (a zero of y's sign): most objects.
     if (y == 0.0f && x > 0.0f) return y;
-    return angleOf(y, x);
+    return std::atan2(y, x);
 }
 
 Affine Affine::inverse() const {
@@ -250,13 +202,6 @@ bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
     // inverse() * fromTrs({0, 0, 0}, {0, 0, degreesZ}, scale), term for term, leaving out the
     // translation nobody reads and the products of zeros.
     const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
-    // Children of objects turning in step (the pictures of a row of bubbles) ask the same.
-    const uint32_t key[9] = {bitsOf(a), bitsOf(b), bitsOf(d), bitsOf(e), bitsOf(i), bitsOf(degreesZ),
-                             bitsOf(scale.x), bitsOf(scale.y), bitsOf(scale.z)};
-    if (lastTurnUnder.valid && std::memcmp(key, lastTurnUnder.key, sizeof key) == 0) {
-        eulerDegrees = lastTurnUnder.euler;
-        return true;
-    }
     const float det = a * (e * i) - b * (d * i);
     if (!(std::fabs(det) > 1e-12f)) return false;
     const float inv = 1.0f / det;
@@ -274,9 +219,6 @@ bool Affine::turnUnder(float degreesZ, Vec3 scale, Vec3& eulerDegrees) const {
     local.m[2][2] = 0.0f + u22 * scale.z;
     Vec3 position, scaleIgnored;
     local.decompose(position, eulerDegrees, scaleIgnored);
-    std::memcpy(lastTurnUnder.key, key, sizeof key);
-    lastTurnUnder.euler = eulerDegrees;
-    lastTurnUnder.valid = true;
     return true;
 }
 
@@ -315,7 +257,7 @@ void Affine::decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const {
         const float r11 = std::fabs(s1) > 1e-12f ? m[1][1] / s1 : 1.0f;
         scale = {s0, s1, s2};
         const float y = (m[2][2] < 0.0f && s2 > 1e-12f) ? 180.0f : 0.0f;
-        eulerDegrees = {0.0f, y, tidyDegrees(angleOf(r10, r11) * RAD_TO_DEG)};
+        eulerDegrees = {0.0f, y, tidyDegrees(std::atan2(r10, r11) * RAD_TO_DEG)};
         return;
     }
     float s[3];
