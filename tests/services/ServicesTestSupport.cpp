@@ -21,13 +21,14 @@ extern char** environ;
 namespace zeplara::test {
 namespace {
 
+// `port` 0 asks the system for any free one; the socket's port is written back to it.
 int boundLoopbackSocket(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
@@ -109,6 +110,20 @@ bool waitUntilSingleThreaded(std::chrono::milliseconds timeout) {
 }
 
 int freeLoopbackPort() {
+    // Below the system's range for outgoing connections, which every client on the machine (this
+    // suite's parallel tests among them) draws from: a port from there could be taken by some
+    // connection before the test's server comes up on it. Down here only an explicit bind takes one.
+    constexpr int FIRST = 20000, COUNT = 12000;
+    static int next = static_cast<int>(::getpid() * 7919 % COUNT);
+    for (int tries = 0; tries < COUNT; ++tries) {
+        int port = FIRST + next;
+        next = (next + 1) % COUNT;
+        const int fd = boundLoopbackSocket(port);
+        if (fd >= 0) {
+            ::close(fd);
+            return port;
+        }
+    }
     int port = 0;
     const int fd = boundLoopbackSocket(port);
     if (fd >= 0) ::close(fd);
