@@ -223,7 +223,7 @@ TEST_F(TutorialScene, TheDemonstrationPressesUpThenRightThenLeftWithTheSkipButto
     }
     EXPECT_EQ(skipFrom, 101) << "shown once a hundred of its steps have run";
 
-    // Part 3 at its end.
+    // The tutorial's third part, at its end.
     EXPECT_EQ(lesson().part(), 3);
     EXPECT_EQ(tip(), 16);
     EXPECT_FALSE(shown(lesson().skipButton));
