@@ -25,6 +25,7 @@
 #include "objects/WaterLiineController.h"
 #include "presentation/CameraController.h"
 #include "support/RunBinary.h"
+#include "support/TempFolder.h"
 
 namespace zeplara {
 namespace {
@@ -398,8 +399,7 @@ struct CrateUse {
 
 CrateUse playWatchingCrates(const std::string& scene, int seed) {
     resetClassWideState();
-    const fs::path data = fs::temp_directory_path() / ("zeplara-bot-crates-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testing::TempFolder data("bot-crates");
     CrateUse use;
     {
         RunOptions run;
@@ -457,7 +457,6 @@ CrateUse playWatchingCrates(const std::string& scene, int seed) {
         }
         use.won = runner.engine().activeSceneName() == "SelectLevel";
     }
-    fs::remove_all(data);
     resetClassWideState();
     return use;
 }
