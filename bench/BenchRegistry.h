@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
+
 namespace zeplara::bench {
 
 // A comparison printed as "ratio NAME VALUE" after the benchmarks (lower is better).
@@ -16,14 +18,5 @@ void runRatioReports(const std::string& only);
 struct RatioReport {
     RatioReport(std::string name, std::function<double()> measure) { addRatioReport(std::move(name), std::move(measure)); }
 };
-
-// Median and 99th percentile of a sample of durations, in microseconds.
-struct TimingSummary {
-    double median = 0.0;
-    double p99 = 0.0;
-};
-TimingSummary summarise(std::vector<double> microseconds);
-// How long `work` takes, in microseconds.
-double microsecondsOf(const std::function<void()>& work);
 
 }  // namespace zeplara::bench

@@ -7,14 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
 #include "BareWorld.h"
 #include "BenchRegistry.h"
-#include "LevelPlay.h"
-#include "bot/Bot.h"
+#include "LevelTiming.h"
 #include "platform/core/Engine.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 
 namespace zeplara::bench {
@@ -40,32 +36,13 @@ double levelFrameRatio() {
         std::fprintf(stderr, "level_frame: %s\n", error.c_str());
         return std::nan("");
     }
-    SDL_Renderer* screen = target.renderer();
-    FrameRenderer renderer(screen);
-    std::vector<double> engineTimes;
-    std::vector<double> plainTimes;
-    int sprites = 0;
-    const bool played = playLevel(scene, DRAWN_FRAMES, nullptr, [&](GameRun& runner, Bot& bot, bool counted) {
-        Engine& engine = runner.engine();
-        applyBotActions(engine, bot.act(engine));
-        bool advanced = true;
-        const double frame = microsecondsOf([&] {
-            advanced = runner.frame();
-            renderer.draw(engine, WIDTH, HEIGHT);
-            SDL_RenderPresent(screen);
-        });
-        const double plain = microsecondsOf([&] {
-            renderer.redrawLast();
-            SDL_RenderPresent(screen);
-        });
-        if (counted) {
-            engineTimes.push_back(frame);
-            plainTimes.push_back(plain);
-            sprites = std::max(sprites, renderer.stats().sprites);
-        }
-        return advanced;
-    });
-    if (!played || plainTimes.empty()) return std::nan("");
+    FrameTimer timer(scene, target.renderer(), WIDTH, HEIGHT);
+    while (static_cast<int>(timer.frames.size()) < DRAWN_FRAMES) {
+        if (!timer.next()) return std::nan("");
+    }
+    const std::vector<double>& engineTimes = timer.frames;
+    const std::vector<double>& plainTimes = timer.plain;
+    const int sprites = timer.sprites;
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary p = summarise(plainTimes);
     std::printf(
