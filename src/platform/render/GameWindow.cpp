@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/DisplayWatch.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/GameClock.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/RendererSetup.h"
 #include "platform/ui/UiEventSystem.h"
@@ -280,27 +281,14 @@ bool GameWindow::runFrame() {
     // one game frame at once; after that, as many as the real time passed holds.
     const bool resumed = lastCounter_ == 0;
     const double passed = frameSeconds();
-    pending_ = resumed ? Time::STEP_SECONDS : pending_ + passed;
-    // Every game frame is exactly a headless one, so the game is the same at any frame rate.
-    const double epsilon = 1e-9;
     MotionBlend& motion = frameRenderer_->motion();
-    while (pending_ + epsilon >= Time::STEP_SECONDS) {
-        if (gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_) break;
-        pending_ -= Time::STEP_SECONDS;
-        motion.beginGameFrame(*engine_);
-        if (!gameFrame_) engine_->runOneFrame(Time::STEP_SECONDS);
-        else if (!gameFrame_(gameFrames_)) return false;
-        motion.endGameFrame(*engine_);
-        ++gameFrames_;
-    }
-    if (pending_ < 0.0) pending_ = 0.0;
+    if (!clock_.advance(passed, resumed, *engine_, motion, gameFrame_)) return false;
     ui_->update();
-    const bool gameFramesDone = gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_;
+    const bool gameFramesDone = clock_.limitReached();
     const bool framesDone = frameLimit_ > 0 && framesPresented_ + 1 >= frameLimit_;
     const bool last = gameFramesDone || framesDone;
     // The last frame (a screenshot's) shows the state the run ends in, as a headless one does.
     if (last) motion.drawCurrent();
-    else motion.settle(*engine_, pending_);
     const uint64_t now = SDL_GetPerformanceCounter();
     const bool stale = seconds(now - lastDrawn_) >= STILL_REDRAW_SECONDS;
     const int width = static_cast<int>(size.x);

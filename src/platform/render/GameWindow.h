@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/render/GameClock.h"
 #include "platform/render/MotionBlend.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UiLayout.h"
@@ -69,11 +70,11 @@ public:
 
     // Quits once the engine has run this many game frames (0: no limit), the count headless
     // runs stop at; the last frame is drawn when they are reached.
-    void setGameFrameLimit(long long frames) { gameFrameLimit_ = frames; }
+    void setGameFrameLimit(long long frames) { clock_.setLimit(frames); }
     // Plays each game frame in place of the engine's bare frame (a run's frame: its input, then
     // the engine's frame), given the number played so far; false stops the loop.
     void setGameFrame(std::function<bool(long long gameFrames)> play) { gameFrame_ = std::move(play); }
-    long long gameFrames() const { return gameFrames_; }
+    long long gameFrames() const { return clock_.gameFrames(); }
     // Called at once when the display goes away, while the process may still be ended by the
     // display library: what must not be lost is saved here.
     void setDisplayLostHook(std::function<void()> hook);
@@ -132,9 +133,7 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool quit_ = false;
-    long long gameFrameLimit_ = 0;
-    long long gameFrames_ = 0;
-    double pending_ = 0.0;  // real seconds not yet run as game frames
+    GameClock clock_;
     double framePeriod_ = 1.0 / 60.0;
     // Paced to a rate asked for: frames wait for each tick of that rate, as on such a display.
     bool paced_ = false;
