@@ -109,6 +109,75 @@ void UiLayout::buildCanvas(const Canvas& canvas, Vec2 screenSize, std::vector<Ui
     for (const auto& child : object.children()) visit(*child, frame, out);
 }
 
+namespace {
+
+// How far apart two boxes lie along x and along y: the gap between them, negative by the depth
+// of their overlap.
+float gapAlongX(const ScreenRect& a, const ScreenRect& b) { return std::max(b.left - a.right, a.left - b.right); }
+float gapAlongY(const ScreenRect& a, const ScreenRect& b) { return std::max(b.top - a.bottom, a.top - b.bottom); }
+
+// Cuts the overlapping spans [lowStart, lowEnd) and [highStart, highEnd) apart at `cut`, kept inside
+// their common part so that neither is cut away whole.
+void cutApart(float& lowEnd, float& highStart, float lowStart, float highEnd, float cut) {
+    const float from = std::max(lowStart, highStart);
+    const float to = std::min(lowEnd, highEnd);
+    cut = std::clamp(cut, from, to);
+    lowEnd = std::min(lowEnd, cut);
+    highStart = std::max(highStart, cut);
+}
+
+}  // namespace
+
+std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
+                                                   Vec2 screenSize) {
+    std::vector<ScreenRect> areas;
+    areas.reserve(drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const ScreenRect& box = drawn[i];
+        const float scale = i < scales.size() ? std::max(1.0f, scales[i]) : 1.0f;
+        const Vec2 centre = box.centre();
+        const float halfWidth = box.width() * scale * 0.5f;
+        const float halfHeight = box.height() * scale * 0.5f;
+        areas.push_back({std::max(0.0f, centre.x - halfWidth), std::max(0.0f, centre.y - halfHeight),
+                         std::min(screenSize.x, centre.x + halfWidth), std::min(screenSize.y, centre.y + halfHeight)});
+    }
+    // Cutting only ever shrinks a box, so a pair once parted stays parted.
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            ScreenRect& a = areas[i];
+            ScreenRect& b = areas[j];
+            if (!a.overlaps(b)) continue;
+            const ScreenRect& da = drawn[i];
+            const ScreenRect& db = drawn[j];
+            if (gapAlongX(da, db) >= gapAlongY(da, db)) {
+                if (da.centre().x <= db.centre().x) cutApart(a.right, b.left, a.left, b.right, (da.right + db.left) * 0.5f);
+                else cutApart(b.right, a.left, b.left, a.right, (db.right + da.left) * 0.5f);
+            } else {
+                if (da.centre().y <= db.centre().y) cutApart(a.bottom, b.top, a.top, b.bottom, (da.bottom + db.top) * 0.5f);
+                else cutApart(b.bottom, a.top, b.top, a.bottom, (db.bottom + da.top) * 0.5f);
+            }
+        }
+    }
+    return areas;
+}
+
+std::vector<TouchArea> UiLayout::touchAreas(const std::vector<UiNode>& nodes, Vec2 screenSize) {
+    std::vector<TouchArea> found;
+    std::vector<ScreenRect> drawn;
+    std::vector<float> scales;
+    for (const UiNode& node : nodes) {
+        const auto* button = node.object->getComponent<UIButton>();
+        if (!button || !button->enabled() || button->touchAreaScale <= 1.0f) continue;
+        found.push_back({node.object, node.box(), node.box()});
+        drawn.push_back(node.box());
+        scales.push_back(button->touchAreaScale);
+    }
+    if (found.empty()) return found;
+    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, screenSize);
+    for (size_t i = 0; i < found.size(); ++i) found[i].area = areas[i];
+    return found;
+}
+
 const UiNode* UiLayout::find(const std::vector<UiNode>& nodes, const GameObject& object) {
     for (const UiNode& node : nodes) {
         if (node.object == &object) return &node;
