@@ -42,7 +42,17 @@ ControlsLayout standardControlsLayout(Engine& engine) {
         const auto* rect = buttons[i] ? buttons[i]->getComponent<RectTransform>() : nullptr;
         if (!rect) continue;
         layout.places[i] = {rect->anchoredPosition, rect->sizeDelta};
-        layout.frames[i] = {rect->anchorMin, rect->pivot};
+        layout.frames[i].anchor = rect->anchorMin;
+        layout.frames[i].pivot = rect->pivot;
+        layout.frames[i].standardSize = rect->sizeDelta;
+        const GameObject* icon = buttons[i]->child(0);
+        if (const auto* iconRect = icon ? icon->getComponent<RectTransform>() : nullptr) {
+            layout.frames[i].pictureOffset = iconRect->anchoredPosition;
+            layout.frames[i].pictureSize = iconRect->sizeDelta;
+        } else {
+            layout.frames[i].pictureOffset = {};
+            layout.frames[i].pictureSize = rect->sizeDelta;
+        }
         if (const Canvas* canvas = canvasAbove(*buttons[i])) layout.canvas = canvas->referenceResolution;
     }
     return layout;

@@ -1,5 +1,6 @@
 #include "state/ControlsLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -24,19 +25,22 @@ ControlsLayout::Box ControlsLayout::box(size_t index) const {
     return result;
 }
 
-ControlsLayout::Place ControlsLayout::placeFor(size_t index, const Box& target) const {
+ControlsLayout::Box ControlsLayout::picture(size_t index) const {
+    const Place& place = places[index];
     const Frame& frame = frames[index];
-    Place place;
-    place.size = {target.width(), target.height()};
-    place.position = {target.left + frame.pivot.x * place.size.x - frame.anchor.x * canvas.x,
-                      target.bottom + frame.pivot.y * place.size.y - frame.anchor.y * canvas.y};
-    return place;
+    const Box whole = box(index);
+    const float across = frame.standardSize.x > 0.0f ? place.size.x / frame.standardSize.x : 1.0f;
+    const float up = frame.standardSize.y > 0.0f ? place.size.y / frame.standardSize.y : 1.0f;
+    const float grow = std::min(across, up);
+    const float centreX = (whole.left + whole.right) * 0.5f + frame.pictureOffset.x * across;
+    const float centreY = (whole.bottom + whole.top) * 0.5f + frame.pictureOffset.y * up;
+    const float halfWidth = frame.pictureSize.x * grow * 0.5f;
+    const float halfHeight = frame.pictureSize.y * grow * 0.5f;
+    return {centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight};
 }
 
 bool ControlsLayout::overlapping(const Box& a, const Box& b) {
-    const float across = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const float up = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
-    return across > TOUCHING && up > TOUCHING;
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
 std::string ControlsLayout::fault() const {
@@ -50,12 +54,12 @@ std::string ControlsLayout::fault() const {
         if (place.size.x < MIN_SIZE || place.size.y < MIN_SIZE || place.size.x > MAX_SIZE || place.size.y > MAX_SIZE) {
             return name + " is too small or too large";
         }
-        const Box b = box(i);
+        const Box b = picture(i);
         if (b.left < 0.0f || b.bottom < 0.0f || b.right > canvas.x || b.top > canvas.y) return name + " is off the screen";
     }
     for (size_t i = 0; i < BUTTONS; ++i) {
         for (size_t j = i + 1; j < BUTTONS; ++j) {
-            if (overlapping(box(i), box(j))) return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";
+            if (overlapping(picture(i), picture(j))) return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";
         }
     }
     return {};

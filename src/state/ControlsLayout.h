@@ -13,18 +13,16 @@ class Engine;
 // Where the player has put the four on-screen control buttons (left, right, up, power) and how
 // large they are. The places are anchored positions and sizes in UI units, as the buttons'
 // RectTransforms take them; the frames (each button's anchor and pivot) come from the HUD and are
-// never stored. Every check is made on the reference canvas, the narrowest the HUD is ever given,
-// so a layout that passes fits any screen.
+// never stored. What the player sees of a button is its picture, which sits inside the box and grows
+// with it; the checks are on the pictures, made on the reference canvas, the narrowest the HUD is
+// ever given, so a layout that passes fits any screen.
 struct ControlsLayout {
     static constexpr size_t BUTTONS = 4;
     // The names of the buttons in a stored layout, in order.
     static const std::array<const char*, BUTTONS> NAMES;
-    // A button's sides may be no shorter and no longer than these, in UI units.
+    // A button's box sides may be no shorter and no longer than these, in UI units.
     static constexpr float MIN_SIZE = 160.0f;
     static constexpr float MAX_SIZE = 560.0f;
-    // Two buttons whose boxes share a strip this thin or thinner only touch: the default layout
-    // has its two arrows so.
-    static constexpr float TOUCHING = 8.0f;
 
     struct Place {
         Vec2 position;
@@ -34,6 +32,10 @@ struct ControlsLayout {
     struct Frame {
         Vec2 anchor{0.5f, 0.5f};
         Vec2 pivot{0.5f, 0.5f};
+        // The standard box's size, and the picture's offset from its centre and size in it.
+        Vec2 standardSize{100.0f, 100.0f};
+        Vec2 pictureOffset;
+        Vec2 pictureSize{100.0f, 100.0f};
     };
     // A box on the canvas in UI units, origin bottom left, y up.
     struct Box {
@@ -50,11 +52,12 @@ struct ControlsLayout {
     std::array<Frame, BUTTONS> frames{};
     Vec2 canvas{1920.0f, 1080.0f};
 
-    // Button `index`'s box on the reference canvas.
+    // Button `index`'s box on the canvas.
     Box box(size_t index) const;
-    // The place that puts button `index`'s box at `target` (a box of the same kind).
-    Place placeFor(size_t index, const Box& target) const;
-    // True when the two boxes share more than a touching strip.
+    // Its picture's box on the canvas: the offset stretches with the box, the picture keeps its
+    // proportions.
+    Box picture(size_t index) const;
+    // True when the two boxes share any point.
     static bool overlapping(const Box& a, const Box& b);
     // What is wrong with the layout ("the up button is off the screen"), or "" when every button is
     // on the canvas, of an allowed size and clear of the others.

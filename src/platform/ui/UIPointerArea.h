@@ -17,6 +17,10 @@ struct PointerEvent {
     int64_t pointer = 0;
     // Screen pixels, origin top left, y down.
     Vec2 position;
+    // The same point in UI units of the area's canvas (origin bottom left, y up), and that
+    // canvas's size in UI units on this screen.
+    Vec2 canvasPosition;
+    Vec2 canvasSize;
     // When the platform saw the event, in seconds of the event system's clock.
     double seconds = 0.0;
 };

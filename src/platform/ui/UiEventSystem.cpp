@@ -5,6 +5,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -138,16 +139,34 @@ void UiEventSystem::tell(UIPointerArea* catcher, int phase, PointerId pointer, V
     event.seconds = now() - nextEventAge_;
     nextEventAge_ = 0.0;
     if (unshownEventSeconds_ < 0.0 || event.seconds < unshownEventSeconds_) unshownEventSeconds_ = event.seconds;
-    const Handle<UIPointerArea> caught = catcher ? catcher->handle<UIPointerArea>() : Handle<UIPointerArea>();
-    std::vector<Handle<UIPointerArea>> watchers;
-    for (const UiNode& node : UiLayout::build(engine_, screenSize_)) {
+    // Each area hears the point in its own canvas's units.
+    struct Listener {
+        Handle<UIPointerArea> area;
+        Vec2 canvasPosition;
+        Vec2 canvasSize;
+    };
+    std::vector<Listener> listeners;
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    const UiNode* canvasNode = nullptr;
+    for (const UiNode& node : nodes) {
+        if (node.object->getComponent<Canvas>()) canvasNode = &node;
         auto* area = node.object->getComponent<UIPointerArea>();
-        if (area && area->enabled() && area->seesAll) watchers.push_back(area->handle<UIPointerArea>());
+        if (!area || !area->enabled() || (area != catcher && !area->seesAll) || !canvasNode) continue;
+        const float scale = canvasNode->scaleX > 0.0f ? canvasNode->scaleX : 1.0f;
+        const Listener listener{area->handle<UIPointerArea>(),
+                                {(position.x - canvasNode->left) / scale, (canvasNode->bottom - position.y) / scale},
+                                {canvasNode->width() / scale, canvasNode->height() / scale}};
+        // The catcher first, then those that see everything.
+        if (area == catcher) listeners.insert(listeners.begin(), listener);
+        else listeners.push_back(listener);
     }
     // Handles, since a callback may take a screen down under the others.
-    if (UIPointerArea* area = caught.get()) area->fire(event);
-    for (const auto& watcher : watchers) {
-        if (UIPointerArea* area = watcher.get()) area->fire(event);
+    for (const Listener& listener : listeners) {
+        UIPointerArea* area = listener.area.get();
+        if (!area) continue;
+        event.canvasPosition = listener.canvasPosition;
+        event.canvasSize = listener.canvasSize;
+        area->fire(event);
     }
 }
 

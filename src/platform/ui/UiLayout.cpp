@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 namespace {
@@ -129,7 +130,7 @@ void cutApart(float& lowEnd, float& highStart, float lowStart, float highEnd, fl
 }  // namespace
 
 std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
-                                                   Vec2 screenSize) {
+                                                   const std::vector<ScreenRect>& least, Vec2 screenSize) {
     std::vector<ScreenRect> areas;
     areas.reserve(drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -138,8 +139,13 @@ std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>
         const Vec2 centre = box.centre();
         const float halfWidth = box.width() * scale * 0.5f;
         const float halfHeight = box.height() * scale * 0.5f;
-        areas.push_back({std::max(0.0f, centre.x - halfWidth), std::max(0.0f, centre.y - halfHeight),
-                         std::min(screenSize.x, centre.x + halfWidth), std::min(screenSize.y, centre.y + halfHeight)});
+        ScreenRect area{centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
+        if (i < least.size()) {
+            area = {std::min(area.left, least[i].left), std::min(area.top, least[i].top), std::max(area.right, least[i].right),
+                    std::max(area.bottom, least[i].bottom)};
+        }
+        areas.push_back({std::max(0.0f, area.left), std::max(0.0f, area.top), std::min(screenSize.x, area.right),
+                         std::min(screenSize.y, area.bottom)});
     }
     // Cutting only ever shrinks a box, so a pair once parted stays parted.
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -161,19 +167,59 @@ std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>
     return areas;
 }
 
+namespace {
+
+bool below(const GameObject* object, const GameObject& ancestor) {
+    for (const GameObject* at = object ? object->parent() : nullptr; at; at = at->parent()) {
+        if (at == &ancestor) return true;
+    }
+    return false;
+}
+
+bool drawsPicture(const UiNode& node) {
+    const auto* image = node.object->getComponent<UIImage>();
+    return image && image->enabled() && image->color.a * node.tint.a > 0.0f;
+}
+
+// What is drawn of the button at `nodes[at]`: the boxes of its visible images, itself and those
+// below it (they follow it in the list); its own box when it draws nothing.
+ScreenRect drawnBoxOf(const std::vector<UiNode>& nodes, size_t at) {
+    const UiNode& button = nodes[at];
+    bool any = false;
+    ScreenRect drawn = button.box();
+    for (size_t i = at; i < nodes.size() && (i == at || below(nodes[i].object, *button.object)); ++i) {
+        if (!drawsPicture(nodes[i])) continue;
+        const ScreenRect box = nodes[i].box();
+        if (!any) {
+            drawn = box;
+            any = true;
+            continue;
+        }
+        drawn = {std::min(drawn.left, box.left), std::min(drawn.top, box.top), std::max(drawn.right, box.right),
+                 std::max(drawn.bottom, box.bottom)};
+    }
+    return drawn;
+}
+
+}  // namespace
+
 std::vector<TouchArea> UiLayout::touchAreas(const std::vector<UiNode>& nodes, Vec2 screenSize) {
     std::vector<TouchArea> found;
     std::vector<ScreenRect> drawn;
+    std::vector<ScreenRect> boxes;
     std::vector<float> scales;
-    for (const UiNode& node : nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
         const auto* button = node.object->getComponent<UIButton>();
         if (!button || !button->enabled() || button->touchAreaScale <= 1.0f) continue;
-        found.push_back({node.object, node.box(), node.box()});
-        drawn.push_back(node.box());
+        const ScreenRect box = drawnBoxOf(nodes, i);
+        found.push_back({node.object, box, box});
+        drawn.push_back(box);
+        boxes.push_back(node.box());
         scales.push_back(button->touchAreaScale);
     }
     if (found.empty()) return found;
-    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, screenSize);
+    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, boxes, screenSize);
     for (size_t i = 0; i < found.size(); ++i) found[i].area = areas[i];
     return found;
 }

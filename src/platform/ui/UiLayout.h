@@ -73,15 +73,18 @@ public:
     static std::vector<UiNode> build(const Engine& engine, Vec2 screenSize);
     // The same for one canvas, appended to `out`.
     static void buildCanvas(const Canvas& canvas, Vec2 screenSize, std::vector<UiNode>& out);
-    // The touch areas of the placed buttons whose touchAreaScale is above 1, in node order: the
+    // The touch areas of the placed buttons whose touchAreaScale is above 1, in node order, each
+    // grown from what is drawn of the button (its visible images and those below it) and covering
+    // its own box: the
     // one rule the event system hits with and a screen that shows the areas draws.
     static std::vector<TouchArea> touchAreas(const std::vector<UiNode>& nodes, Vec2 screenSize);
-    // Each box grown by its scale about its centre and cut to the screen; where two grown boxes
+    // Each drawn box grown by its scale about its centre, and to cover its `least` box (the
+    // button's own, which it was hit in before), then cut to the screen; where two grown boxes
     // would overlap, both are cut at the middle of the gap between the two drawn boxes, across the
     // way they lie furthest apart. No two results overlap, and each holds its drawn box (on the
     // screen) unless the drawn boxes overlap themselves.
     static std::vector<ScreenRect> spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
-                                                    Vec2 screenSize);
+                                                    const std::vector<ScreenRect>& least, Vec2 screenSize);
     // The placed node of `object`, if it is on screen.
     static const UiNode* find(const std::vector<UiNode>& nodes, const GameObject& object);
 };
