@@ -24,7 +24,7 @@ public:
     // Catches the pointers that go down on the picture.
     ObjectRef surface;
     // The corner of a button that resizes it, in UI units.
-    float handleSize = 100.0f;
+    float handleSize = 70.0f;
 
     void describe(Fields& fields) override;
     void onStart() override;

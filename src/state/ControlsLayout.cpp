@@ -54,8 +54,12 @@ std::string ControlsLayout::fault() const {
         if (place.size.x < MIN_SIZE || place.size.y < MIN_SIZE || place.size.x > MAX_SIZE || place.size.y > MAX_SIZE) {
             return name + " is too small or too large";
         }
+        // Stored numbers come back through text: a hair's breadth past the edge is on it.
+        const float slack = 0.01f;
         const Box b = picture(i);
-        if (b.left < 0.0f || b.bottom < 0.0f || b.right > canvas.x || b.top > canvas.y) return name + " is off the screen";
+        if (b.left < -slack || b.bottom < -slack || b.right > canvas.x + slack || b.top > canvas.y + slack) {
+            return name + " is off the screen";
+        }
     }
     for (size_t i = 0; i < BUTTONS; ++i) {
         for (size_t j = i + 1; j < BUTTONS; ++j) {
