@@ -47,11 +47,14 @@ void ControlsLayoutEditor::pointer(const PointerEvent& event) {
             onScreen.canvas = canvasSize_;
             for (size_t i = ControlsLayout::BUTTONS; i-- > 0;) {
                 const ControlsLayout::Box box = onScreen.picture(i);
-                if (!box.contains(event.canvasPosition)) continue;
+                const Vec2 at = event.canvasPosition;
+                // The knob sits on the picture's corner and reaches a little past it.
+                const bool corner = at.x >= box.right - handleSize && at.x < box.right + handleSize * 0.5f &&
+                                    at.y >= box.top - handleSize && at.y < box.top + handleSize * 0.5f;
+                if (!corner && !box.contains(at)) continue;
                 // One finger to a button: a second one on it would fight the first.
                 const bool taken = std::any_of(grabs_.begin(), grabs_.end(), [i](const Grab& g) { return g.button == i; });
                 if (taken) return;
-                const bool corner = event.canvasPosition.x >= box.right - handleSize && event.canvasPosition.y >= box.top - handleSize;
                 const ControlsLayout::Box whole = onScreen.box(i);
                 grabs_.push_back({event.pointer, i, corner, event.canvasPosition,
                                   {(whole.left + whole.right) * 0.5f, (whole.bottom + whole.top) * 0.5f}, layout_.places[i]});
