@@ -411,7 +411,9 @@ TEST_F(Physics2D, AColliderMovedAfterItsFieldsWereWrittenDirectlyTakesTheirNewVa
         EXPECT_NEAR(size.y, test.expected.size.y, 1e-4f);
         EXPECT_NEAR(centre.x, test.expected.centre.x, 1e-4f);
         EXPECT_NEAR(centre.y - 10.0f * i, test.expected.centre.y, 1e-4f);
-        if (test.expected.skin > 0.0f) EXPECT_NEAR(skin, test.expected.skin, 1e-5f);
+        if (test.expected.skin > 0.0f) {
+            EXPECT_NEAR(skin, test.expected.skin, 1e-5f);
+        }
     }
 }
 
