@@ -27,12 +27,17 @@ bool betterRun(const ReplayMerit& run, const ReplayMerit& kept) {
 
 const char* gameVersion() { return ZEPLARA_GAME_VERSION; }
 
-std::string contentFingerprint(const std::filesystem::path& contentDir) {
+std::string contentFingerprint(const std::filesystem::path& contentDir, const std::string& sceneFile) {
     namespace fs = std::filesystem;
     std::error_code error;
     std::vector<fs::path> files;
+    const fs::path ownScene = fs::path(sceneFile).lexically_normal();
     for (fs::recursive_directory_iterator it(contentDir, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) files.push_back(it->path());
+        if (!it->is_regular_file(error)) continue;
+        // The menus and the other levels may change without changing how this level plays.
+        const fs::path relative = it->path().lexically_relative(contentDir);
+        if (*relative.begin() == "scenes" && relative != ownScene) continue;
+        files.push_back(it->path());
     }
     if (error || files.empty()) return "";
     std::sort(files.begin(), files.end());
@@ -46,7 +51,7 @@ std::string contentFingerprint(const std::filesystem::path& contentDir) {
     };
     std::vector<char> chunk(1 << 16);
     for (const fs::path& file : files) {
-        const std::string name = fs::relative(file, contentDir, error).generic_string() + '\0';
+        const std::string name = file.lexically_relative(contentDir).generic_string() + '\0';
         mix(name.data(), name.size());
         std::ifstream in(file, std::ios::binary);
         if (!in) return "";

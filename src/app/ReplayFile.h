@@ -44,9 +44,10 @@ bool betterRun(const ReplayMerit& run, const ReplayMerit& kept);
 // The version of the game this build is, as a replay names it.
 const char* gameVersion();
 
-// A short fingerprint of every file under `contentDir` (names and bytes): two folders with the
-// same fingerprint play the same game. Empty when the folder cannot be read.
-std::string contentFingerprint(const std::filesystem::path& contentDir);
+// A short fingerprint of the files under `contentDir` (names and bytes) that a run of the scene in
+// `sceneFile` (relative to the folder) loads: every file but the other scenes. Two folders with
+// the same fingerprint play that level the same. Empty when the folder cannot be read.
+std::string contentFingerprint(const std::filesystem::path& contentDir, const std::string& sceneFile);
 
 // The replay as a whole file: the header lines, then the events.
 std::string replayText(const ReplayHeader& header, const std::vector<InputEvent>& events);

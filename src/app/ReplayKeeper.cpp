@@ -69,13 +69,16 @@ void ReplayKeeper::install() {
     engine_.setSceneSwitchObserver([this](int buildIndex) { sceneSwitching(buildIndex); });
 }
 
-const std::string& ReplayKeeper::content() {
-    // Hashed once per content folder and process: the folder does not change while the game runs.
+const std::string& ReplayKeeper::content(const std::string& scene) {
+    // Hashed once per level and process: the content does not change while the game runs.
     static std::mutex guard;
     static std::map<std::string, std::string> known;
     const std::lock_guard<std::mutex> lock(guard);
-    auto found = known.find(engine_.contentDir());
-    if (found == known.end()) found = known.emplace(engine_.contentDir(), contentFingerprint(engine_.contentDir())).first;
+    const int index = engine_.sceneIndex(scene);
+    const std::string file = index < 0 ? scene : engine_.buildList()[static_cast<std::size_t>(index)].file;
+    const std::string key = engine_.contentDir() + '\n' + file;
+    auto found = known.find(key);
+    if (found == known.end()) found = known.emplace(key, contentFingerprint(engine_.contentDir(), file)).first;
     return found->second;
 }
 
@@ -224,7 +227,7 @@ void ReplayKeeper::finishRecording() {
     header_.stars = GameStatus::getLevelStarsCollected();
     header_.money = std::max(0, GameStatus::getMoneyAmount() - moneyAtStart_);
     header_.version = gameVersion();
-    header_.content = content();
+    header_.content = content(header_.scene);
     const std::filesystem::path file = replayFile(header_.scene);
     ReplayHeader kept;
     InputScript keptScript;
@@ -252,7 +255,7 @@ std::string ReplayKeeper::watch(int levelIndex) {
         Log::warning("replay: " + why);
         return "The replay cannot be played: " + why;
     }
-    const std::string mismatch = replayMismatch(header, scene, content());
+    const std::string mismatch = replayMismatch(header, scene, content(scene));
     if (!mismatch.empty()) return mismatch;
     nextHeader_ = header;
     nextScript_ = script;

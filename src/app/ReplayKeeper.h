@@ -70,7 +70,8 @@ private:
     void endWatch();
     void makePanel();
     void tellViewer(const std::string& message);
-    const std::string& content();
+    // The fingerprint of the content the level scene `scene` plays on.
+    const std::string& content(const std::string& scene);
 
     Engine& engine_;
     std::filesystem::path folder_;

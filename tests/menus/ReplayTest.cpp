@@ -247,3 +247,43 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
 
 }  // namespace
 }  // namespace zeplara::testing
+
+namespace zeplara::testing {
+namespace {
+
+// A level's replay depends on every content file its run loads, and not on the other scenes
+// (the menus, the other levels), which may change without changing how the level plays.
+TEST(ReplayContent, TheFingerprintFollowsWhatTheLevelLoads) {
+    TempFolder content("fingerprint");
+    content.write("build.json", "{}");
+    content.write("scenes/Level_1.json", "{\"level\": 1}");
+    content.write("scenes/SelectLevel.json", "{\"menu\": 1}");
+    content.write("templates/Player.json", "{\"speed\": 1}");
+    const std::string before = contentFingerprint(content, "scenes/Level_1.json");
+    ASSERT_EQ(before.size(), 16u);
+    struct Case {
+        std::string file, text;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"scenes/SelectLevel.json", "{\"menu\": 2}", false},
+        {"scenes/Level_2.json", "{\"level\": 2}", false},
+        {"scenes/Level_1.json", "{\"level\": 11}", true},
+        {"templates/Player.json", "{\"speed\": 2}", true},
+        {"sprites/new.svg", "<svg/>", true},
+        {"build.json", "{\"scenes\": []}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = content / c.file;
+        const std::string old = readAll(file);
+        content.write(c.file, c.text);
+        EXPECT_EQ(contentFingerprint(content, "scenes/Level_1.json") != before, c.changes);
+        if (old.empty()) std::filesystem::remove(file);
+        else content.write(c.file, old);
+        EXPECT_EQ(contentFingerprint(content, "scenes/Level_1.json"), before);
+    }
+}
+
+}  // namespace
+}  // namespace zeplara::testing
