@@ -49,6 +49,10 @@ void ReplayWatchPanel::ShareReplay() {
     showNote(message);
 }
 
-void ReplayWatchPanel::showNote(const std::string& message) { ui::setText(note, message); }
+void ReplayWatchPanel::showNote(const std::string& message) {
+    ui::setText(note, message);
+    // The note stands on its backing, which shows only while there is something to read.
+    if (GameObject* text = note.get()) ui::setShown(text->parent(), !message.empty());
+}
 
 }  // namespace zeplara

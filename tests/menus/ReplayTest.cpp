@@ -235,11 +235,13 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
         frames(1);
         ASSERT_TRUE(platform->lastSharedFile().has_value());
         EXPECT_EQ(*platform->lastSharedFile(), kept("Level_1").string());
-        const std::string note = object("ReplayWatch/Note").getComponent<UIText>()->text;
+        const std::string note = object("ReplayWatch/NoteBacking/Note").getComponent<UIText>()->text;
         if (sheetTakesFiles) {
             EXPECT_EQ(note, "");
+            EXPECT_FALSE(shown("ReplayWatch/NoteBacking"));
         } else {
             EXPECT_NE(note.find(kept("Level_1").string()), std::string::npos) << note;
+            EXPECT_TRUE(shown("ReplayWatch/NoteBacking"));
         }
         EXPECT_EQ(platform->shareCount(), 0) << "the end panel's share is another one";
     }
