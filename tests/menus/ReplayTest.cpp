@@ -107,6 +107,7 @@ TEST_F(Replays, AWonRunIsWatchedToTheSameWinPayingSavingAndSendingNothing) {
 
     const int won = framesUntil([this] { return endPanelShown(); }, static_cast<int>(header.frames) + 1);
     ASSERT_GT(won, 0) << "the watched replay never won";
+    EXPECT_EQ(won, header.frames - 1);
     EXPECT_EQ(GameStatus::getLevelStarsCollected(), header.stars);
     EXPECT_EQ(GameStatus::getMoneyAmount() - money, header.money);
     frames(60);
@@ -215,6 +216,52 @@ TEST_F(Replays, TheBestWonRunOfALevelIsKept) {
     };
     for (const Merits& m : merits) {
         EXPECT_EQ(betterRun(m.run, m.kept), m.better) << m.run.stars << "/" << m.run.money << "/" << m.run.frames;
+    }
+}
+
+// A level reached through the menus, as a player reaches it (the level select, the shop's Play),
+// and won there is kept as it began there: watched, it plays to the same win.
+TEST_F(Replays, ALevelWonAfterTheMenusIsWatchedToTheSameWin) {
+    // Off the normal speed a frame leaves part of a step over for the next one, and the menus
+    // leave it as they like: the replay starts from it.
+    uint64_t runSeed = 40;
+    for (const float speed : {1.0f, 1.25f, 0.75f}) {
+        SCOPED_TRACE("game speed " + std::to_string(speed));
+        startOver();
+        seedPlayer(0);
+        seed([speed](KeyValueStore& kv) { kv.setFloat("gameSpeed", speed); });
+        RunOptions bot = options("SelectLevel");
+        bot.bot = true;
+        // Another seed than the watching run's: the level must start from the recorded one.
+        bot.seed = ++runSeed;
+        restart(bot);
+        // A count of frames in the menus that leaves part of a step over at the slower speeds.
+        frames(static_cast<int>(runSeed) % 4 + 5);
+        first<SelectLevelController>()->LevelSlotClick(0);
+        frames(1);
+        clickAt("Canvas/LevelPopup/Panel/ActionButton");
+        frames(3);
+        ASSERT_EQ(engine().activeSceneName(), "Upgrades");
+        clickAt("Canvas/PlayButton");
+        frames(2);
+        ASSERT_EQ(engine().activeSceneName(), "Level_1");
+        ASSERT_GT(framesUntil([this] { return runner->botFinished(); }, 20000), 0) << "the bot did not win Level_1";
+        frames(1);
+        ReplayHeader header;
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(readReplay(kept("Level_1"), header, script, error)) << error;
+        EXPECT_EQ(header.speed, speed);
+
+        openPopup(0);
+        clickAt("Canvas/LevelPopup/Panel/WatchButton");
+        frames(2);
+        ASSERT_EQ(engine().activeSceneName(), "Level_1") << watchNote();
+        const int won = framesUntil([this] { return endPanelShown(); }, static_cast<int>(header.frames) + 1);
+        ASSERT_GT(won, 0) << "the watched replay never won";
+        // The bot left on the frame after the end panel showed: the watch shows it on that frame.
+        EXPECT_EQ(won, header.frames - 1);
+        EXPECT_EQ(GameStatus::getLevelStarsCollected(), header.stars);
     }
 }
 
