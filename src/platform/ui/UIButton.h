@@ -29,6 +29,12 @@ public:
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+    // Set by code, as the callbacks are. False keeps the key and pad focus off it (a pause button
+    // a pad has its own button for).
+    bool focusable = true;
+    // An on-screen stand-in for the keys and a pad's controls (a steering button): never
+    // focused, and not drawn while keys or a pad are in use, until the next touch.
+    bool touchControl = false;
 
     // Appended to by code; run in order. A callback may append more; they run from the next event.
     std::vector<std::function<void()>> onClick;
