@@ -275,7 +275,10 @@ std::vector<GameObject*> UiEventSystem::focusOrder() const {
     std::vector<FocusPlace> places;
     for (const UiNode& node : nodes) {
         UIButton* button = liveButton(*node.object);
-        if (!button || !button->interactable || !button->focusable || button->touchControl) continue;
+        UITextInput* input = button ? nullptr : liveInput(*node.object);
+        const bool takesFocus = (button && button->interactable && button->focusable && !button->touchControl) ||
+                                (input && input->interactable);
+        if (!takesFocus) continue;
         const Vec2 centre{0.5f * (node.left + node.right), 0.5f * (node.top + node.bottom)};
         if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screenSize_.x || centre.y >= screenSize_.y) continue;
         if (hitTestIn(nodes, centre) != node.object) continue;
@@ -362,6 +365,11 @@ bool UiEventSystem::pressFocused() {
     if (!target) return false;
     // Pressed, it is the choice, even where the focus had only started on it.
     chooseFocus(*target);
+    if (UITextInput* input = liveInput(*target); input && !liveButton(*target)) {
+        // Typing goes there until Enter or Escape ends it, as after a tap on the field.
+        focus(input);
+        return true;
+    }
     std::string error;
     return click(*target, error);
 }

@@ -83,8 +83,8 @@ public:
 
     // ---- Keys and pads: a focus moved between the buttons, and pressed ----
     // The buttons the focus can take now, in reading order (rows top to bottom, each left to
-    // right): every interactable, focusable button that a tap on its centre would reach, so a
-    // popup's buttons alone while it covers the screen.
+    // right): every interactable, focusable button and text input that a tap on its centre would
+    // reach, so a popup's alone while it covers the screen.
     std::vector<GameObject*> focusOrder() const;
     // The button the focus is on while keys or a pad are in use; null otherwise, or when no
     // button can take it. It stays where the player put it, comes back there when a popup over it
@@ -94,7 +94,8 @@ public:
     // nearest button of the row above or below (round the ends). The first move after touch use
     // only shows where the focus is.
     void moveFocus(FocusMove move);
-    // Presses and releases the focused button as a tap on it would. False when nothing has the
+    // Presses and releases the focused button as a tap on it would (a text input takes the typing).
+    // False when nothing has the
     // focus, when the focus was only just shown (after touch use), or right after a scene load.
     bool pressFocused();
     // Keys or a pad were used: the focus shows and the touch controls hide.
