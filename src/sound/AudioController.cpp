@@ -74,15 +74,24 @@ CurrentPlayer* AudioController::currentPlayer() {
     return playerKnowerAs_;
 }
 
-AudioSourceComponent* AudioController::firstSource() const {
-    auto sources = gameObject().getComponents<AudioSourceComponent>();
-    return sources.empty() ? nullptr : sources[0];
+namespace {
+
+// The object's n-th live audio source, found without making a list: the player asks for its
+// second one every step.
+AudioSourceComponent* nthSource(const GameObject& object, size_t index) {
+    for (const auto& component : object.components()) {
+        if (component->destroyed()) continue;
+        auto* source = detail::asType<AudioSourceComponent>(component.get());
+        if (source && index-- == 0) return source;
+    }
+    return nullptr;
 }
 
-AudioSourceComponent* AudioController::secondSource() const {
-    auto sources = gameObject().getComponents<AudioSourceComponent>();
-    return sources.size() < 2 ? nullptr : sources[1];
-}
+}  // namespace
+
+AudioSourceComponent* AudioController::firstSource() const { return nthSource(gameObject(), 0); }
+
+AudioSourceComponent* AudioController::secondSource() const { return nthSource(gameObject(), 1); }
 
 SoundsList* AudioController::list() const {
     GameObject* object = SoundsList.get();

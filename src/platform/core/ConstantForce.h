@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
+class b2Body;
+
 namespace zeplara {
 
 class Body;
@@ -24,6 +26,7 @@ private:
     Vec2 acceptedForce_;
     float acceptedTorque_ = 0.0f;
     Handle<Body> body_;
+    b2Body* bodyInWorld_ = nullptr;
 };
 
 }  // namespace zeplara

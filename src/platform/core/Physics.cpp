@@ -65,12 +65,13 @@ uint16_t Physics::categoryBits(int layer) const {
 uint16_t Physics::maskBits(int layer) const { return masks_[static_cast<size_t>(layer >= 0 && layer < 16 ? layer : 0)]; }
 
 void Physics::addBody(Body& body) {
-    bodies_.push_back(&body);
+    bodies_.push_back({&body, body.b2(), &body.gameObject(), body.depth()});
     bodiesSorted_ = false;
 }
 
 void Physics::removeBody(Body& body) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [&](const BodyEntry& entry) { return entry.body == &body; }),
+                  bodies_.end());
     forget(body);
 }
 
@@ -137,14 +138,15 @@ void Physics::step(float seconds) {
 
 void Physics::writeBack() {
     if (!bodiesSorted_) {
-        std::stable_sort(bodies_.begin(), bodies_.end(), [](Body* a, Body* b) { return a->depth() < b->depth(); });
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const BodyEntry& a, const BodyEntry& b) { return a.depth < b.depth; });
         bodiesSorted_ = true;
     }
-    for (Body* body : bodies_) {
-        b2Body* b = body->b2();
-        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+    for (const BodyEntry& entry : bodies_) {
+        b2Body* b = entry.world;
+        if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
         const b2Vec2 p = b->GetPosition();
-        body->gameObject().setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * RAD_TO_DEG);
+        entry.object->setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * RAD_TO_DEG);
     }
 }
 

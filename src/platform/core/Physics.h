@@ -93,7 +93,15 @@ private:
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<class ContactRelay> relay_;
-    std::vector<Body*> bodies_;  // parents before children, so write-back composes
+    // What the write-back reads of each body, side by side: a live Body keeps its world body
+    // and its object, and its depth in the tree is taken when it is made.
+    struct BodyEntry {
+        Body* body;
+        b2Body* world;
+        GameObject* object;
+        int depth;
+    };
+    std::vector<BodyEntry> bodies_;  // parents before children, so write-back composes
     bool bodiesSorted_ = true;
     std::vector<ConstantForce*> forces_;
     std::vector<Collider*> dirtyColliders_;
