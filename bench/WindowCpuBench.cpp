@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "BenchRegistry.h"
-
-extern char** environ;
+#include "WindowProcess.h"
 
 namespace zeplara::bench {
 namespace {
@@ -29,37 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr double SETTLE_SECONDS = 2.0;   // loading and the first frames are not the steady cost
 constexpr double MEASURE_SECONDS = 4.0;
-
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-            int stdoutFd = -1) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
-        bool replaced = false;
-        for (const std::string& extra : extraEnvironment) {
-            replaced |= text.compare(0, text.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
-        }
-        if (!replaced) environment.push_back(text);
-    }
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    for (const std::string& extra : extraEnvironment) environment.push_back(extra);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
-}
 
 // User and system processor seconds a live process has used so far; negative if it is gone.
 double cpuSeconds(pid_t process) {
@@ -78,39 +46,6 @@ double cpuSeconds(pid_t process) {
     }
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
-
-// A virtual display of our own when there is none; stopped when this goes.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const char* existing = std::getenv("DISPLAY");
-        if (existing && *existing) {
-            name_ = existing;
-            return;
-        }
-        int channel[2];
-        if (pipe(channel) != 0) return;
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x720x24", "-nolisten",
-                         "tcp"},
-                        {});
-        close(channel[1]);
-        std::string number;
-        char c;
-        while (read(channel[0], &c, 1) == 1 && c != '\n') number += c;
-        close(channel[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (server_ <= 0) return;
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t server_ = -1;
-    std::string name_;
-};
 
 // Processor seconds the game uses in a window over MEASURE_SECONDS, once settled; negative on failure.
 double windowCpu(const std::string& display, const std::vector<std::string>& extraArguments) {

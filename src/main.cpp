@@ -28,7 +28,14 @@ int main(int argc, char** argv) {
     options.windowed = !command.headless;
     options.logToDataFolder = true;
     auto run = std::make_unique<zeplara::GameRun>(options);
-    if (options.windowed) return zeplara::playInWindow(std::move(run), command.frames, command.reportFirstFrame);
+    if (options.windowed) {
+        zeplara::WindowPlay play;
+        play.frames = command.frames;
+        play.reportFirstFrame = command.reportFirstFrame;
+        play.refreshHz = command.refreshHz;
+        play.frameLogFile = command.frameLogFile;
+        return zeplara::playInWindow(std::move(run), play);
+    }
 
     // Benchmarks compare the frames alone: loading content and the store would drown them.
     if (run->start()) {

@@ -26,6 +26,9 @@ const char* commandLineUsage() {
            "  --record FILE           with --bot: write the bot's input there as an input script\n"
            "  --summary FILE          write the summary there instead of stdout\n"
            "  --screenshot FILE.png   save the last frame as a PNG\n"
+           "  --refresh HZ            in a window: pace frames as a display of HZ frames a second would (24 to 500)\n"
+           "  --frame-log FILE        in a window: a line a frame: time, presented, game frames, the pilot's\n"
+           "                          drawn x y and current x y\n"
            "  --window WxH            the window's size in pixels (default 1280x720), headless screenshots too\n"
            "  --content DIR           read the content from DIR\n"
            "  --data DIR              keep save store, settings and logs in DIR (headless default: a\n"
@@ -113,6 +116,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!number(std::numeric_limits<uint64_t>::max(), count)) return false;
             options.seed = count;
             out.seedGiven = true;
+        } else if (arg == "--refresh") {
+            if (!number(MAX_REFRESH_HZ, count)) return false;
+            if (count < MIN_REFRESH_HZ) {
+                error = "--refresh '" + std::string(text) + "' must be at least " + std::to_string(MIN_REFRESH_HZ);
+                return false;
+            }
+            out.refreshHz = static_cast<int>(count);
+        } else if (arg == "--frame-log") {
+            if (!value()) return false;
+            out.frameLogFile = text;
         } else if (arg == "--window") {
             if (!value()) return false;
             if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {

@@ -14,12 +14,18 @@ constexpr unsigned long long MAX_RUN_STEPS = 10'000'000;
 constexpr int MIN_WINDOW_SIDE = 100;
 constexpr int MAX_WINDOW_SIDE = 8192;
 
+// The display rates --refresh takes, in frames a second.
+constexpr int MIN_REFRESH_HZ = 24;
+constexpr int MAX_REFRESH_HZ = 500;
+
 // What the command line asks for.
 struct CommandLine {
     RunOptions options;
     bool headless = false;
     long long frames = 0;
     bool reportFirstFrame = false;
+    int refreshHz = 0;
+    std::string frameLogFile;
     bool reportStepTime = false;
     bool help = false;
     bool seedGiven = false;

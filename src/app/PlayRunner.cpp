@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/GameWindow.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace zeplara {
 
@@ -21,8 +24,34 @@ namespace {
 struct WindowedRun {
     GameWindow window;
     std::unique_ptr<GameRun> run;
+    std::ofstream frameLog;
     int code = 0;
 };
+
+// The pilot as drawn: the first sprite under the object tagged as the player.
+const GameObject* drawnPilot(const Engine& engine) {
+    for (const GameObject* player : engine.findObjectsWithTag("Player")) {
+        if (!player->activeInTree()) continue;
+        if (const auto* sprite = player->getComponentInChildren<SpriteRenderer>()) return &sprite->gameObject();
+    }
+    return nullptr;
+}
+
+void logFrame(WindowedRun& played, bool drawn) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::ostream& out = played.frameLog;
+    char line[160];
+    std::snprintf(line, sizeof line, "%.6f %d %lld", std::chrono::duration<double>(now).count(), drawn ? 1 : 0,
+                  played.window.gameFrames());
+    out << line;
+    if (const GameObject* pilot = drawnPilot(played.run->engine())) {
+        const DrawnPose shown = played.window.drawnPose(*pilot);
+        const Vec3 at = pilot->position();
+        std::snprintf(line, sizeof line, " %.6f %.6f %.6f %.6f", shown.at.x, shown.at.y, at.x, at.y);
+        out << line;
+    }
+    out << '\n';
+}
 
 // After the last frame: the run's report and summary, while the window still drives the scene.
 void finishRun(WindowedRun& played) {
@@ -32,15 +61,23 @@ void finishRun(WindowedRun& played) {
 
 }  // namespace
 
-int playInWindow(std::unique_ptr<GameRun> run, long long frames, bool reportFirstFrame) {
+int playInWindow(std::unique_ptr<GameRun> run, const WindowPlay& play) {
     const auto state = std::make_unique<WindowedRun>();
     WindowedRun* played = state.get();
     played->run = std::move(run);
     GameRun& game = *played->run;
     GameWindow& window = played->window;
+    if (!play.frameLogFile.empty()) {
+        played->frameLog.open(play.frameLogFile);
+        if (!played->frameLog) {
+            std::cerr << "zeplara: --frame-log: cannot write " << messageText(play.frameLogFile) << "\n";
+            return 1;
+        }
+    }
     GameWindow::Options shape;
     shape.width = game.options().windowWidth;
     shape.height = game.options().windowHeight;
+    shape.refreshHz = play.refreshHz;
     std::string error;
     if (!window.open(shape, error)) {
         std::cerr << "zeplara: " << messageText(error) << "\n";
@@ -63,13 +100,14 @@ int playInWindow(std::unique_ptr<GameRun> run, long long frames, bool reportFirs
         if (playing.botFinished()) played->window.setGameFrameLimit(gameFrames + 1);
         return true;
     });
-    window.setFrameLimit(frames);
+    window.setFrameLimit(play.frames);
     // X may end the process on the spot once its connection breaks: the save goes out first.
     window.setDisplayLostHook([played] {
         if (KeyValueStore* store = played->run->engine().service<KeyValueStore>()) store->flush();
     });
     window.setScreenshotFile(game.options().screenshotFile);
-    if (reportFirstFrame) {
+    if (played->frameLog.is_open()) window.setFrameShownHook([played](bool drawn) { logFrame(*played, drawn); });
+    if (play.reportFirstFrame) {
         window.setFirstFrameHook([] {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::printf("first-frame %.6f\n", std::chrono::duration<double>(now).count());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include <SDL2/SDL.h>
 
@@ -213,6 +214,44 @@ TEST(WindowPacing, FramesAreCappedAtTheRefreshEvenWhenVsyncDoesNotHold) {
     EXPECT_GE(elapsed, (frames - 1) * window.framePeriod() * 0.8)
         << frames << " frames in " << elapsed << " s at a refresh of " << 1.0 / window.framePeriod() << " Hz";
     window.detach();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+
+// A rate asked for paces frames to its ticks as a display of that rate would, so tests and
+// benchmarks see 90 or 144 frames a second where the real display offers another.
+TEST(WindowPacing, ARefreshAskedForPacesFramesToItsTicks) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TestContent content;
+    content.scene("Moving", {{{"name", "Canvas"},
+                              {"components", {{{"type", "Canvas"}}}},
+                              {"children", {windowButton("Box", {0, 0}, {150, 150})}}}});
+    auto engine = content.engine("Moving");
+    const int frames = 40;
+    std::map<int, double> took;
+    for (const int hz : {30, 144}) {
+        SCOPED_TRACE(std::to_string(hz) + " Hz");
+        GameWindow window;
+        GameWindow::Options options;
+        options.refreshHz = hz;
+        std::string error;
+        ASSERT_TRUE(window.open(options, error)) << error;
+        window.attach(*engine);
+        EXPECT_DOUBLE_EQ(window.framePeriod(), 1.0 / hz);
+        GameObject* box = engine->findObject("Canvas/Box");
+        ASSERT_TRUE(window.runFrame());
+        const uint64_t start = SDL_GetPerformanceCounter();
+        for (int frame = 1; frame <= frames; ++frame) {
+            box->setActive(frame % 2 == 0);
+            ASSERT_TRUE(window.runFrame());
+        }
+        took[hz] = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+        // Ticks come every period from the first frame's end: never sooner.
+        EXPECT_GE(took[hz], (frames - 1) * window.framePeriod()) << frames << " frames in " << took[hz] << " s";
+        window.detach();
+    }
+    EXPECT_LT(took[144], took[30] * 0.5) << "144 Hz took " << took[144] << " s, 30 Hz " << took[30] << " s";
     unsetenv("SDL_VIDEODRIVER");
 }
 

@@ -75,6 +75,43 @@ TEST_F(WindowRun, AScriptPlaysTheSameGameInAWindowAsHeadless) {
     EXPECT_EQ(seen.dump(), expected.dump());
 }
 
+// Drawing between steps is drawing only: at any display rate the window plays the same game.
+TEST_F(WindowRun, AtEveryDisplayRateTheWindowPlaysTheSameGame) {
+    const fs::path script = write("rates.txt", "1 press right\n80 press up\n140 release up\n");
+    const std::string common =
+        std::string(ZEPLARA_BINARY) + " --scene Level_1 --steps 200 --seed 3 --input " + script.string();
+    const fs::path headless = folder / "rates-headless.json";
+    ASSERT_EQ(std::system((common + " --headless --data " + dataFolder("rh").string() + " --summary " +
+                           headless.string() + " > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::string expected = nlohmann::json::parse(readFile(headless)).dump();
+    for (const int hz : {90, 144}) {
+        SCOPED_TRACE(std::to_string(hz) + " Hz");
+        const std::string tag = std::to_string(hz);
+        const fs::path windowed = folder / ("rates-" + tag + ".json");
+        const fs::path frames = folder / ("frames-" + tag + ".txt");
+        ASSERT_EQ(onDisplay(common + " --refresh " + tag + " --frame-log " + frames.string() + " --data " +
+                            dataFolder("r" + tag).string() + " --summary " + windowed.string()),
+                  0);
+        ASSERT_TRUE(fs::exists(windowed)) << "the window wrote no summary";
+        EXPECT_EQ(nlohmann::json::parse(readFile(windowed)).dump(), expected);
+        // More frames than game frames were shown, each a line of the log with the pilot in it.
+        std::istringstream lines(readFile(frames));
+        std::string line;
+        int shown = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            double time = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
+            int presented = 0;
+            long long gameFrames = 0;
+            ASSERT_TRUE(fields >> time >> presented >> gameFrames >> drawnX >> drawnY >> x >> y) << line;
+            ++shown;
+        }
+        EXPECT_GT(shown, 200);
+    }
+}
+
 // The bot flies the same game in a window as headless, and what it recorded there plays back in
 // a window to the same summary.
 TEST_F(WindowRun, TheBotFliesTheSameInAWindowAndItsRecordingReplaysThere) {

@@ -92,6 +92,12 @@ TEST(CommandLineOptions, EmptyBlankAndOutOfRangeValuesAreUsageErrorsNamingTheOpt
         {{"--window", "500x700x2"}, "--window"},
         {{"--window", "99999999999999999999x700"}, "--window"},
         {{"--speed"}, "--speed"},
+        {{"--refresh", ""}, "--refresh"},
+        {{"--refresh", "23"}, "--refresh"},
+        {{"--refresh", "501"}, "--refresh"},
+        {{"--refresh", "59.94"}, "--refresh"},
+        {{"--refresh", "-60"}, "--refresh"},
+        {{"--frame-log", ""}, "--frame-log"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -109,7 +115,7 @@ TEST(CommandLineOptions, GoodValuesLandWhereTheRunReadsThem) {
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--scene", "Level_1", "--steps", "10000000", "--frames", "0", "--seed",
                        "18446744073709551615", "--data", "d", "--input", "i", "--summary", "s", "--window",
-                       "500x700", "--report-step-time"},
+                       "500x700", "--report-step-time", "--refresh", "144", "--frame-log", "f"},
                       line, error))
         << error;
     EXPECT_TRUE(line.headless);
@@ -123,6 +129,8 @@ TEST(CommandLineOptions, GoodValuesLandWhereTheRunReadsThem) {
     EXPECT_EQ(line.options.windowWidth, 500);
     EXPECT_EQ(line.options.windowHeight, 700);
     EXPECT_TRUE(line.reportStepTime);
+    EXPECT_EQ(line.refreshHz, 144);
+    EXPECT_EQ(line.frameLogFile, "f");
     CommandLine none;
     ASSERT_TRUE(parse({}, none, error));
     EXPECT_TRUE(none.options.dataDir.empty());  // left for the caller to choose

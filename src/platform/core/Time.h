@@ -19,6 +19,8 @@ public:
     // Real seconds of the current frame, and game seconds simulated so far.
     double frameSeconds() const { return frameSeconds_; }
     double gameSeconds() const { return static_cast<double>(steps_) * STEP_SECONDS; }
+    // Scaled seconds run by frames but not yet by a step.
+    double leftover() const { return accumulator_; }
 
     // How many steps a frame of `realSeconds` calls for at the current scale.
     int beginFrame(double realSeconds);

@@ -71,28 +71,10 @@ struct FrameRenderer::View {
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     Vec2 screen;
     std::vector<const Canvas*> canvases;
+    const GameObject* cameraObject = nullptr;
+    // Poses drawn part of the way from before the last step.
+    bool blend = false;
 };
-
-// The 2D part of a world matrix as a drawing: scale along the object's axes, the turn in
-// degrees counter-clockwise, and whether it is mirrored.
-struct Placement {
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float degrees = 0.0f;
-    bool mirrored = false;
-};
-
-static Placement placementOf(const Affine& matrix) {
-    const float a = matrix.m[0][0], b = matrix.m[0][1], c = matrix.m[1][0], d = matrix.m[1][1];
-    Placement out;
-    out.scaleX = std::sqrt(a * a + c * c);
-    out.scaleY = std::sqrt(b * b + d * d);
-    out.mirrored = a * d - b * c < 0.0f;
-    // Taken from the y axis, which a mirror along x leaves alone.
-    out.degrees = std::atan2(-b, d) * RAD_TO_DEG;
-    if (std::fabs(out.degrees) < 0.01f) out.degrees = 0.0f;
-    return out;
-}
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer) : renderer_(renderer), rasters_(renderer) {}
 
@@ -136,6 +118,7 @@ void FrameRenderer::collect(const Engine& engine, std::vector<WorldItem>& items,
         for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(child->get());
     }
     if (camera) {
+        view.cameraObject = &camera->gameObject();
         view.eye = camera->gameObject().position().xy();
         view.pixelsPerUnit = camera->pixelsPerUnit(view.screen);
         view.background = camera->background;
@@ -250,6 +233,12 @@ void FrameRenderer::record(const Engine& engine, int width, int height) {
     std::vector<WorldItem> items;
     items.reserve(256);
     collect(engine, items, view);
+    view.blend = motion_.blendingIn(engine);
+    if (view.blend && view.cameraObject) {
+        DrawnPose eye = drawnPoseOf(view.cameraObject->worldMatrix());
+        motion_.blend(*view.cameraObject, eye);
+        view.eye = eye.at.xy();
+    }
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
 
     if (burst) {
@@ -347,12 +336,12 @@ void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const st
         if (sprite.pixelsPerUnit <= 0.0f) return;
         size = {svg->naturalSize().x / sprite.pixelsPerUnit, svg->naturalSize().y / sprite.pixelsPerUnit};
     }
-    const Affine& matrix = item.object->worldMatrix();
-    const Placement place = placementOf(matrix);
+    DrawnPose place = drawnPoseOf(item.object->worldMatrix());
+    if (view.blend) motion_.blend(*item.object, place);
     float width = size.x * place.scaleX * view.pixelsPerUnit;
     float height = size.y * place.scaleY * view.pixelsPerUnit;
     if (width < 0.5f || height < 0.5f) return;
-    const Vec3 at = matrix.translation();
+    const Vec3 at = place.at;
     const float centreX = view.screen.x * 0.5f + (at.x - view.eye.x) * view.pixelsPerUnit;
     const float centreY = view.screen.y * 0.5f - (at.y - view.eye.y) * view.pixelsPerUnit;
     if (sprite.coverView) {
@@ -446,8 +435,8 @@ void FrameRenderer::drawRepeated(SpriteRenderer& sprite, const SvgSource& svg, f
 void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {
     WorldText& text = *item.text;
     if (text.text.empty() || invisible(text.color) || text.size <= 0.0f) return;
-    const Affine& matrix = item.object->worldMatrix();
-    const Placement place = placementOf(matrix);
+    DrawnPose place = drawnPoseOf(item.object->worldMatrix());
+    if (view.blend) motion_.blend(*item.object, place);
     const int pixelSize = static_cast<int>(std::lround(text.size * place.scaleY * view.pixelsPerUnit));
     if (pixelSize < 1) return;
     const float alignX = horizontalFraction(text.alignment);
@@ -457,7 +446,7 @@ void FrameRenderer::drawWorldText(const WorldItem& item, const View& view) {
     const float stretch = static_cast<float>(pixelSize) / static_cast<float>(raster->pixelSize);
     const float width = static_cast<float>(raster->width) * stretch * (place.scaleX / std::max(place.scaleY, 1e-6f));
     const float height = static_cast<float>(raster->height) * stretch;
-    const Vec3 at = matrix.translation();
+    const Vec3 at = place.at;
     const float anchorX = view.screen.x * 0.5f + (at.x - view.eye.x) * view.pixelsPerUnit;
     const float anchorY = view.screen.y * 0.5f - (at.y - view.eye.y) * view.pixelsPerUnit;
     const float left = anchorX - width * alignX;

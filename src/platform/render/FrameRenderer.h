@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/render/MotionBlend.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/RasterStore.h"
 
@@ -59,6 +60,10 @@ public:
     // that frame alone, every raster ready (what a hand-written SDL draw of it costs).
     void redrawLast();
     const Stats& stats() const { return stats_; }
+    // Where moving things are drawn between physics steps; a renderer nobody feeds draws every
+    // thing where it is.
+    MotionBlend& motion() { return motion_; }
+    const MotionBlend& motion() const { return motion_; }
     // Drops every cached raster (they are made again as they are drawn).
     void clearCaches();
 
@@ -99,6 +104,7 @@ private:
     SDL_Renderer* renderer_;
     const UiEventSystem* ui_ = nullptr;
     RasterStore rasters_;
+    MotionBlend motion_;
     Stats stats_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;

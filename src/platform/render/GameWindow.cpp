@@ -6,8 +6,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/DisplayWatch.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/GameClock.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/RendererSetup.h"
 #include "platform/ui/PadControls.h"
@@ -67,7 +69,8 @@ bool GameWindow::open(const Options& options, std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); without a display, run with --headless";
         return false;
     }
-    renderer_ = createRenderer(window_, options.vsync, why);
+    // Frames paced as a display of a given rate would show them wait for no real display.
+    renderer_ = createRenderer(window_, options.vsync && options.refreshHz <= 0, why);
     if (!renderer_) {
         error = "cannot draw in the window: " + why;
         return false;
@@ -85,6 +88,8 @@ bool GameWindow::open(const Options& options, std::string& error) {
         mode.refresh_rate <= 500) {
         refresh = mode.refresh_rate;
     }
+    if (options.refreshHz > 0) refresh = options.refreshHz;
+    paced_ = options.refreshHz > 0;
     framePeriod_ = 1.0 / refresh;
     DisplayWatch::watch(window_, [this] {
         if (displayLostHook_) displayLostHook_();
@@ -108,6 +113,7 @@ void GameWindow::attach(Engine& engine) {
     engine.setService<UiEventSystem>(ui_.get());
     if (frameRenderer_) frameRenderer_->setEventSystem(ui_.get());
     lastCounter_ = 0;
+    if (frameRenderer_) frameRenderer_->motion().forget();
 }
 
 void GameWindow::detach() {
@@ -340,21 +346,14 @@ bool GameWindow::runFrame() {
     // one game frame at once; after that, as many as the real time passed holds.
     const bool resumed = lastCounter_ == 0;
     const double passed = frameSeconds();
-    pending_ = resumed ? Time::STEP_SECONDS : pending_ + passed;
-    // Every game frame is exactly a headless one, so the game is the same at any frame rate.
-    const double epsilon = 1e-9;
-    while (pending_ + epsilon >= Time::STEP_SECONDS) {
-        if (gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_) break;
-        pending_ -= Time::STEP_SECONDS;
-        if (!gameFrame_) engine_->runOneFrame(Time::STEP_SECONDS);
-        else if (!gameFrame_(gameFrames_)) return false;
-        ++gameFrames_;
-    }
-    if (pending_ < 0.0) pending_ = 0.0;
+    MotionBlend& motion = frameRenderer_->motion();
+    if (!clock_.advance(passed, resumed, *engine_, motion, gameFrame_)) return false;
     ui_->update();
-    const bool gameFramesDone = gameFrameLimit_ > 0 && gameFrames_ >= gameFrameLimit_;
+    const bool gameFramesDone = clock_.limitReached();
     const bool framesDone = frameLimit_ > 0 && framesPresented_ + 1 >= frameLimit_;
     const bool last = gameFramesDone || framesDone;
+    // The last frame (a screenshot's) shows the state the run ends in, as a headless one does.
+    if (last) motion.drawCurrent();
     const uint64_t now = SDL_GetPerformanceCounter();
     const bool stale = seconds(now - lastDrawn_) >= STILL_REDRAW_SECONDS;
     const int width = static_cast<int>(size.x);
@@ -369,9 +368,19 @@ bool GameWindow::runFrame() {
         SDL_RenderPresent(renderer_);
         if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     }
+    if (frameShownHook_) frameShownHook_(drawn);
     if (last || DisplayWatch::lost()) return false;
     pace(frameStart);
     return true;
+}
+
+}  // namespace zeplara
+
+namespace zeplara {
+
+DrawnPose GameWindow::drawnPose(const GameObject& object) const {
+    if (!frameRenderer_ || !engine_) return drawnPoseOf(object.worldMatrix());
+    return frameRenderer_->motion().drawnPose(*engine_, object);
 }
 
 }  // namespace zeplara

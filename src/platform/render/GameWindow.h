@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/render/GameClock.h"
+#include "platform/render/MotionBlend.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UiLayout.h"
 
@@ -19,6 +21,7 @@ namespace zeplara {
 
 class Engine;
 class FrameRenderer;
+class GameObject;
 class PadControls;
 class UiEventSystem;
 
@@ -27,8 +30,10 @@ class UiEventSystem;
 // pointers, typing and the button focus (arrows and Enter; gamepads, plugged in and out at any
 // time, through PadControls), the engine runs the game frames of Time::STEP_SECONDS that the real
 // time passed calls for (each exactly what a headless run's frame is, so a game never depends
-// on the display's frame rate), and the scene is drawn and presented if it changed. Frames are
-// paced to the display's refresh whether or not it syncs. In the background (focus lost,
+// on the display's frame rate), and the scene is drawn and presented if it changed, each moving
+// thing part of the way from its pose before the last physics step to its current one, as far
+// as the clock has run past that step, so motion is smooth at any frame rate. Frames are paced
+// to the display's refresh whether or not it syncs. In the background (focus lost,
 // minimised) it draws nothing, sleeps, releases held keys and pointers and asks for silence
 // until it comes back. A display that goes away (the window destroyed from outside, the X
 // connection cut) ends the loop like a close instead of the process.
@@ -39,6 +44,9 @@ public:
         int height = DEFAULT_SCREEN_HEIGHT;
         bool fullscreen = false;
         bool vsync = true;
+        // Frames paced as a display of this many frames a second would show them, whatever
+        // the real display does (0: the real display's rate).
+        int refreshHz = 0;
         std::string title = "Zeplara";
     };
 
@@ -66,11 +74,11 @@ public:
 
     // Quits once the engine has run this many game frames (0: no limit), the count headless
     // runs stop at; the last frame is drawn when they are reached.
-    void setGameFrameLimit(long long frames) { gameFrameLimit_ = frames; }
+    void setGameFrameLimit(long long frames) { clock_.setLimit(frames); }
     // Plays each game frame in place of the engine's bare frame (a run's frame: its input, then
     // the engine's frame), given the number played so far; false stops the loop.
     void setGameFrame(std::function<bool(long long gameFrames)> play) { gameFrame_ = std::move(play); }
-    long long gameFrames() const { return gameFrames_; }
+    long long gameFrames() const { return clock_.gameFrames(); }
     // Called at once when the display goes away, while the process may still be ended by the
     // display library: what must not be lost is saved here.
     void setDisplayLostHook(std::function<void()> hook);
@@ -86,6 +94,11 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     // Called once, right after the first frame is presented.
     void setFirstFrameHook(std::function<void()> hook) { firstFrameHook_ = std::move(hook); }
+    // Called after every frame, with whether it was drawn and presented.
+    void setFrameShownHook(std::function<void(bool drawn)> hook) { frameShownHook_ = std::move(hook); }
+    // Where `object` of the attached engine was drawn in the last frame: part of the way from
+    // its pose before the last physics step to its current one.
+    DrawnPose drawnPose(const GameObject& object) const;
     // Called with true when the game goes to the background and false when it returns.
     void setMuteHook(std::function<void(bool muted)> hook) { muteHook_ = std::move(hook); }
     bool inBackground() const { return !focused_ || minimised_; }
@@ -130,10 +143,11 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool quit_ = false;
-    long long gameFrameLimit_ = 0;
-    long long gameFrames_ = 0;
-    double pending_ = 0.0;  // real seconds not yet run as game frames
+    GameClock clock_;
     double framePeriod_ = 1.0 / 60.0;
+    // Paced to a rate asked for: frames wait for each tick of that rate, as on such a display.
+    bool paced_ = false;
+    uint64_t firstTick_ = 0;
     uint64_t lastDrawn_ = 0;
     bool redraw_ = true;
     long long frameLimit_ = 0;
@@ -142,6 +156,7 @@ private:
     std::string error_;
     std::function<void(bool)> muteHook_;
     std::function<void()> firstFrameHook_;
+    std::function<void(bool)> frameShownHook_;
     std::function<bool(long long)> gameFrame_;
     std::function<void()> displayLostHook_;
     uint64_t lastCounter_ = 0;
