@@ -96,27 +96,7 @@ GameObject* BotEyes::pilotObject() const {
 
 namespace {
 
-// What one object is to the bot, found in one pass over its components.
-struct Parts {
-    const EnemyController* foe = nullptr;
-    const Component* spikes = nullptr;
-    const Component* whiteStar = nullptr;
-    const CircleCollider* circle = nullptr;
-    const Component* crate = nullptr;
-    const WaterLiineController* water = nullptr;
-    const Component* destination = nullptr;
-    const CameraController* camera = nullptr;
-    const Component* pickup = nullptr;
-    const BubbleController* bubble = nullptr;
-    const BalloonController* balloon = nullptr;
-    const GameOverEnemiesKilled* enemiesRule = nullptr;
-    const Body* body = nullptr;
-    bool balloonRule = false;
-    bool hud = false;
-    bool lives = false;
-    bool mover = false;
-    bool ui = false;
-};
+using Parts = BotEyes::Parts;
 
 Parts partsOf(const GameObject& object) {
     Parts p;
@@ -147,9 +127,70 @@ Parts partsOf(const GameObject& object) {
     return p;
 }
 
+// Whether sorting does anything with the object beyond walking past it.
+bool telling(const GameObject& object, const Parts& p) {
+    if (p.hud) return true;
+    if (p.ui) return false;
+    const std::string& tag = object.tag();
+    return tag == "Ground" || tag == "Barrier" || p.foe || p.spikes || p.whiteStar || p.crate || p.water ||
+           p.destination || p.camera || p.pickup || p.bubble || p.balloon || p.enemiesRule || p.balloonRule || p.lives;
+}
+
 }  // namespace
 
+void BotEyes::walk(GameObject& root, std::vector<Telling>& out) {
+    // Down the tree; the screen's own interface (under a UI layout) holds nothing of play.
+    // Kept from walk to walk, so a walk allocates nothing once warmed up.
+    std::vector<GameObject*>& stack = stack_;
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (object->destroyed() || object->isTemplate()) continue;
+        const Parts p = partsOf(*object);
+        if (telling(*object, p)) out.push_back({object, p});
+        if (p.ui) continue;
+        for (const auto& child : object->children()) stack.push_back(child.get());
+    }
+}
+
+void BotEyes::gather(Engine& engine) {
+    // Most of a scene is sprites the bot never looks at, and most of its changes are effects
+    // coming and going as trees of their own: only a tree that changed is walked again.
+    if (gatheredFrom_ == &engine && gatheredShape_ == engine.shapeCount()) return;
+    if (gatheredFrom_ != &engine) trees_.clear();
+    nextTrees_.clear();
+    size_t from = 0;
+    for (GameObject* root : engine.roots()) {
+        nextTrees_.emplace_back();
+        Tree& tree = nextTrees_.back();
+        tree.root = root;
+        tree.stamp = root->shapeStamp();
+        bool kept = false;
+        for (size_t i = from; i < trees_.size(); ++i) {
+            if (trees_[i].root != root) continue;
+            if (trees_[i].stamp == tree.stamp) {
+                tree.telling.swap(trees_[i].telling);
+                kept = true;
+            }
+            from = i + 1;
+            break;
+        }
+        if (!kept) walk(*root, tree.telling);
+    }
+    trees_.swap(nextTrees_);
+    // As a walk down the whole scene meets them: the last root's tree first.
+    telling_.clear();
+    for (auto tree = trees_.rbegin(); tree != trees_.rend(); ++tree) {
+        for (const Telling& told : tree->telling) telling_.push_back(&told);
+    }
+    gatheredFrom_ = &engine;
+    gatheredShape_ = engine.shapeCount();
+}
+
 void BotEyes::sort(Engine& engine) {
+    gather(engine);
     watched_.clear();
     hud_.reset();
     lives_.reset();
@@ -157,21 +198,13 @@ void BotEyes::sort(Engine& engine) {
     enemiesRule_ = otherRule_ = viewScrolls_ = false;
     const GameOverEnemiesKilled* enemiesRule = nullptr;
     bool destination = false;
-    // One walk down the scene; the screen's own interface (under a UI layout) holds nothing of play.
-    // Kept from sorting to sorting, so a sorting allocates nothing once warmed up.
-    std::vector<GameObject*>& stack = stack_;
     std::vector<FoeSeen>& foes = foes_;
-    stack.clear();
     foes.clear();
-    for (GameObject* root : engine.roots()) stack.push_back(root);
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        if (object->destroyed() || object->isTemplate()) continue;
-        const Parts p = partsOf(*object);
+    for (const Telling* told : telling_) {
+        GameObject* object = told->object;
+        const Parts& p = told->parts;
         if (p.hud && !hud_) hud_ = object->handle();
         if (p.ui) continue;
-        for (const auto& child : object->children()) stack.push_back(child.get());
         if (p.enemiesRule) enemiesRule = p.enemiesRule;
         otherRule_ = otherRule_ || p.balloonRule;
         if (p.lives && !lives_) lives_ = object->handle();

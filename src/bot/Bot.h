@@ -21,6 +21,11 @@ class GameOverPlayerDead;
 class EnemyController;
 class BoxCollider;
 class Body;
+class BalloonController;
+class BubbleController;
+class CircleCollider;
+class GameOverEnemiesKilled;
+class WaterLiineController;
 
 // One thing the bot does before a frame, in the terms of an input script.
 struct BotAction {
@@ -41,6 +46,28 @@ public:
     // The level's HUD and lives of the last sorting (null outside a level).
     CanvasController* hud() const;
     GameObject* pilotObject() const;
+
+    // What one object is to the bot, found in one pass over its components.
+    struct Parts {
+        const EnemyController* foe = nullptr;
+        const Component* spikes = nullptr;
+        const Component* whiteStar = nullptr;
+        const CircleCollider* circle = nullptr;
+        const Component* crate = nullptr;
+        const WaterLiineController* water = nullptr;
+        const Component* destination = nullptr;
+        const CameraController* camera = nullptr;
+        const Component* pickup = nullptr;
+        const BubbleController* bubble = nullptr;
+        const BalloonController* balloon = nullptr;
+        const GameOverEnemiesKilled* enemiesRule = nullptr;
+        const Body* body = nullptr;
+        bool balloonRule = false;
+        bool hud = false;
+        bool lives = false;
+        bool mover = false;
+        bool ui = false;
+    };
 
 private:
     enum class Kind { Solid, Foe, Spikes, WhiteStar, Crate, Water, Destination, Pickup, Bubble, FreeBalloon };
@@ -64,6 +91,9 @@ private:
         Vec2 velocity;
     };
     void sort(Engine& engine);
+    struct Telling;
+    void gather(Engine& engine);
+    void walk(GameObject& root, std::vector<Telling>& out);
     Vec2 velocityOf(const GameObject& object, Vec2 position, unsigned long long step);
 
     int framesToSort_ = 0;
@@ -76,6 +106,23 @@ private:
     bool viewScrolls_ = false;
     std::unordered_map<const GameObject*, Seen> seen_;
     std::vector<GameObject*> stack_;
+    // The objects sorting does something with, by the roots of the scene in their order, each
+    // root's in the order of a walk down its tree; good while the root's stamp stays as it was.
+    struct Telling {
+        GameObject* object = nullptr;
+        Parts parts;
+    };
+    struct Tree {
+        GameObject* root = nullptr;
+        unsigned long long stamp = 0;
+        std::vector<Telling> telling;
+    };
+    std::vector<Tree> trees_;
+    std::vector<Tree> nextTrees_;
+    std::vector<const Telling*> telling_;
+    // The engine and its shape count when the trees were last brought up to date.
+    const Engine* gatheredFrom_ = nullptr;
+    unsigned long long gatheredShape_ = 0;
     struct FoeSeen {
         GameObject* object = nullptr;
         const EnemyController* foe = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "core/TestContent.h"
 #include "platform/core/Registry.h"
 
@@ -252,6 +256,58 @@ TEST_F(Lifecycle, TimeScaleZeroRunsFramesButNoSteps) {
     EXPECT_EQ(recorder->frames, 10);
     EXPECT_EQ(engine->time().stepCount(), 0u);
     EXPECT_EQ(engine->time().frameCount(), 10u);
+}
+
+// What a reader keeping its findings per root relies on: each change to the shape of a tree moves
+// the stamp of the root it happened under and of no other root, and a root new to the scene comes
+// with a stamp above any count seen before (even where it takes a gone root's place in memory).
+TEST_F(Lifecycle, EachChangeToATreesShapeMovesTheStampOfItsRootAlone) {
+    json a = recorderObject("A", "a");
+    a["children"] = {recorderObject("Kid", "kid")};
+    content.scene("S", {a, recorderObject("B", "b"), recorderObject("C", "c")});
+    content.templ("T", recorderObject("T", "t"));
+    struct Case {
+        const char* change;
+        std::function<void(Engine&)> apply;
+        std::set<std::string> moved;  // of the roots there before
+    };
+    const auto kid = [](Engine& engine) -> GameObject& { return *engine.findObject("A/Kid"); };
+    const Case cases[] = {
+        {"a child made", [](Engine& engine) { engine.createObject("New", engine.findObject("A")); }, {"A"}},
+        {"a root made", [](Engine& engine) { engine.createObject("New"); }, {}},
+        {"a copy made", [](Engine& engine) { engine.instantiate(engine.findTemplate("T"), {}); }, {}},
+        {"a child destroyed", [&](Engine& engine) { engine.destroy(kid(engine)); }, {"A"}},
+        {"a component destroyed", [&](Engine& engine) { engine.destroy(*kid(engine).getComponent<Recorder>()); }, {"A"}},
+        {"a component added", [&](Engine& engine) { kid(engine).addComponent<Recorder>(); }, {"A"}},
+        {"a tag set", [&](Engine& engine) { kid(engine).setTag("Ground"); }, {"A"}},
+        {"a child moved to another root", [&](Engine& engine) { kid(engine).setParent(engine.findObject("B")); }, {"A", "B"}},
+        {"a root put under another", [](Engine& engine) { engine.findObject("C")->setParent(engine.findObject("B")); }, {"B"}},
+        {"a child made a root", [&](Engine& engine) { kid(engine).setParent(nullptr); }, {"A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto engine = content.engine("S");
+        std::map<const GameObject*, unsigned long long> before;
+        for (const GameObject* root : engine->roots()) before[root] = root->shapeStamp();
+        const unsigned long long count = engine->shapeCount();
+        c.apply(*engine);
+        engine->runOneFrame(Time::STEP_SECONDS);
+        EXPECT_GT(engine->shapeCount(), count);
+        for (const GameObject* root : engine->roots()) {
+            const auto was = before.find(root);
+            if (was == before.end()) {
+                EXPECT_GT(root->shapeStamp(), count) << root->name();
+            } else {
+                EXPECT_EQ(root->shapeStamp() != was->second, c.moved.count(root->name()) == 1) << root->name();
+            }
+        }
+    }
+    // Two engines on the same scene never count alike, so findings kept from one are never taken
+    // for the other's.
+    auto first = content.engine("S");
+    auto second = content.engine("S");
+    EXPECT_NE(first->shapeCount(), second->shapeCount());
+    EXPECT_NE(first->roots().front()->shapeStamp(), second->roots().front()->shapeStamp());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -16,11 +17,15 @@
 #include "actors/BalloonController.h"
 #include "actors/EnemyController.h"
 #include "app/ClassWideState.h"
+#include "GameplayFixture.h"
 #include "app/GameRun.h"
+#include "bot/Bot.h"
 #include "bot/BotPlanner.h"
 #include "objects/CrateController.h"
 #include "platform/core/Body.h"
+#include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
 #include "level/GameOverBallonsCollected.h"
 #include "objects/WaterLiineController.h"
 #include "presentation/CameraController.h"
@@ -208,6 +213,88 @@ TEST(BotPlanner, ADeadOrFrozenPilotHoldsNothing) {
     sight.pickups.push_back({2.0f, 1.0f});
     sight.playing = false;
     EXPECT_EQ(BotPlanner().plan(sight), BotControls{});
+}
+
+// What the bot reads of a scene, as text, in its order (the order breaks the planner's ties).
+std::string told(const BotSight& sight) {
+    std::string out;
+    char line[160];
+    const auto box = [&](const char* what, const BotRect& r) {
+        std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f %.3f\n", what, r.minX, r.minY, r.maxX, r.maxY);
+        out += line;
+    };
+    const auto point = [&](const char* what, Vec2 p) {
+        std::snprintf(line, sizeof line, "%s %.3f %.3f\n", what, p.x, p.y);
+        out += line;
+    };
+    for (const BotRect& r : sight.solids) box("solid", r);
+    for (const BotRect& r : sight.spikes) box("spikes", r);
+    for (const BotRect& r : sight.crates) box("crate", r);
+    for (const BotRect& r : sight.liftCrates) box("lift crate", r);
+    for (Vec2 p : sight.pickups) point("pickup", p);
+    for (Vec2 p : sight.freeBalloons) point("free balloon", p);
+    for (const BotThreat& t : sight.threats) point("threat", t.centre);
+    for (const BotFoe& foe : sight.foes) {
+        point(foe.wanted ? "wanted foe" : "foe", foe.body);
+        for (Vec2 p : foe.balloons) point(" its balloon", p);
+    }
+    if (sight.hasWater) point("water line", {0.0f, sight.waterLine});
+    if (sight.hasDestination) box("destination", sight.destination);
+    return out;
+}
+
+class BotEyesKept : public testing::GameplayFixture {};
+
+// The bot keeps what it found in the scene from look to look: after each change to the scene's
+// tree, eyes that have been looking all along see what eyes opened on it just now see.
+TEST_F(BotEyesKept, EyesLookingAllAlongSeeWhatFreshEyesSeeAfterEachChangeToTheScene) {
+    engine->time().setTimeScale(0.0f);  // nothing moves: only the changes tell the sights apart
+    GameObject& holder = engine->createObject("Holder");
+    GameObject& crate = place("Crate", {1.0f, -1.2f, 0.0f}, holder);
+    spawnEnemy("EnemyNormal", {-1.0f, -1.2f, 0.0f});
+    spawn("Spikes", {2.5f, -1.4f, 0.0f});
+    place("Gem", {0.0f, 1.0f, 0.0f}, holder);
+    GameObject& block = addBlock("Block", "Untagged", "Default", {-2.5f, -1.0f}, {0.5f, 0.5f});
+    frame();
+    BotEyes kept;
+    const auto keptLook = [&] {
+        std::string out;
+        // One sorting of what is in the scene falls within any RESCAN_FRAMES looks.
+        for (int i = 0; i < BotEyes::RESCAN_FRAMES; ++i) out = told(kept.look(*engine));
+        return out;
+    };
+    const auto freshLook = [&] { return told(BotEyes().look(*engine)); };
+    ASSERT_EQ(keptLook(), freshLook());
+    GameObject* ledge = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a ledge made under a root",
+         [&] {
+             ledge = &engine->createObject("Ledge", &holder);
+             ledge->setTag(Tag::Ground);
+             ledge->setLocalPosition({-2.0f, 0.5f, 0.0f});
+             ledge->addComponent<BoxCollider>().setSize({1.0f, 0.2f});
+         }},
+        {"a block given the ground's tag", [&] { block.setTag(Tag::Ground); }},
+        {"a wall moved under another root", [&] { engine->findObject("WallRight")->setParent(engine->findObject("Ceiling")); }},
+        {"the floor's box destroyed", [&] { engine->destroy(*engine->findObject("Floor")->getComponent<BoxCollider>()); }},
+        {"an enemy come", [&] { spawnEnemy("EnemyNormal", {0.5f, 1.0f, 0.0f}, true); }},
+        {"the crate gone", [&] { engine->destroy(crate); }},
+        {"the ledge made a root", [&] { ledge->setParent(nullptr); }},
+        {"a root made a layout of the screen", [&] { engine->findObject("Ceiling")->addComponent<RectTransform>(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::string before = freshLook();
+        change.apply();
+        frame();  // destroys go through at its end
+        const std::string now = freshLook();
+        EXPECT_NE(now, before) << "a change the bot does not see tells nothing";
+        EXPECT_EQ(keptLook(), now);
+    }
 }
 
 std::string readFile(const fs::path& path) {

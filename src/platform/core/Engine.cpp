@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "platform/base/Log.h"
@@ -13,9 +14,19 @@
 #include "platform/core/Registry.h"
 
 namespace zeplara {
+namespace {
+
+// Each engine counts its tree's changes from a start of its own, far from any other's.
+unsigned long long firstShapeCount() {
+    static std::atomic<unsigned long long> engines{0};
+    return (engines.fetch_add(1) + 1) << 40;
+}
+
+}  // namespace
 
 Engine::Engine(std::string contentDir)
     : contentDir_(std::move(contentDir)),
+      shapeCount_(firstShapeCount()),
       physics_(std::make_unique<Physics>(*this)),
       loader_(std::make_unique<ContentLoader>(*this)) {}
 
@@ -112,6 +123,7 @@ bool Engine::switchScene(int buildIndex) {
         fresh.push_back(object.get());
         roots_.push_back(std::move(object));
     }
+    for (GameObject* object : fresh) shapeChanged(*object);
     std::vector<Component*> creation;
     for (GameObject* object : fresh) collectCreation(*object, creation);
     for (Component* component : creation) {
@@ -162,6 +174,7 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
         roots_.push_back(std::move(object));
         made.refreshActiveInTree(true);
     }
+    shapeChanged(made);
     return made;
 }
 
@@ -178,6 +191,7 @@ GameObject* Engine::instantiate(GameObject& source, Vec3 position) {
     made.markTransformDirty(false);
     made.inScene_ = true;
     roots_.push_back(std::move(copy));
+    shapeChanged(made);
     made.refreshActiveInTree(true);
     if (made.activeInTree_) activateTree(made);
     return &made;
@@ -228,6 +242,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& source, GameObje
 
 void Engine::destroy(GameObject& object) {
     if (object.destroyed_) return;
+    shapeChanged(object);
     std::function<void(GameObject&)> mark = [&](GameObject& node) {
         node.destroyed_ = true;
         for (auto& component : node.components_) component->destroyed_ = true;
@@ -240,9 +255,12 @@ void Engine::destroy(GameObject& object) {
 
 void Engine::destroy(Component& component) {
     if (component.destroyed_) return;
+    shapeChanged(component.gameObject());
     component.destroyed_ = true;
     componentDestroyQueue_.push_back(&component);
 }
+
+void Engine::shapeChanged(GameObject& object) { object.root().shapeStamp_ = ++shapeCount_; }
 
 void Engine::keepAcrossLoads(GameObject& object) { object.root().surviveLoads_ = true; }
 

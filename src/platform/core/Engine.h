@@ -79,6 +79,11 @@ public:
     std::vector<GameObject*> findObjectsWithTag(const std::string& tag) const;
     // Every object of the scene in tree order (depth first).
     std::vector<GameObject*> allObjects() const;
+    // Moves whenever the scene's tree may look different to a walk over it: an object made,
+    // destroyed or moved under another parent, a component added or destroyed, a tag set. The
+    // root of each change takes the new count as its `shapeStamp`. Never the same for two
+    // engines, so a reader can keep what it found under a root until its stamp moves.
+    unsigned long long shapeCount() const { return shapeCount_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -115,6 +120,8 @@ public:
     void activateTree(GameObject& object);
     // Something may have become able to start (an object turned active, a component enabled).
     void activityChanged() { ++activityEpoch_; }
+    // `object`'s tree changed shape (see shapeCount).
+    void shapeChanged(GameObject& object);
 
 private:
     friend class ContentLoader;
@@ -151,6 +158,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     unsigned long long nextOrder_ = 1;
+    unsigned long long shapeCount_;
     bool inStep_ = false;
 
     Time time_;

@@ -8,7 +8,8 @@
 
 namespace zeplara {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), shapeStamp_(++engine.shapeCount_) {}
 
 GameObject::~GameObject() {
     life_.end();
@@ -81,6 +82,11 @@ std::string GameObject::path() const {
     return out;
 }
 
+void GameObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    engine_->shapeChanged(*this);
+}
+
 GameObject& GameObject::root() {
     GameObject* object = this;
     while (object->parent_) object = object->parent_;
@@ -103,8 +109,10 @@ void GameObject::setParent(GameObject* newParent) {
         }
     }
     if (!self) return;
+    engine_->shapeChanged(*this);
     parent_ = newParent;
     (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
+    engine_->shapeChanged(*this);
     const Affine local = newParent ? newParent->worldMatrix().inverse() * world : world;
     local.decompose(localPosition_, localEuler_, localScale_);
     markTransformDirty(true);
@@ -275,6 +283,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     added.object_ = this;
     added.engine_ = engine_;
     components_.push_back(std::move(component));
+    engine_->shapeChanged(*this);
     if (activeInTree_) engine_->componentAdded(added);
     return added;
 }

@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
     // Collision layer index (see the layer table in content/layers.json).
     int layer() const { return layer_; }
@@ -86,6 +86,8 @@ public:
     Handle<GameObject> handle() { return Handle<GameObject>(this, life_); }
     Engine& engine() const { return *engine_; }
     bool surviveSceneLoads() const { return surviveLoads_; }
+    // On a root: the engine's shape count when its tree last changed (see Engine::shapeCount).
+    unsigned long long shapeStamp() const { return shapeStamp_; }
 
     // Engine-internal: physics pose write-back without teleporting the bodies.
     void setWorldPoseFromPhysics(Vec2 position, float angleDegrees);
@@ -120,6 +122,8 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     mutable TurnCache turn_;
+    // Last, out of the way of what the steps read.
+    unsigned long long shapeStamp_;
 };
 
 namespace detail {
