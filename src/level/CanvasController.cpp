@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "level/ControlsPlacing.h"
 #include "level/GameOverPlayerDead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -397,19 +399,29 @@ void CanvasController::InicjalizeLivesOnCanvas(int playerLives) {
 }
 
 void CanvasController::SetButtonsPositionAndSize() {
-    // Every level places its controls as the HUD's template does, whatever a scene says; a HUD
-    // made without the template keeps its own.
+    // Every level places its controls as the HUD's template does, whatever a scene says, unless
+    // the player has placed them; a HUD made without the template keeps its own.
     const ObjectTemplate* hud = engine().findTemplate(HUD_TEMPLATE);
     const GameObject* layout = hud ? hud->prototype.get() : nullptr;
     if (!layout) return;
-    for (GameObject* button : {buttonLeft.get(), buttonRight.get(), buttonUp.get(), buttonPower.get()}) {
+    const ControlsLayout standard = standardControlsLayout(engine());
+    const ControlsLayout placed = ControlsLayoutSave::load(engine(), standard);
+    const std::array<GameObject*, ControlsLayout::BUTTONS> buttons{buttonLeft.get(), buttonRight.get(), buttonUp.get(),
+                                                                    buttonPower.get()};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* button = buttons[i];
         const std::string path = button ? pathBelow(*button, gameObject()) : std::string();
-        const GameObject* placed = path.empty() ? nullptr : layout->find(path);
-        if (!placed) continue;
-        copyPlacing(*button, *placed);
-        GameObject* icon = button->child(0);
-        const GameObject* placedIcon = placed->child(0);
-        if (icon && placedIcon) copyPlacing(*icon, *placedIcon);
+        const GameObject* standardButton = path.empty() ? nullptr : layout->find(path);
+        if (!standardButton) continue;
+        if (placed.samePlaces(standard)) {
+            copyPlacing(*button, *standardButton);
+            GameObject* icon = button->child(0);
+            const GameObject* placedIcon = standardButton->child(0);
+            if (icon && placedIcon) copyPlacing(*icon, *placedIcon);
+        } else {
+            placeControlButton(*button, placed.places[i], *standardButton);
+        }
+        if (auto* control = button->getComponent<UIButton>()) control->touchAreaScale = CONTROL_TOUCH_AREA_SCALE;
     }
 }
 

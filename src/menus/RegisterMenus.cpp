@@ -4,11 +4,13 @@
 
 #include "menus/BackButton.h"
 #include "menus/Cheats.h"
+#include "menus/ControlsLayoutEditor.h"
 #include "menus/HelloMongo.h"
 #include "menus/ScreenNote.h"
 #include "menus/SelectLevelController.h"
 #include "menus/Settings.h"
 #include "menus/ShareNote.h"
+#include "menus/TouchCheck.h"
 #include "menus/Upgrades.h"
 #include "platform/core/GameObject.h"  // the reference fields' constructors the components need
 #include "platform/core/Registry.h"
@@ -20,6 +22,9 @@ void registerMenus(Registry& registry) {
     registry.add<BackButton>();
     registry.add<Cheats>();
     registry.addAction<Cheats>("ClickSpeedButton", [](Cheats& c) { c.ClickSpeedButton(); });
+    registry.add<ControlsLayoutEditor>();
+    registry.addAction<ControlsLayoutEditor>("ResetClick", [](ControlsLayoutEditor& c) { c.ResetClick(); });
+    registry.addAction<ControlsLayoutEditor>("BackClick", [](ControlsLayoutEditor& c) { c.BackClick(); });
     registry.add<HelloMongo>();
     // The menu screens' buttons sound through their scene's audio controller.
     registry.addAction<AudioController>("playButtonClicked", [](AudioController& c) { c.playButtonClicked(); });
@@ -68,8 +73,11 @@ void registerMenus(Registry& registry) {
     registry.addAction<Settings>("GiveUsFeedbackClick", [](Settings& c) { c.GiveUsFeedbackClick(); });
     registry.addAction<Settings>("ResetClick", [](Settings& c) { c.ResetClick(); });
     registry.addAction<Settings>("AddMoneyClick", [](Settings& c) { c.AddMoneyClick(); });
+    registry.addAction<Settings>("ControlsLayoutClick", [](Settings& c) { c.ControlsLayoutClick(); });
     registry.add<ShareNote>();
     registry.addAction<ShareNote>("Show", [](ShareNote& c) { c.Show(); });
+    registry.add<TouchCheck>();
+    registry.addAction<TouchCheck>("BackClick", [](TouchCheck& c) { c.BackClick(); });
     registry.add<Upgrades>();
     registry.add<UpgradesController>();
     registry.addAction<UpgradesController>("UpgradeButtonClick", [](UpgradesController& c) { c.UpgradeButtonClick(); });

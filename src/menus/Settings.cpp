@@ -5,6 +5,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/UIPointerArea.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "sound/AudioController.h"
@@ -23,7 +24,18 @@ void Settings::describe(Fields& fields) {
         .add("volumeButton", volumeButton)
         .add("volumeMusicButton", volumeMusicButton)
         .add("settingsVolumeOn", settingsVolumeOn)
-        .add("settingsVolumeOff", settingsVolumeOff);
+        .add("settingsVolumeOff", settingsVolumeOff)
+        .add("title", title);
+}
+
+void Settings::ControlsLayoutClick() { GameController::goToScene(engine(), CONTROLS_LAYOUT_SCENE); }
+
+void Settings::titleTapped(double seconds) {
+    titleTaps_ = seconds - lastTitleTap_ <= TITLE_TAP_GAP_SECONDS ? titleTaps_ + 1 : 1;
+    lastTitleTap_ = seconds;
+    if (titleTaps_ < TITLE_TAPS) return;
+    titleTaps_ = 0;
+    GameController::goToScene(engine(), TOUCH_CHECK_SCENE);
 }
 
 UISlider* Settings::slider(const ObjectRef& object) const {
@@ -46,6 +58,13 @@ void Settings::onCreate() {
 }
 
 void Settings::onStart() {
+    if (GameObject* caption = title.get()) {
+        if (auto* taps = caption->getComponent<UIPointerArea>()) {
+            taps->onPointer = [this](const PointerEvent& event) {
+                if (event.phase == PointerEvent::Phase::Down) titleTapped(event.seconds);
+            };
+        }
+    }
     // The label of the nearest table entry, so a stored speed between two entries still names one.
     const float stored = GameStatus::getGameSpeed();
     gameSpeed = 0;

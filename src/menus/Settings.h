@@ -30,10 +30,17 @@ public:
     ObjectRef volumeMusicButton;
     ObjectRef settingsVolumeOn;
     ObjectRef settingsVolumeOff;
+    // The screen's title: five quick taps on it open the touch check screen.
+    ObjectRef title;
 
     // The volume a mute button gives back.
     static constexpr float UNMUTED_VOLUME = 0.5f;
     static constexpr int ADDED_MONEY = 10000;
+    static constexpr int TITLE_TAPS = 5;
+    // Taps further apart than this start the count again.
+    static constexpr double TITLE_TAP_GAP_SECONDS = 0.8;
+    static constexpr const char* CONTROLS_LAYOUT_SCENE = "ControlsLayout";
+    static constexpr const char* TOUCH_CHECK_SCENE = "TouchCheck";
 
     void describe(Fields& fields) override;
     void onCreate() override;
@@ -48,6 +55,8 @@ public:
     void GiveUsFeedbackClick();
     void ResetClick();
     void AddMoneyClick();
+    // Opens the screen where the player places the on-screen control buttons.
+    void ControlsLayoutClick();
 
     void ChangeImage(GameObject* reciewer, const ObjectRef& giver);
 
@@ -58,6 +67,9 @@ private:
     void setMusicVolume(float volume);
     UISlider* slider(const ObjectRef& object) const;
     void setLabel(const ObjectRef& button, const std::string& text);
+    void titleTapped(double seconds);
+    int titleTaps_ = 0;
+    double lastTitleTap_ = -1e9;
 };
 
 }  // namespace zeplara

@@ -108,8 +108,9 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
          {"BackButton", "SettingsButton", "Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6", "Slot7",
           "Slot8", "Slot9", "PlayButton"}},
         {"settings", [](KeyRoad& t) { t.openWithKeys("Settings"); },
-         {"BackButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton", "MusicVolumeButton", "FeedbackButton",
+         {"BackButton", "ControlsLayoutButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton", "MusicVolumeButton", "FeedbackButton",
           "PrivacyButton"}},
+        {"controls layout", [](KeyRoad& t) { t.openWithKeys("ControlsLayout"); }, {"BackButton", "ResetButton"}},
         {"tip",
          [](KeyRoad& t) {
              t.openWithKeys("Level_1");

@@ -191,6 +191,16 @@ void GameWindow::setBackground(bool focused, bool minimised) {
     if (muteHook_) muteHook_(now);
 }
 
+namespace {
+
+// How long ago SDL queued the event, in seconds.
+double eventAge(const SDL_Event& event) {
+    const Uint32 now = SDL_GetTicks();
+    return now >= event.common.timestamp ? static_cast<double>(now - event.common.timestamp) / 1000.0 : 0.0;
+}
+
+}  // namespace
+
 void GameWindow::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: quit_ = true; return;
@@ -224,11 +234,13 @@ void GameWindow::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as fingers; their mouse copies would press twice.
             if (!ui_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            ui_->setEventAge(eventAge(event));
             if (event.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(MOUSE_POINTER, toPixels(event.button.x, event.button.y));
             else ui_->pointerUp(MOUSE_POINTER, toPixels(event.button.x, event.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (!ui_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
+            ui_->setEventAge(eventAge(event));
             ui_->pointerMove(MOUSE_POINTER, toPixels(event.motion.x, event.motion.y));
             return;
         case SDL_FINGERDOWN:
@@ -238,6 +250,7 @@ void GameWindow::handle(const SDL_Event& event) {
             const Vec2 drawable = drawableSize();
             const Vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
             const PointerId finger = event.tfinger.fingerId == MOUSE_POINTER ? INT64_MIN : event.tfinger.fingerId;
+            ui_->setEventAge(eventAge(event));
             if (event.type == SDL_FINGERDOWN) ui_->pointerDown(finger, at);
             else if (event.type == SDL_FINGERUP) ui_->pointerUp(finger, at);
             else ui_->pointerMove(finger, at);
@@ -366,6 +379,7 @@ bool GameWindow::runFrame() {
         lastDrawn_ = now;
         if (last && !screenshotFile_.empty() && !saveRendererPng(renderer_, screenshotFile_, error_)) return false;
         SDL_RenderPresent(renderer_);
+        ui_->framePresented();
         if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     }
     if (frameShownHook_) frameShownHook_(drawn);

@@ -11,6 +11,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIPointerArea.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITextInput.h"
@@ -26,6 +27,7 @@ void registerUi(Registry& registry) {
     registry.add<SpriteRenderer>();
     registry.add<UIButton>();
     registry.add<UIImage>();
+    registry.add<UIPointerArea>();
     registry.add<UISlider>();
     registry.add<UIText>();
     registry.add<UITextInput>();

@@ -4,7 +4,7 @@ namespace zeplara {
 
 void UIButton::describe(Fields& fields) {
     fields.add("interactable", interactable).add("normalColor", normalColor).add("pressedColor", pressedColor);
-    fields.add("disabledColor", disabledColor);
+    fields.add("disabledColor", disabledColor).add("touchAreaScale", touchAreaScale);
 }
 
 Color UIButton::tint() const {

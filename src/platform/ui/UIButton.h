@@ -35,6 +35,11 @@ public:
     // An on-screen stand-in for the keys and a pad's controls (a steering button): never
     // focused, and not drawn while keys or a pad are in use, until the next touch.
     bool touchControl = false;
+    // Above 1 the button is hit in a box this many times what is drawn of it (its visible images
+    // and those below it) in each direction, about its centre, and never less than its own box, so
+    // that a thumb landing just beside it still presses it; where two such boxes would
+    // meet, the gap between the buttons is shared out instead (UiLayout::touchAreas).
+    float touchAreaScale = 1.0f;
 
     // Appended to by code; run in order. A callback may append more; they run from the next event.
     std::vector<std::function<void()>> onClick;

@@ -6,9 +6,11 @@
 
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIPointerArea.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITextInput.h"
@@ -29,6 +31,8 @@ bool catchesPointers(const GameObject& object) {
             if (image->raycastTarget) return true;
         } else if (const auto* label = dynamic_cast<const UIText*>(c)) {
             if (label->raycastTarget) return true;
+        } else if (const auto* area = dynamic_cast<const UIPointerArea*>(c)) {
+            if (!area->seesAll) return true;
         } else if (dynamic_cast<const UIButton*>(c) || dynamic_cast<const UISlider*>(c) ||
                    dynamic_cast<const UITextInput*>(c)) {
             return true;
@@ -52,6 +56,18 @@ UITextInput* liveInput(GameObject& object) {
     return input && input->enabled() ? input : nullptr;
 }
 
+UIPointerArea* liveArea(GameObject& object) {
+    auto* area = object.getComponent<UIPointerArea>();
+    return area && area->enabled() && !area->seesAll ? area : nullptr;
+}
+
+const TouchArea* touchAreaOf(const std::vector<TouchArea>& areas, const GameObject* object) {
+    for (const TouchArea& area : areas) {
+        if (area.object == object) return &area;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine), clock_(nowSeconds) {}
@@ -65,13 +81,20 @@ GameObject* UiEventSystem::hitTest(Vec2 position) const {
 }
 
 GameObject* UiEventSystem::hitTestIn(const std::vector<UiNode>& nodes, Vec2 position) const {
+    const std::vector<TouchArea> areas = UiLayout::touchAreas(nodes, screenSize_);
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-        if (!node->contains(position) || !catchesPointers(*node->object)) continue;
+        // A button with a touch area is hit in that area, and only there.
+        if (const TouchArea* area = touchAreaOf(areas, node->object)) {
+            if (!area->area.contains(position)) continue;
+        } else if (!node->contains(position) || !catchesPointers(*node->object)) {
+            continue;
+        }
         // The element that caught it hands it to the nearest control it belongs to.
         for (GameObject* object = node->object; object; object = object->parent()) {
             if (UIButton* button = liveButton(*object)) return button->interactable ? object : nullptr;
             if (UISlider* slider = liveSlider(*object)) return slider->interactable ? object : nullptr;
             if (UITextInput* input = liveInput(*object)) return input->interactable ? object : nullptr;
+            if (liveArea(*object)) return object;
         }
         return nullptr;
     }
@@ -80,16 +103,26 @@ GameObject* UiEventSystem::hitTestIn(const std::vector<UiNode>& nodes, Vec2 posi
 
 void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     // A lost release (the pointer left the window) must not leave a button held forever.
+    const double age = nextEventAge_;
     if (pointers_.count(pointer)) pointerUp(pointer, position);
+    nextEventAge_ = age;
     // A touch brings the touch controls back before it is tested against them.
     useTouch();
     PointerState& state = pointers_[pointer];
     // Tracked with nothing pressed, so that its release does nothing either.
-    if (settling()) return;
+    if (settling()) {
+        nextEventAge_ = 0.0;
+        return;
+    }
+    state.heard = true;
     GameObject* target = hitTest(position);
     UITextInput* typing = nullptr;
+    UIPointerArea* catcher = nullptr;
     if (target) {
-        if (UIButton* button = liveButton(*target)) {
+        if (UIPointerArea* area = liveArea(*target)) {
+            catcher = area;
+            state.area = area->handle<UIPointerArea>();
+        } else if (UIButton* button = liveButton(*target)) {
             state.button = button->handle<UIButton>();
             button->firePress();
         } else if (UISlider* slider = liveSlider(*target)) {
@@ -101,21 +134,82 @@ void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     }
     // Pressing anywhere but the focused input ends its editing, as on phones.
     if (typing != focusedInput()) focus(typing);
+    tell(catcher, static_cast<int>(PointerEvent::Phase::Down), pointer, position);
+}
+
+void UiEventSystem::tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position) {
+    PointerEvent event;
+    event.phase = static_cast<PointerEvent::Phase>(phase);
+    event.pointer = pointer;
+    event.position = position;
+    event.seconds = now() - nextEventAge_;
+    nextEventAge_ = 0.0;
+    if (unshownEventSeconds_ < 0.0 || event.seconds < unshownEventSeconds_) unshownEventSeconds_ = event.seconds;
+    // Each area hears the point in its own canvas's units.
+    struct Listener {
+        Handle<UIPointerArea> area;
+        Vec2 canvasPosition;
+        Vec2 canvasSize;
+    };
+    std::vector<Listener> listeners;
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    const UiNode* canvasNode = nullptr;
+    for (const UiNode& node : nodes) {
+        if (node.object->getComponent<Canvas>()) canvasNode = &node;
+        auto* area = node.object->getComponent<UIPointerArea>();
+        if (!area || !area->enabled() || (area != catcher && !area->seesAll) || !canvasNode) continue;
+        const float scale = canvasNode->scaleX > 0.0f ? canvasNode->scaleX : 1.0f;
+        const Listener listener{area->handle<UIPointerArea>(),
+                                {(position.x - canvasNode->left) / scale, (canvasNode->bottom - position.y) / scale},
+                                {canvasNode->width() / scale, canvasNode->height() / scale}};
+        // The catcher first, then those that see everything.
+        if (area == catcher) listeners.insert(listeners.begin(), listener);
+        else listeners.push_back(listener);
+    }
+    // Handles, since a callback may take a screen down under the others.
+    for (const Listener& listener : listeners) {
+        UIPointerArea* area = listener.area.get();
+        if (!area) continue;
+        event.canvasPosition = listener.canvasPosition;
+        event.canvasSize = listener.canvasSize;
+        area->fire(event);
+    }
+}
+
+void UiEventSystem::framePresented() {
+    if (unshownEventSeconds_ < 0.0) return;
+    pointerLatency_ = std::max(0.0, now() - unshownEventSeconds_);
+    unshownEventSeconds_ = -1.0;
 }
 
 void UiEventSystem::pointerMove(PointerId pointer, Vec2 position) {
     auto found = pointers_.find(pointer);
-    if (found == pointers_.end()) return;
+    if (found == pointers_.end()) {
+        nextEventAge_ = 0.0;
+        return;
+    }
     if (UISlider* slider = found->second.slider.get()) {
         if (slider->isActiveAndEnabled() && slider->interactable) dragSlider(*slider, position);
     }
+    found = pointers_.find(pointer);
+    if (found == pointers_.end() || !found->second.heard) {
+        nextEventAge_ = 0.0;
+        return;
+    }
+    UIPointerArea* area = found->second.area.get();
+    tell(area && area->isActiveAndEnabled() ? area : nullptr, static_cast<int>(PointerEvent::Phase::Move), pointer, position);
 }
 
 void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
     auto found = pointers_.find(pointer);
-    if (found == pointers_.end()) return;
+    if (found == pointers_.end()) {
+        nextEventAge_ = 0.0;
+        return;
+    }
     const PointerState state = found->second;
     pointers_.erase(found);
+    if (state.heard) tell(state.area.get(), static_cast<int>(PointerEvent::Phase::Up), pointer, position);
+    else nextEventAge_ = 0.0;
     UIButton* button = state.button.get();
     if (!button) return;
     button->fireRelease();

@@ -17,7 +17,9 @@ class GameObject;
 class UIButton;
 class UISlider;
 class UITextInput;
+class UIPointerArea;
 class TextInputHost;
+struct PointerEvent;
 
 // Identifies one pointer: the mouse, or one finger of a touch screen.
 using PointerId = int64_t;
@@ -51,6 +53,15 @@ public:
     void pointerMove(PointerId pointer, Vec2 position);
     // Releases what that pointer pressed, wherever it is; clicks a button it is still over.
     void pointerUp(PointerId pointer, Vec2 position);
+    // How long ago the platform saw the pointer event about to be handed in, in seconds: the next
+    // pointer call stamps its event that much earlier than now.
+    void setEventAge(double seconds) { nextEventAge_ = seconds; }
+    // Called once the platform has shown a frame: the pointer events handed in before it are on
+    // screen now.
+    void framePresented();
+    // Seconds from the oldest pointer event that the last shown frame was the first to show, to
+    // that frame; negative until a frame has shown one.
+    double pointerLatency() const { return pointerLatency_; }
     // Releases every pointer where it is (the window lost the focus).
     void releaseAll();
     bool pointerHeld(PointerId pointer) const { return pointers_.count(pointer) != 0; }
@@ -116,7 +127,13 @@ private:
     struct PointerState {
         Handle<UIButton> button;
         Handle<UISlider> slider;
+        Handle<UIPointerArea> area;
+        // Went down while presses counted: the pointer areas that see everything hear it.
+        bool heard = false;
     };
+    // Stamps a pointer event with its time and tells the area that caught it, if any, and every
+    // area that sees all pointers.
+    void tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position);
     void dragSlider(UISlider& slider, Vec2 position) const;
     GameObject* hitTestIn(const std::vector<UiNode>& nodes, Vec2 position) const;
     // The focus as shown: the player's choice, or, while that is covered, the choice made since.
@@ -144,6 +161,10 @@ private:
     Handle<GameObject> focusedButton_;
     // Where the focus went while the player's choice was covered (a popup over it).
     Handle<GameObject> coverFocus_;
+    double nextEventAge_ = 0.0;
+    // The oldest pointer event not yet shown by a frame; negative when there is none.
+    double unshownEventSeconds_ = -1.0;
+    double pointerLatency_ = -1.0;
 };
 
 }  // namespace zeplara

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 
 namespace zeplara {
 namespace {
@@ -107,6 +108,120 @@ void UiLayout::buildCanvas(const Canvas& canvas, Vec2 screenSize, std::vector<Ui
     if (const auto* button = object.getComponent<UIButton>(); button && button->enabled()) frame.tint = button->tint();
     place(object, frame, out);
     for (const auto& child : object.children()) visit(*child, frame, out);
+}
+
+namespace {
+
+// How far apart two boxes lie along x and along y: the gap between them, negative by the depth
+// of their overlap.
+float gapAlongX(const ScreenRect& a, const ScreenRect& b) { return std::max(b.left - a.right, a.left - b.right); }
+float gapAlongY(const ScreenRect& a, const ScreenRect& b) { return std::max(b.top - a.bottom, a.top - b.bottom); }
+
+// Cuts the overlapping spans [lowStart, lowEnd) and [highStart, highEnd) apart at `cut`, kept inside
+// their common part so that neither is cut away whole.
+void cutApart(float& lowEnd, float& highStart, float lowStart, float highEnd, float cut) {
+    const float from = std::max(lowStart, highStart);
+    const float to = std::min(lowEnd, highEnd);
+    cut = std::clamp(cut, from, to);
+    lowEnd = std::min(lowEnd, cut);
+    highStart = std::max(highStart, cut);
+}
+
+}  // namespace
+
+std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
+                                                   const std::vector<ScreenRect>& least, Vec2 screenSize) {
+    std::vector<ScreenRect> areas;
+    areas.reserve(drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const ScreenRect& box = drawn[i];
+        const float scale = i < scales.size() ? std::max(1.0f, scales[i]) : 1.0f;
+        const Vec2 centre = box.centre();
+        const float halfWidth = box.width() * scale * 0.5f;
+        const float halfHeight = box.height() * scale * 0.5f;
+        ScreenRect area{centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
+        if (i < least.size()) {
+            area = {std::min(area.left, least[i].left), std::min(area.top, least[i].top), std::max(area.right, least[i].right),
+                    std::max(area.bottom, least[i].bottom)};
+        }
+        areas.push_back({std::max(0.0f, area.left), std::max(0.0f, area.top), std::min(screenSize.x, area.right),
+                         std::min(screenSize.y, area.bottom)});
+    }
+    // Cutting only ever shrinks a box, so a pair once parted stays parted.
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            ScreenRect& a = areas[i];
+            ScreenRect& b = areas[j];
+            if (!a.overlaps(b)) continue;
+            const ScreenRect& da = drawn[i];
+            const ScreenRect& db = drawn[j];
+            if (gapAlongX(da, db) >= gapAlongY(da, db)) {
+                if (da.centre().x <= db.centre().x) cutApart(a.right, b.left, a.left, b.right, (da.right + db.left) * 0.5f);
+                else cutApart(b.right, a.left, b.left, a.right, (db.right + da.left) * 0.5f);
+            } else {
+                if (da.centre().y <= db.centre().y) cutApart(a.bottom, b.top, a.top, b.bottom, (da.bottom + db.top) * 0.5f);
+                else cutApart(b.bottom, a.top, b.top, a.bottom, (db.bottom + da.top) * 0.5f);
+            }
+        }
+    }
+    return areas;
+}
+
+namespace {
+
+bool below(const GameObject* object, const GameObject& ancestor) {
+    for (const GameObject* at = object ? object->parent() : nullptr; at; at = at->parent()) {
+        if (at == &ancestor) return true;
+    }
+    return false;
+}
+
+bool drawsPicture(const UiNode& node) {
+    const auto* image = node.object->getComponent<UIImage>();
+    return image && image->enabled() && image->color.a * node.tint.a > 0.0f;
+}
+
+// What is drawn of the button at `nodes[at]`: the boxes of its visible images, itself and those
+// below it (they follow it in the list); its own box when it draws nothing.
+ScreenRect drawnBoxOf(const std::vector<UiNode>& nodes, size_t at) {
+    const UiNode& button = nodes[at];
+    bool any = false;
+    ScreenRect drawn = button.box();
+    for (size_t i = at; i < nodes.size() && (i == at || below(nodes[i].object, *button.object)); ++i) {
+        if (!drawsPicture(nodes[i])) continue;
+        const ScreenRect box = nodes[i].box();
+        if (!any) {
+            drawn = box;
+            any = true;
+            continue;
+        }
+        drawn = {std::min(drawn.left, box.left), std::min(drawn.top, box.top), std::max(drawn.right, box.right),
+                 std::max(drawn.bottom, box.bottom)};
+    }
+    return drawn;
+}
+
+}  // namespace
+
+std::vector<TouchArea> UiLayout::touchAreas(const std::vector<UiNode>& nodes, Vec2 screenSize) {
+    std::vector<TouchArea> found;
+    std::vector<ScreenRect> drawn;
+    std::vector<ScreenRect> boxes;
+    std::vector<float> scales;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        const auto* button = node.object->getComponent<UIButton>();
+        if (!button || !button->enabled() || button->touchAreaScale <= 1.0f) continue;
+        const ScreenRect box = drawnBoxOf(nodes, i);
+        found.push_back({node.object, box, box});
+        drawn.push_back(box);
+        boxes.push_back(node.box());
+        scales.push_back(button->touchAreaScale);
+    }
+    if (found.empty()) return found;
+    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, boxes, screenSize);
+    for (size_t i = 0; i < found.size(); ++i) found[i].area = areas[i];
+    return found;
 }
 
 const UiNode* UiLayout::find(const std::vector<UiNode>& nodes, const GameObject& object) {
