@@ -12,7 +12,8 @@ namespace zeplara {
 struct PointerEvent;
 
 // The controls layout screen: the four on-screen buttons over a level's picture, dragged about
-// with fingers or the mouse and resized by the handle at each picture's top right corner. A change
+// with fingers or the mouse and resized by the knob at each picture's top right corner or by
+// pinching with two fingers. A change
 // that would push a button off the screen, past its size limits or onto another is refused (a
 // dragged button slides along instead). Each change is stored when the finger lifts; every level takes
 // the stored layout.
@@ -41,12 +42,16 @@ private:
         size_t button = 0;
         bool resize = false;
         Vec2 from;
+        Vec2 at;
         // The button's centre when grabbed, on the screen's canvas.
         Vec2 centre;
         ControlsLayout::Place start;
     };
     void pointer(const PointerEvent& event);
-    void drag(const Grab& grab, Vec2 at);
+    // Follows the fingers holding `button`: one drags it (or its knob), two pinch it.
+    void move(size_t button);
+    // `start` grown by `grow` about its centre, as far as the size limits and the others allow.
+    void resize(size_t button, const ControlsLayout::Place& start, float grow);
     // Takes `place` for button `index` when the layout stays sound with it; true if taken.
     bool tryPlace(size_t index, const ControlsLayout::Place& place);
     void store();

@@ -91,8 +91,9 @@ bool TouchCheck::outlineBox(size_t index, float& left, float& top, float& right,
 
 void TouchCheck::showOutlines() {
     const UiEventSystem* events = engine().service<UiEventSystem>();
-    const Vec2 screen = events ? events->screenSize()
-                               : Vec2{static_cast<float>(DEFAULT_SCREEN_WIDTH), static_cast<float>(DEFAULT_SCREEN_HEIGHT)};
+    const Vec2 screen = events
+                            ? events->screenSize()
+                            : Vec2{static_cast<float>(DEFAULT_SCREEN_WIDTH), static_cast<float>(DEFAULT_SCREEN_HEIGHT)};
     const std::vector<UiNode> nodes = UiLayout::build(engine(), screen);
     const std::vector<TouchArea> areas = UiLayout::touchAreas(nodes, screen);
     shownOutlines_.clear();
@@ -113,7 +114,8 @@ void TouchCheck::showOutlines() {
         rect->anchorMin = {0.0f, 0.0f};
         rect->anchorMax = {0.0f, 0.0f};
         rect->pivot = {0.0f, 0.0f};
-        rect->setAnchoredPosition({(area->area.left - canvasNode->left) / scale, (canvasNode->bottom - area->area.bottom) / scale});
+        rect->setAnchoredPosition(
+            {(area->area.left - canvasNode->left) / scale, (canvasNode->bottom - area->area.bottom) / scale});
         rect->setSizeDelta({area->area.width() / scale, area->area.height() / scale});
     }
 }
@@ -125,7 +127,8 @@ void TouchCheck::showLatency() {
         ui::setText(latencyText, "Touch the screen");
         return;
     }
-    ui::setText(latencyText, "Touch to screen: " + std::to_string(static_cast<int>(std::lround(seconds * 1000.0))) + " ms");
+    ui::setText(latencyText,
+                "Touch to screen: " + std::to_string(static_cast<int>(std::lround(seconds * 1000.0))) + " ms");
 }
 
 }  // namespace zeplara

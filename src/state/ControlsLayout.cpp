@@ -63,7 +63,8 @@ std::string ControlsLayout::fault() const {
     }
     for (size_t i = 0; i < BUTTONS; ++i) {
         for (size_t j = i + 1; j < BUTTONS; ++j) {
-            if (overlapping(picture(i), picture(j))) return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";
+            if (overlapping(picture(i), picture(j)))
+                return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";
         }
     }
     return {};

@@ -45,7 +45,9 @@ struct ControlsLayout {
         float top = 0.0f;
         float width() const { return right - left; }
         float height() const { return top - bottom; }
-        bool contains(Vec2 point) const { return point.x >= left && point.x < right && point.y >= bottom && point.y < top; }
+        bool contains(Vec2 point) const {
+            return point.x >= left && point.x < right && point.y >= bottom && point.y < top;
+        }
     };
 
     std::array<Place, BUTTONS> places{};

@@ -9,8 +9,8 @@
 #include "level/CanvasController.h"
 #include "level/ControlsPlacing.h"
 #include "menus/ControlsLayoutEditor.h"
-#include "menus/TouchCheck.h"
 #include "menus/MenuFixture.h"
+#include "menus/TouchCheck.h"
 #include "platform/base/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
@@ -114,7 +114,8 @@ std::vector<ControlsLayout> crowdedLayouts(const ControlsLayout& standard) {
     std::vector<ControlsLayout> layouts{standard};
     ControlsLayout packed = standard;
     // All four bunched in the bottom left corner, pictures a few units apart.
-    const ControlsLayout::Box boxes[] = {{2, 2, 182, 182}, {186, 2, 366, 182}, {2, 186, 182, 366}, {186, 186, 366, 366}};
+    const ControlsLayout::Box boxes[] = {
+        {2, 2, 182, 182}, {186, 2, 366, 182}, {2, 186, 182, 366}, {186, 186, 366, 366}};
     for (size_t i = 0; i < 4; ++i) {
         ControlsLayout::Place place;
         place.size = {180 * standard.frames[i].standardSize.x / standard.frames[i].pictureSize.x,
@@ -127,7 +128,8 @@ std::vector<ControlsLayout> crowdedLayouts(const ControlsLayout& standard) {
     }
     layouts.push_back(packed);
     ControlsLayout large = standard;
-    for (size_t i = 0; i < 4; ++i) large.places[i].size = {ControlsLayout::MAX_SIZE * 0.9f, ControlsLayout::MAX_SIZE * 0.9f};
+    for (size_t i = 0; i < 4; ++i)
+        large.places[i].size = {ControlsLayout::MAX_SIZE * 0.9f, ControlsLayout::MAX_SIZE * 0.9f};
     // Large arrows side by side on the left, large up and power on the right, each pair close.
     large.places[0].position = {260, 260};
     large.places[1].position = {760, 260};
@@ -174,12 +176,14 @@ TEST_F(ControlsLayoutTest, ADamagedOrUnfittingStoredLayoutFallsBackToTheStandard
         {"a number", "42"},
         {"another version", R"({"version": 2})"},
         {"a button missing", R"({"version": 1, "left": {"position": [125, 150], "size": [250, 300]}})"},
-        {"a field of the wrong kind", [&] {
+        {"a field of the wrong kind",
+         [&] {
              std::string text = normal.placesText();
              text.replace(text.find("\"size\""), 6, "\"sizes\"");
              return text;
          }()},
-        {"a number too large for a float", [&] {
+        {"a number too large for a float",
+         [&] {
              std::string text = normal.placesText();
              const auto at = text.find("\"position\":[") + 12;
              text.insert(at, "1e300");
@@ -222,7 +226,8 @@ TEST_F(ControlsLayoutTest, TouchAreasNeverOverlapAtSixteenAndTwentyByNine) {
                             area.bottom >= drawn.bottom)
                     << "button " << i << " is drawn outside its area";
                 EXPECT_GT(area.width() * area.height(), drawn.width() * drawn.height()) << "button " << i;
-                for (size_t j = i + 1; j < areas.size(); ++j) EXPECT_FALSE(area.overlaps(areas[j].area)) << i << " and " << j;
+                for (size_t j = i + 1; j < areas.size(); ++j)
+                    EXPECT_FALSE(area.overlaps(areas[j].area)) << i << " and " << j;
             }
         }
     }
@@ -273,8 +278,10 @@ TEST_F(ControlsLayoutTest, DraggingOnTheLayoutScreenMovesAndResizesButtonsAndThe
     // The power button's corner knob, pulled outwards: it grows about its centre.
     const ControlsLayout::Box power = normal.picture(3);
     const Vec2 knob{power.right - 10, power.top - 10};
-    const Vec2 powerCentre{(normal.box(3).left + normal.box(3).right) * 0.5f, (normal.box(3).bottom + normal.box(3).top) * 0.5f};
-    pointers->drag(onScreen(knob), onScreen({powerCentre.x + (knob.x - powerCentre.x) * 0.8f, powerCentre.y + (knob.y - powerCentre.y) * 0.8f}));
+    const Vec2 powerCentre{(normal.box(3).left + normal.box(3).right) * 0.5f,
+                           (normal.box(3).bottom + normal.box(3).top) * 0.5f};
+    pointers->drag(onScreen(knob), onScreen({powerCentre.x + (knob.x - powerCentre.x) * 0.8f,
+                                             powerCentre.y + (knob.y - powerCentre.y) * 0.8f}));
     EXPECT_LT(editor.layout().places[3].size.x, normal.places[3].size.x * 0.85f);
     EXPECT_EQ(editor.layout().places[3].position, normal.places[3].position);
     EXPECT_EQ(editor.layout().fault(), "");
@@ -283,6 +290,44 @@ TEST_F(ControlsLayoutTest, DraggingOnTheLayoutScreenMovesAndResizesButtonsAndThe
     restart(WEAPONS_LAB);
     frames(1);
     EXPECT_EQ(hudPlaces(), edited.places);
+}
+
+TEST_F(ControlsLayoutTest, TwoFingersPinchAButtonLargerOrSmallerAboutItsCentre) {
+    const ControlsLayout normal = standard();
+    open("ControlsLayout");
+    frames(1);
+    Pointers pointers(engine(), WIDE_16_9);
+    auto& editor = *first<ControlsLayoutEditor>();
+    const float scale = WIDE_16_9.y / 1080.0f;
+    auto onScreen = [&](Vec2 canvas) { return Vec2{canvas.x * scale, WIDE_16_9.y - canvas.y * scale}; };
+    // The right arrow has room to grow: fingers 80 units apart on its picture.
+    const ControlsLayout::Box picture = normal.picture(1);
+    const Vec2 centre{(picture.left + picture.right) * 0.5f, (picture.bottom + picture.top) * 0.5f};
+    const struct {
+        const char* name;
+        float spreadTo;
+        bool grows;
+    } cases[] = {{"spread", 100.0f, true}, {"pinched", 25.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.ResetClick();
+        auto& ui = pointers.ui();
+        ui.pointerDown(1, onScreen({centre.x - 40, centre.y}));
+        ui.pointerDown(2, onScreen({centre.x + 40, centre.y}));
+        for (int step = 1; step <= 4; ++step) {
+            const float half = 40.0f + (c.spreadTo - 40.0f) * static_cast<float>(step) / 4.0f;
+            ui.pointerMove(1, onScreen({centre.x - half, centre.y}));
+            ui.pointerMove(2, onScreen({centre.x + half, centre.y}));
+        }
+        ui.pointerUp(2, onScreen({centre.x + c.spreadTo, centre.y}));
+        ui.pointerUp(1, onScreen({centre.x - c.spreadTo, centre.y}));
+        const ControlsLayout::Place after = editor.layout().places[1];
+        EXPECT_EQ(after.size.x > normal.places[1].size.x, c.grows);
+        EXPECT_NE(after.size.x, normal.places[1].size.x);
+        EXPECT_NEAR(after.size.x / normal.places[1].size.x, after.size.y / normal.places[1].size.y, 1e-4f);
+        EXPECT_EQ(after.position, normal.places[1].position);
+        EXPECT_EQ(editor.layout().fault(), "");
+    }
 }
 
 TEST_F(ControlsLayoutTest, TheLayoutScreenKeepsButtonsOnTheScreenApartAndWithinTheirSizes) {
@@ -331,7 +376,8 @@ TEST_F(ControlsLayoutTest, TheLayoutScreenKeepsButtonsOnTheScreenApartAndWithinT
             const ControlsLayout::Box picture = now.picture(0);
             const Vec2 centre{(box.left + box.right) * 0.5f, (box.bottom + box.top) * 0.5f};
             const Vec2 knob{picture.right - 5, picture.top - 5};
-            pointers.drag(onScreen(0, knob), onScreen(0, {centre.x + (knob.x - centre.x) * pull, centre.y + (knob.y - centre.y) * pull}));
+            pointers.drag(onScreen(0, knob),
+                          onScreen(0, {centre.x + (knob.x - centre.x) * pull, centre.y + (knob.y - centre.y) * pull}));
             const Vec2 size = editor.layout().places[0].size;
             EXPECT_GE(std::min(size.x, size.y), ControlsLayout::MIN_SIZE - 0.01f);
             EXPECT_LE(std::max(size.x, size.y), ControlsLayout::MAX_SIZE + 0.01f);
@@ -456,8 +502,10 @@ TEST_F(ControlsLayoutTest, TheNewScreensLeadBackToTheSettings) {
         SCOPED_TRACE(screen);
         restart("Settings");
         frames(1);
-        if (std::string(screen) == "ControlsLayout") clickText("Controls layout");
-        else GameController::goToScene(engine(), screen);
+        if (std::string(screen) == "ControlsLayout")
+            clickText("Controls layout");
+        else
+            GameController::goToScene(engine(), screen);
         frames(1);
         ASSERT_EQ(engine().activeSceneName(), screen);
         pressEscape();

@@ -189,17 +189,25 @@ TEST_F(MotionBlendTest, ANewSceneIsDrawnAsItIsNotBlendedWithTheLastOne) {
     EXPECT_FLOAT_EQ(motion.drawnPose(*engine, *engine->findObject("Mover")).at.x, 10.0f);
 }
 
-// The window's clock at a display's rates: a body flying at constant speed is drawn the same
-// distance further every frame, where drawing whole steps moves it 0, 1 or 2 steps' worth.
+// The window's clock at a display's rates and the game's speeds: a body flying at constant
+// speed is drawn the same distance further every frame, where drawing whole steps moves it 0, 1
+// or 2 steps' worth (and at the slow and fast speeds a game frame holds no step, or two).
 TEST_F(MotionBlendTest, AConstantSpeedIsDrawnAsTheSameMoveEveryFrameAtEveryDisplayRate) {
     constexpr float SPEED = 1.5f;  // units a second
     constexpr int FRAMES = 300;
-    for (const int hz : {60, 90, 120, 144}) {
-        SCOPED_TRACE(std::to_string(hz) + " Hz");
+    struct Case {
+        int hz;
+        float gameSpeed;
+    };
+    const Case cases[] = {{60, 1.0f}, {90, 1.0f}, {120, 1.0f}, {144, 1.0f},
+                          {60, 0.75f}, {144, 0.75f}, {60, 1.25f}, {144, 1.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hz) + " Hz, game speed " + std::to_string(c.gameSpeed));
         auto engine = load({camera(), spriteObject("Pilot", "red", {5, 5, 0},
                                                    {{"components",
                                                      {{{"type", "SpriteRenderer"}, {"sprite", "red"}},
                                                       {{"type", "Body"}, {"gravityScale", 0}, {"linearDamping", 0}}}}})});
+        engine->time().setTimeScale(c.gameSpeed);
         GameObject& pilot = *engine->findObject("Pilot");
         pilot.getComponent<Body>()->setVelocity({SPEED, 0});
         GameClock clock;
@@ -207,20 +215,21 @@ TEST_F(MotionBlendTest, AConstantSpeedIsDrawnAsTheSameMoveEveryFrameAtEveryDispl
         std::vector<float> drawn;
         std::vector<float> current;
         for (int frame = 0; frame < FRAMES; ++frame) {
-            ASSERT_TRUE(clock.advance(1.0 / hz, frame == 0, *engine, motion, {}));
+            ASSERT_TRUE(clock.advance(1.0 / c.hz, frame == 0, *engine, motion, {}));
             drawn.push_back(motion.drawnPose(*engine, pilot).at.x);
             current.push_back(pilot.position().x);
         }
-        const float expected = SPEED / static_cast<float>(hz);
+        const float expected = SPEED * c.gameSpeed / static_cast<float>(c.hz);
         float unevenWholeSteps = 0.0f;
         // The first frames start the clock and the body.
-        for (int frame = 3; frame < FRAMES; ++frame) {
+        for (int frame = 8; frame < FRAMES; ++frame) {
             ASSERT_NEAR(drawn[frame] - drawn[frame - 1], expected, 2e-5f) << "frame " << frame;
             unevenWholeSteps = std::max(unevenWholeSteps, std::fabs(current[frame] - current[frame - 1] - expected));
         }
         // Whole steps alone would judder: some frames show a step more or less than their share.
         EXPECT_GT(unevenWholeSteps, 0.3f * expected);
-        EXPECT_EQ(clock.gameFrames(), static_cast<long long>(engine->time().stepCount()));
+        // Always drawn at most a few steps behind the game.
+        EXPECT_LT(current.back() - drawn.back(), 2.5f * SPEED * static_cast<float>(Time::STEP_SECONDS));
     }
 }
 

@@ -96,19 +96,20 @@ TEST_F(WindowRun, AtEveryDisplayRateTheWindowPlaysTheSameGame) {
                   0);
         ASSERT_TRUE(fs::exists(windowed)) << "the window wrote no summary";
         EXPECT_EQ(nlohmann::json::parse(readFile(windowed)).dump(), expected);
-        // More frames than game frames were shown, each a line of the log with the pilot in it.
+        // A line a frame, each with the pilot in it, the game frames counting up to the run's.
         std::istringstream lines(readFile(frames));
         std::string line;
-        int shown = 0;
+        long long lastGameFrames = 0;
         while (std::getline(lines, line)) {
             std::istringstream fields(line);
             double time = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
             int presented = 0;
             long long gameFrames = 0;
             ASSERT_TRUE(fields >> time >> presented >> gameFrames >> drawnX >> drawnY >> x >> y) << line;
-            ++shown;
+            EXPECT_GE(gameFrames, lastGameFrames) << line;
+            lastGameFrames = gameFrames;
         }
-        EXPECT_GT(shown, 200);
+        EXPECT_EQ(lastGameFrames, 200);
     }
 }
 

@@ -59,7 +59,7 @@ void MotionBlend::take(const Engine& engine, Snapshot& into) {
     into.poses.clear();
     into.sceneIndex = engine.activeSceneIndex();
     into.sceneName = engine.activeSceneName();
-    into.valid = true;
+    into.step = engine.time().stepCount();
     std::vector<const GameObject*> stack;
     for (const GameObject* root : engine.roots()) stack.push_back(root);
     while (!stack.empty()) {
@@ -78,68 +78,91 @@ void MotionBlend::take(const Engine& engine, Snapshot& into) {
     std::sort(into.poses.begin(), into.poses.end(), [](const Kept& x, const Kept& y) { return x.object < y.object; });
 }
 
-void MotionBlend::beginGameFrame(const Engine& engine) {
-    stepsBefore_ = engine.time().stepCount();
-    take(engine, candidate_);
-}
+void MotionBlend::beginGameFrame(const Engine& engine) { take(engine, candidate_); }
 
 void MotionBlend::endGameFrame(const Engine& engine) {
-    const uint64_t steps = engine.time().stepCount() - stepsBefore_;
-    if (steps == 0 || !candidate_.valid) return;
-    std::swap(kept_, candidate_);
-    candidate_.valid = false;
-    span_ = static_cast<int>(steps);
+    if (engine.time().stepCount() == candidate_.step) return;
+    if (held_ == HISTORY) {
+        for (int i = 1; i < HISTORY; ++i) std::swap(history_[i - 1], history_[i]);
+        --held_;
+    }
+    std::swap(history_[held_++], candidate_);
 }
 
 void MotionBlend::settle(const Engine& engine, double pendingSeconds) {
-    if (!kept_.valid) {
-        fraction_ = 1.0f;
+    // The game's time now, in steps: the steps run, what the engine's clock holds towards the
+    // next, and the real time since, scaled as the game frames to come will scale it.
+    const Time& time = engine.time();
+    const double scale = time.timeScale();
+    const double now = static_cast<double>(time.stepCount()) +
+                       (time.leftover() + std::max(0.0, pendingSeconds) * scale) / Time::STEP_SECONDS;
+    // A step behind at the normal speed, where a step comes with every game frame. At another,
+    // steps come unevenly, one or two to a game frame or none: the clock may be up to 1 + the
+    // scale steps past the last one, so the drawing stays that far behind.
+    const double lag = scale == 1.0 ? 1.0 : 1.0 + scale;
+    const double drawnAt = now - lag;
+    int from = held_ - 1;
+    while (from > 0 && static_cast<double>(history_[from].step) > drawnAt) --from;
+    if (from < 0) {
+        setFraction(1.0f);
         return;
     }
-    // Drawn one step behind the game's time: the clock's time past the last step, plus the
-    // steps before it that the last game frame ran along with it.
-    const Time& time = engine.time();
-    const double ahead = time.leftover() + std::max(0.0, pendingSeconds) * time.timeScale();
-    const double step = Time::STEP_SECONDS;
-    setFraction(static_cast<float>((static_cast<double>(span_ - 1) * step + ahead) / (static_cast<double>(span_) * step)));
+    from_ = from;
+    const double start = static_cast<double>(history_[from].step);
+    const double end = static_cast<double>(from + 1 < held_ ? history_[from + 1].step : time.stepCount());
+    fraction_ = static_cast<float>(std::clamp((drawnAt - start) / (end - start), 0.0, 1.0));
 }
 
 void MotionBlend::forget() {
-    kept_.valid = false;
-    kept_.poses.clear();
-    candidate_.valid = false;
+    held_ = 0;
+    for (Snapshot& snapshot : history_) snapshot.poses.clear();
     candidate_.poses.clear();
+    from_ = 0;
     fraction_ = 1.0f;
 }
 
-void MotionBlend::setFraction(float fraction) { fraction_ = std::clamp(fraction, 0.0f, 1.0f); }
-
-bool MotionBlend::blendingIn(const Engine& engine) const {
-    return kept_.valid && fraction_ < 1.0f && engine.activeSceneIndex() == kept_.sceneIndex &&
-           engine.activeSceneName() == kept_.sceneName;
+void MotionBlend::setFraction(float fraction) {
+    from_ = held_ - 1;
+    fraction_ = std::clamp(fraction, 0.0f, 1.0f);
 }
 
-const DrawnPose* MotionBlend::keptPose(const GameObject& object) const {
-    if (!kept_.valid) return nullptr;
-    const auto found = std::lower_bound(kept_.poses.begin(), kept_.poses.end(), &object,
+bool MotionBlend::blendingIn(const Engine& engine) const {
+    if (from_ < 0 || from_ >= held_) return false;
+    // Between two kept steps, or short of the current poses.
+    if (from_ == held_ - 1 && fraction_ >= 1.0f) return false;
+    const Snapshot& from = history_[from_];
+    return engine.activeSceneIndex() == from.sceneIndex && engine.activeSceneName() == from.sceneName;
+}
+
+const DrawnPose* MotionBlend::find(const Snapshot& snapshot, const GameObject& object) {
+    const auto found = std::lower_bound(snapshot.poses.begin(), snapshot.poses.end(), &object,
                                         [](const Kept& kept, const GameObject* wanted) { return kept.object < wanted; });
-    if (found == kept_.poses.end() || found->object != &object || found->alive.get() != &object) return nullptr;
+    if (found == snapshot.poses.end() || found->object != &object || found->alive.get() != &object) return nullptr;
     return &found->pose;
 }
 
 void MotionBlend::blend(const GameObject& object, DrawnPose& pose) const {
-    const DrawnPose* before = keptPose(object);
-    if (!before || before->mirrored != pose.mirrored) return;
-    const float dx = pose.at.x - before->at.x;
-    const float dy = pose.at.y - before->at.y;
+    if (from_ < 0 || from_ >= held_) return;
+    const DrawnPose* before = find(history_[from_], object);
+    if (!before) return;
+    DrawnPose after = pose;
+    if (from_ + 1 < held_) {
+        const DrawnPose* kept = find(history_[from_ + 1], object);
+        if (!kept) return;
+        after = *kept;
+    }
+    pose = after;
+    if (before->mirrored != after.mirrored) return;
+    const float dx = after.at.x - before->at.x;
+    const float dy = after.at.y - before->at.y;
     if (dx * dx + dy * dy > TELEPORT_DISTANCE * TELEPORT_DISTANCE) return;
-    const float turn = turnBetween(before->degrees, pose.degrees);
+    const float turn = turnBetween(before->degrees, after.degrees);
     if (std::fabs(turn) > TELEPORT_DEGREES) return;
     const float t = fraction_;
     pose.at.x = before->at.x + dx * t;
     pose.at.y = before->at.y + dy * t;
-    pose.scaleX = before->scaleX + (pose.scaleX - before->scaleX) * t;
-    pose.scaleY = before->scaleY + (pose.scaleY - before->scaleY) * t;
+    pose.scaleX = before->scaleX + (after.scaleX - before->scaleX) * t;
+    pose.scaleY = before->scaleY + (after.scaleY - before->scaleY) * t;
     float degrees = before->degrees + turn * t;
     if (degrees > 180.0f) degrees -= 360.0f;
     if (degrees <= -180.0f) degrees += 360.0f;
