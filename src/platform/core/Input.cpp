@@ -4,7 +4,10 @@ namespace zeplara {
 
 void Input::keyDown(Key key, KeySource source) {
     uint8_t& holders = held_[index(key)];
-    if (holders == 0) pressed_[index(key)] = true;
+    if (holders == 0) {
+        pressed_[index(key)] = true;
+        if (observer_) observer_->keyChanged(key, true);
+    }
     holders = static_cast<uint8_t>(holders | static_cast<uint8_t>(source));
 }
 
@@ -12,13 +15,22 @@ void Input::keyUp(Key key, KeySource source) {
     uint8_t& holders = held_[index(key)];
     if (holders == 0) return;
     holders = static_cast<uint8_t>(holders & ~static_cast<uint8_t>(source));
-    if (holders == 0) released_[index(key)] = true;
+    if (holders != 0) return;
+    released_[index(key)] = true;
+    if (observer_) observer_->keyChanged(key, false);
 }
 
 bool Input::takePress(Key key) {
     if (!pressed_[index(key)] || taken_[index(key)]) return false;
     taken_[index(key)] = true;
     return true;
+}
+
+void Input::copyKeysFrom(const Input& other) {
+    held_ = other.held_;
+    pressed_ = other.pressed_;
+    released_ = other.released_;
+    taken_ = other.taken_;
 }
 
 void Input::endFrame() {
