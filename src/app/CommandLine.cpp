@@ -8,6 +8,7 @@
 
 #include "app/InputScript.h"
 #include "platform/base/Text.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -210,6 +211,25 @@ bool applyInputHeader(CommandLine& command, std::string& error) {
                 if (!parseWholeNumber(item, 9, number, why)) return bad(name, "lists upgrade numbers 0 to 9: '" + printableText(item, 40) + "' " + why);
                 options.upgrades.push_back(static_cast<int>(number));
             }
+        } else if (name == "hints") {
+            options.setHints = true;
+            options.hints.clear();
+            if (value == "none") continue;
+            std::istringstream in(value);
+            std::string item;
+            while (std::getline(in, item, ',')) {
+                if (!parseWholeNumber(item, Globals::numberOfHints - 1, number, why)) return bad(name, "lists tip numbers: '" + printableText(item, 40) + "' " + why);
+                options.hints.push_back(static_cast<int>(number));
+            }
+        } else if (name == "carried" || name == "time-scale") {
+            std::istringstream in(value);
+            double seconds = -1.0;
+            const double highest = name == "carried" ? 1.0 : 10.0;
+            if (!(in >> seconds) || !in.eof() || !(seconds >= 0.0) || seconds > highest) {
+                return bad(name, "must be a number from 0 to " + std::to_string(static_cast<int>(highest)));
+            }
+            if (name == "carried") options.carried = seconds;
+            else options.timeScale = static_cast<float>(seconds);
         }
         // Other names are notes of a newer recorder: nothing this run depends on.
     }

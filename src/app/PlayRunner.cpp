@@ -88,7 +88,7 @@ int playInWindow(std::unique_ptr<GameRun> run, const WindowPlay& play) {
     // A phone game goes quiet while another app is in front, and a level waits paused.
     window.setMuteHook([played](bool muted) {
         if (AudioSystem* audio = played->run->audio()) audio->setMuted(muted);
-        if (muted) pauseForBackground(played->run->engine(), played->run->options());
+        if (muted && pauseForBackground(played->run->engine(), played->run->options())) played->run->backgroundPaused();
     });
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.

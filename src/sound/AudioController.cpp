@@ -74,24 +74,30 @@ CurrentPlayer* AudioController::currentPlayer() {
     return playerKnowerAs_;
 }
 
-namespace {
-
-// The object's n-th live audio source, found without making a list: the player asks for its
-// second one every step.
-AudioSourceComponent* nthSource(const GameObject& object, size_t index) {
-    for (const auto& component : object.components()) {
-        if (component->destroyed()) continue;
-        auto* source = detail::asType<AudioSourceComponent>(component.get());
-        if (source && index-- == 0) return source;
+AudioSourceComponent* AudioController::nthSource(size_t index) const {
+    // Components are only ever added after the others, so the first two sources stay the
+    // first two while both live: the player asks for its second one every step.
+    bool kept = true;
+    for (size_t i = 0; i <= index && kept; ++i) {
+        const AudioSourceComponent* source = sources_[i].get();
+        kept = source && !source->destroyed();
     }
-    return nullptr;
+    if (kept) return sources_[index].get();
+    size_t found = 0;
+    for (const auto& component : gameObject().components()) {
+        if (found == 2) break;
+        if (component->destroyed()) continue;
+        if (auto* source = detail::asType<AudioSourceComponent>(component.get())) {
+            sources_[found++] = source->handle<AudioSourceComponent>();
+        }
+    }
+    for (; found < 2; ++found) sources_[found].reset();
+    return sources_[index].get();
 }
 
-}  // namespace
+AudioSourceComponent* AudioController::firstSource() const { return nthSource(0); }
 
-AudioSourceComponent* AudioController::firstSource() const { return nthSource(gameObject(), 0); }
-
-AudioSourceComponent* AudioController::secondSource() const { return nthSource(gameObject(), 1); }
+AudioSourceComponent* AudioController::secondSource() const { return nthSource(1); }
 
 SoundsList* AudioController::list() const {
     GameObject* object = SoundsList.get();

@@ -68,6 +68,9 @@ private:
     Handle<Component> playerKnower_;
     CurrentPlayer* playerKnowerAs_ = nullptr;
     class SoundsList* list() const;
+    // The object's first or second live audio source (index 0 or 1), or null.
+    AudioSourceComponent* nthSource(size_t index) const;
+    mutable Handle<AudioSourceComponent> sources_[2];
     void playOnce(const AssetRef zeplara::SoundsList::*clip);
     void startRepeated(const AssetRef zeplara::SoundsList::*clip);
 };

@@ -125,7 +125,14 @@ ControlsLayout ControlsLayoutSave::load(const Engine& engine, const ControlsLayo
     const KeyValueStore* store = GameSaveController::store(engine);
     if (!store || !store->hasKey(layoutKey)) return standard;
     const std::string text = store->getString(layoutKey);
-    if (text.empty()) return standard;
+    if (text.empty()) {
+        // An empty text is a layout forgotten; anything else that reads as no text is damage.
+        if (store->holdsNumber(layoutKey)) {
+            Log::warning("save: " + layoutKey + " holds " + store->describe(layoutKey) +
+                         ", which is not a controls layout; playing with the standard one");
+        }
+        return standard;
+    }
     ControlsLayout stored = standard;
     std::string error;
     if (!stored.readPlaces(text, error)) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -327,6 +329,92 @@ TEST_F(Physics2D, ARoundedBoxKeepsItsFlatTopWhereASquareOneHasItAlsoWhenScaled) 
     engine->findObject("OnRounded")->setPosition({30, 3, 0});
     steps(150);
     EXPECT_NEAR(engine->findObject("OnRounded")->position().y, 1.0f + 0.25f, 0.02f);
+}
+
+// A script may write a collider's fields directly, without its setter: the shape takes them on
+// at the next move of its object, whichever field it was. Here on a collider without a body of
+// its own (a moving platform's), which is re-placed with every move.
+TEST_F(Physics2D, AColliderMovedAfterItsFieldsWereWrittenDirectlyTakesTheirNewValues) {
+    struct Outline {
+        Vec2 size;
+        Vec2 centre;
+        float skin;  // the polygon rounding Box2D holds (0: not looked at)
+    };
+    struct Case {
+        const char* name;
+        json collider;
+        std::function<void(Collider&)> write;
+        Outline expected;
+    };
+    const float edgeSkin = b2_polygonRadius * 2.0f;
+    const std::vector<Case> cases = {
+        {"boxSize", {{"type", "BoxCollider"}, {"size", {1, 0.2}}},
+         [](Collider& c) { static_cast<BoxCollider&>(c).size = {2, 0.4f}; }, {{2 + edgeSkin, 0.4f + edgeSkin}, {0.5f, 0}, 0}},
+        {"boxCorners", {{"type", "BoxCollider"}, {"size", {1, 0.4}}},
+         [](Collider& c) { static_cast<BoxCollider&>(c).cornerRadius = 0.1f; },
+         {{1 + edgeSkin, 0.4f + edgeSkin}, {0.5f, 0}, b2_polygonRadius + 0.1f}},
+        {"offset", {{"type", "BoxCollider"}, {"size", {1, 0.2}}}, [](Collider& c) { c.offset = {1, -1}; },
+         {{1 + edgeSkin, 0.2f + edgeSkin}, {1.5f, -1}, 0}},
+        {"circleRadius", {{"type", "CircleCollider"}, {"radius", 0.25}},
+         [](Collider& c) { static_cast<CircleCollider&>(c).radius = 0.5f; }, {{1, 1}, {0.5f, 0}, 0}},
+        {"capsuleSize", {{"type", "CapsuleCollider"}, {"size", {0.5, 1}}},
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).size = {0.5f, 3}; }, {{0.5f + edgeSkin, 3}, {0.5f, 0}, 0}},
+        {"capsuleDirection", {{"type", "CapsuleCollider"}, {"size", {1, 0.5}}},
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = CapsuleDirection::Horizontal; },
+         {{1, 0.5f + edgeSkin}, {0.5f, 0}, 0}},
+        {"edgePoints", {{"type", "EdgeCollider"}, {"points", {{-1, 0}, {1, 0}}}},
+         [](Collider& c) { static_cast<EdgeCollider&>(c).points = {{-2, 0}, {2, 1}}; },
+         {{4 + edgeSkin, 1 + edgeSkin}, {0.5f, 0.5f}, 0}},
+    };
+    // One scene, a platform for each case well apart from the others.
+    json platforms = json::array();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        platforms.push_back({{"name", cases[i].name}, {"position", {0, 10 * i}}, {"components", {cases[i].collider}}});
+    }
+    load(platforms);
+    // Moved a few times first: the shapes they hold are made again from the same fields.
+    for (int step = 1; step <= 3; ++step) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            engine->findObject(cases[i].name)->setLocalPosition({0.1f * static_cast<float>(step), 10.0f * i, 0});
+        }
+        steps(1);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(test.name);
+        GameObject& platform = *engine->findObject(test.name);
+        auto* collider = platform.getComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        test.write(*collider);
+        platform.setLocalPosition({0.5f, 10.0f * i, 0});
+        steps(1);
+        b2AABB box;
+        bool any = false;
+        float skin = 0.0f;
+        for (b2Body* b = engine->physics().world().GetBodyList(); b; b = b->GetNext()) {
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (reinterpret_cast<Collider*>(f->GetUserData().pointer) != collider) continue;
+                if (f->GetShape()->GetType() == b2Shape::e_polygon) skin = std::max(skin, f->GetShape()->m_radius);
+                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                    b2AABB piece;
+                    f->GetShape()->ComputeAABB(&piece, b->GetTransform(), child);
+                    if (any) box.Combine(piece);
+                    else box = piece;
+                    any = true;
+                }
+            }
+        }
+        ASSERT_TRUE(any);
+        const b2Vec2 size = box.upperBound - box.lowerBound;
+        const b2Vec2 centre = box.GetCenter();
+        EXPECT_NEAR(size.x, test.expected.size.x, 1e-4f);
+        EXPECT_NEAR(size.y, test.expected.size.y, 1e-4f);
+        EXPECT_NEAR(centre.x, test.expected.centre.x, 1e-4f);
+        EXPECT_NEAR(centre.y - 10.0f * i, test.expected.centre.y, 1e-4f);
+        if (test.expected.skin > 0.0f) {
+            EXPECT_NEAR(skin, test.expected.skin, 1e-5f);
+        }
+    }
 }
 
 }  // namespace

@@ -195,10 +195,13 @@ TEST_F(ControlsLayoutTest, ADamagedOrUnfittingStoredLayoutFallsBackToTheStandard
         {"too small", tiny.placesText()},
         {"too large", huge.placesText()},
         {"only on a wide screen", wideScreenOnly.placesText()},
+        {"a number, not a text", "a number, not a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store(c.text);
+        if (c.text == "a number, not a text")
+            seed([](KeyValueStore& kv) { kv.setInt(ControlsLayoutSave::layoutKey, 7); });
         Log::takeCaptured();
         restart("Level_1");
         frames(1);
@@ -414,11 +417,8 @@ TEST_F(ControlsLayoutTest, TheTouchCheckOutlinesAreTheAreasTheLevelsHitTestWith)
                 Pointers pointers(engine(), screen);
                 frames(1);
                 auto& check = *first<TouchCheck>();
-                for (size_t i = 0; i < 4; ++i) {
-                    ScreenRect box;
-                    ASSERT_TRUE(check.outlineBox(i, box.left, box.top, box.right, box.bottom));
-                    outlined.push_back(box);
-                }
+                outlined = check.shownOutlines();
+                ASSERT_EQ(outlined.size(), 4u);
                 // Drawn where the areas are: the outline objects' own boxes match.
                 const auto nodes = UiLayout::build(engine(), screen);
                 for (size_t i = 0; i < 4; ++i) {

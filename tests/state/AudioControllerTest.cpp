@@ -89,6 +89,24 @@ TEST_F(Sounds, PlayerRepeatedSoundsUseTheSecondSourceAndDoNotCutEachOther) {
     EXPECT_EQ(recorded().plays().back().clip, "playerRun");
 }
 
+TEST_F(Sounds, SourcesAreTheFirstTwoLiveOnesAfterOneGoesAndAnotherIsAdded) {
+    AudioController& player = makeController(true, 1.0f);
+    GameObject& object = player.gameObject();
+    auto sources = object.getComponents<AudioSourceComponent>();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(player.firstSource(), sources[0]);
+    EXPECT_EQ(player.secondSource(), sources[1]);
+    fixture.engine().destroy(*sources[0]);  // gone for lookups at once, freed at the step's end
+    EXPECT_EQ(player.secondSource(), nullptr);
+    EXPECT_EQ(player.firstSource(), sources[1]);
+    EXPECT_EQ(player.secondSource(), nullptr);  // not the one just found first
+    auto& added = object.addComponent<AudioSourceComponent>();
+    EXPECT_EQ(player.secondSource(), &added);
+    steps(1);
+    EXPECT_EQ(player.firstSource(), sources[1]);
+    EXPECT_EQ(player.secondSource(), &added);
+}
+
 TEST_F(Sounds, DisabledSourcesPlayNothingAndHitGroundIsSilentOnFadingComponents) {
     AudioController& controller = makeController(true, 1.0f);
     steps(10);

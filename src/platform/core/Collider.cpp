@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <box2d/box2d.h>
 
@@ -47,6 +48,12 @@ bool holdable(const std::vector<Vec2>& points, float radius) {
         if (!inRange(p, PhysicsLimits::COORDINATE)) return false;
     }
     return true;
+}
+
+// The same to the bit: a zero's sign or a NaN as well.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 float polygonArea(const std::vector<Vec2>& points) {
@@ -129,6 +136,7 @@ void Collider::dropShape() {
     std::vector<b2Fixture*> fixtures;
     fixtures.swap(fixtures_);
     geometry_.clear();
+    builtKnown_ = false;
     for (b2Fixture* fixture : fixtures) {
         fixture->GetBody()->DestroyFixture(fixture);
     }
@@ -137,7 +145,10 @@ void Collider::dropShape() {
 
 void Collider::fixtureGone(b2Fixture* fixture) {
     fixtures_.erase(std::remove(fixtures_.begin(), fixtures_.end(), fixture), fixtures_.end());
-    if (fixtures_.empty()) geometry_.clear();
+    if (fixtures_.empty()) {
+        geometry_.clear();
+        builtKnown_ = false;
+    }
 }
 
 Affine Collider::mapToBody(const b2Body& body) const {
@@ -167,6 +178,31 @@ void Collider::reshape(bool sizeSet) {
     b2Body* body = targetBody();
     if (!body) return;
     const Affine toBody = mapToBody(*body);
+    const b2Filter filter = [&] {
+        b2Filter f;
+        f.categoryBits = engine().physics().categoryBits(gameObject().layer());
+        f.maskBits = engine().physics().maskBits(gameObject().layer());
+        return f;
+    }();
+    // Refiltering wakes every contact of the fixture: only when the layer really changed.
+    auto keepFilter = [&] {
+        for (b2Fixture* fixture : fixtures_) {
+            const b2Filter& old = fixture->GetFilterData();
+            if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) fixture->SetFilterData(filter);
+        }
+    };
+    // Built from the same as the shape held, the shape would come out the same again.
+    if (builtKnown_ && !fixtures_.empty() && sameBits(toBody, builtFor_) && sameBits(offset, builtOffset_) &&
+        fieldsAsBuilt()) {
+        keepFilter();
+        return;
+    }
+    auto keepInputs = [&] {
+        builtFor_ = toBody;
+        builtOffset_ = offset;
+        keepFieldsAsBuilt();
+        builtKnown_ = true;
+    };
     // Built into a kept list: most steps only compare it with the shape already held.
     std::vector<Geometry>& geometry = spare_;
     geometry.resize(buildGeometry(toBody, geometry));
@@ -181,17 +217,9 @@ void Collider::reshape(bool sizeSet) {
         dropShape();
         return;
     }
-    const b2Filter filter = [&] {
-        b2Filter f;
-        f.categoryBits = engine().physics().categoryBits(gameObject().layer());
-        f.maskBits = engine().physics().maskBits(gameObject().layer());
-        return f;
-    }();
     if (geometry == geometry_ && !fixtures_.empty()) {
-        for (b2Fixture* fixture : fixtures_) {
-            const b2Filter& old = fixture->GetFilterData();
-            if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) fixture->SetFilterData(filter);
-        }
+        keepFilter();
+        keepInputs();
         return;
     }
     // Same kinds of pieces: reshape in place, so contacts in progress go on without an end.
@@ -212,13 +240,13 @@ void Collider::reshape(bool sizeSet) {
             } else {
                 setPolygon(*static_cast<b2PolygonShape*>(shape), g.points, g.radius);
             }
-            // Refiltering wakes every contact of the fixture: only when the layer really changed.
             const b2Filter& old = fixtures_[i]->GetFilterData();
             if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) {
                 fixtures_[i]->SetFilterData(filter);
             }
         }
         geometry_.swap(geometry);
+        keepInputs();
         body->SetTransform(body->GetPosition(), body->GetAngle());
         if (Body* owner = body_.get()) owner->refreshMass();
         return;
@@ -227,6 +255,7 @@ void Collider::reshape(bool sizeSet) {
     createFixtures(geometry);
     for (b2Fixture* fixture : fixtures_) fixture->SetFilterData(filter);
     geometry_.swap(geometry);
+    keepInputs();
     if (Body* owner = body_.get()) owner->refreshMass();
 }
 
@@ -315,6 +344,13 @@ size_t BoxCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& o
     return 1;
 }
 
+bool BoxCollider::fieldsAsBuilt() const { return sameBits(size, builtSize_) && sameBits(cornerRadius, builtCornerRadius_); }
+
+void BoxCollider::keepFieldsAsBuilt() {
+    builtSize_ = size;
+    builtCornerRadius_ = cornerRadius;
+}
+
 void CircleCollider::describe(Fields& fields) {
     Collider::describe(fields);
     fields.add("radius", radius).range(PhysicsLimits::SIZE);
@@ -334,6 +370,10 @@ size_t CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>
     g.radius = scaled;
     return 1;
 }
+
+bool CircleCollider::fieldsAsBuilt() const { return sameBits(radius, builtRadius_); }
+
+void CircleCollider::keepFieldsAsBuilt() { builtRadius_ = radius; }
 
 void CapsuleCollider::describe(Fields& fields) {
     Collider::describe(fields);
@@ -367,6 +407,13 @@ size_t CapsuleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry
     return pieces + 1;
 }
 
+bool CapsuleCollider::fieldsAsBuilt() const { return sameBits(size, builtSize_) && direction == builtDirection_; }
+
+void CapsuleCollider::keepFieldsAsBuilt() {
+    builtSize_ = size;
+    builtDirection_ = direction;
+}
+
 void EdgeCollider::describe(Fields& fields) {
     Collider::describe(fields);
     fields.add("points", points).range(PhysicsLimits::COORDINATE);
@@ -389,5 +436,12 @@ size_t EdgeCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>& 
     }
     return g.points.size() < 2 ? 0 : 1;
 }
+
+bool EdgeCollider::fieldsAsBuilt() const {
+    return points.size() == builtPoints_.size() &&
+           (points.empty() || std::memcmp(points.data(), builtPoints_.data(), points.size() * sizeof(Vec2)) == 0);
+}
+
+void EdgeCollider::keepFieldsAsBuilt() { builtPoints_ = points; }
 
 }  // namespace zeplara

@@ -58,6 +58,10 @@ public:
 protected:
     // Fills the first pieces of `out` (see piece) and says how many; none means no shape (zero size).
     virtual size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
+    // Whether the kind's own fields (size, radius, points...) still hold what the held shape was
+    // built from, and keeping them as built: scripts write the fields directly.
+    virtual bool fieldsAsBuilt() const = 0;
+    virtual void keepFieldsAsBuilt() = 0;
     // Piece `index` of `out`, emptied: it keeps the memory of its points from the last build, as
     // most builds only make the shape already held again.
     static Geometry& piece(std::vector<Geometry>& out, size_t index, Geometry::Kind kind);
@@ -80,6 +84,11 @@ private:
     std::vector<b2Fixture*> fixtures_;
     std::vector<Geometry> geometry_;
     std::vector<Geometry> spare_;
+    // What geometry_ was built from: while the map to the body and every field are the same to
+    // the bit, building again gives the same shape (most re-placings of a moving platform).
+    Affine builtFor_;
+    Vec2 builtOffset_;
+    bool builtKnown_ = false;
     // The world step count when the fixtures were made.
     unsigned long long fixturesMadeAt_ = 0;
 };
@@ -96,6 +105,12 @@ public:
 
 protected:
     size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    bool fieldsAsBuilt() const override;
+    void keepFieldsAsBuilt() override;
+
+private:
+    Vec2 builtSize_;
+    float builtCornerRadius_ = 0.0f;
 };
 
 class CircleCollider final : public Collider {
@@ -107,6 +122,11 @@ public:
 
 protected:
     size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    bool fieldsAsBuilt() const override;
+    void keepFieldsAsBuilt() override;
+
+private:
+    float builtRadius_ = 0.0f;
 };
 
 enum class CapsuleDirection { Vertical, Horizontal };
@@ -121,6 +141,12 @@ public:
 
 protected:
     size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    bool fieldsAsBuilt() const override;
+    void keepFieldsAsBuilt() override;
+
+private:
+    Vec2 builtSize_;
+    CapsuleDirection builtDirection_ = CapsuleDirection::Vertical;
 };
 
 // An open polyline of two-sided edges.
@@ -134,6 +160,11 @@ public:
 
 protected:
     size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    bool fieldsAsBuilt() const override;
+    void keepFieldsAsBuilt() override;
+
+private:
+    std::vector<Vec2> builtPoints_;
 };
 
 }  // namespace zeplara

@@ -111,6 +111,7 @@ bool Engine::switchScene(int buildIndex) {
         Log::error("Scene '" + printableText(entry.name, 100) + "' not loaded: " + error);
         return false;
     }
+    if (beforeSwitch_) beforeSwitch_(buildIndex);
     unloadScene();
     std::vector<Handle<GameObject>> survivors;
     for (auto& rootObject : roots_) survivors.push_back(rootObject->handle());

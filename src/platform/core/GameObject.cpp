@@ -8,6 +8,17 @@
 
 namespace zeplara {
 
+namespace {
+
+// atan2(y, x) in degrees. A parent that does not turn (most of them: upright characters, fixed
+// rotations) has y zero and x positive, where atan2 gives back y itself, sign and all.
+float unturnedOrAtan2Degrees(float y, float x) {
+    if (y == 0.0f && x > 0.0f) return y * RAD_TO_DEG;
+    return std::atan2(y, x) * RAD_TO_DEG;
+}
+
+}  // namespace
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), shapeStamp_(++engine.shapeCount_) {}
 
@@ -259,7 +270,7 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
         return false;
     }
     const bool mirrored = a * e - b * d < 0;
-    const float parentAngle = mirrored ? std::atan2(-d, -a) * RAD_TO_DEG : std::atan2(d, a) * RAD_TO_DEG;
+    const float parentAngle = unturnedOrAtan2Degrees(mirrored ? -d : d, mirrored ? -a : a);
     const float currentAngle = parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
     // A local angle of many turns must not cost a loop of them.
     const float delta = remainderOfTurn(angleDegrees - currentAngle);

@@ -3,11 +3,13 @@
 namespace zeplara {
 
 void Input::keyDown(Key key) {
+    if (observer_) observer_->keyChanged(key, true);
     if (!held_[index(key)]) pressed_[index(key)] = true;
     held_[index(key)] = true;
 }
 
 void Input::keyUp(Key key) {
+    if (observer_) observer_->keyChanged(key, false);
     if (held_[index(key)]) released_[index(key)] = true;
     held_[index(key)] = false;
 }
@@ -16,6 +18,13 @@ bool Input::takePress(Key key) {
     if (!pressed_[index(key)] || taken_[index(key)]) return false;
     taken_[index(key)] = true;
     return true;
+}
+
+void Input::copyKeysFrom(const Input& other) {
+    held_ = other.held_;
+    pressed_ = other.pressed_;
+    released_ = other.released_;
+    taken_ = other.taken_;
 }
 
 void Input::endFrame() {

@@ -5,8 +5,22 @@
 
 namespace zeplara {
 
+class GameObject;
+
 // Keys the game can ask about. The platform maps its key codes onto these.
 enum class Key { Left, Right, Up, Down, Space, Escape, Enter, Backspace, Tab, F11, Count };
+
+// What a pointer did to a UI button: pressed it, let it go elsewhere, or let it go over it.
+enum class ButtonGesture { Press, Release, Click };
+
+// Told of every key change and button gesture as it happens, so a run can be kept as the input
+// it was. Not owned by the input; set and cleared by whoever keeps the record.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void keyChanged(Key key, bool down) = 0;
+    virtual void buttonGesture(const GameObject& button, ButtonGesture gesture) = 0;
+};
 
 // Keyboard state of the current frame: held, and pressed or released during this frame.
 class Input final {
@@ -23,6 +37,11 @@ public:
     void keyUp(Key key);
     // Clears the pressed and released marks; the engine calls it after each frame.
     void endFrame();
+    // Takes the held keys and this frame's marks of `other`, keeping this input's observer.
+    void copyKeysFrom(const Input& other);
+    // May be null: nobody is told.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
     // "left", "right", "up", "down", "space", ...; false for an unknown name.
     static bool keyFromName(const std::string& name, Key& key);
 
@@ -32,6 +51,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> released_{};
     std::array<bool, static_cast<size_t>(Key::Count)> taken_{};
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace zeplara

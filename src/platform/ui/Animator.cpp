@@ -142,11 +142,19 @@ void Animator::enter(int state) {
 
 void Animator::chooseState() {
     const AnimatorState& current = definition_->states[static_cast<size_t>(state_)];
-    for (const AnimatorTransition& transition : definition_->transitions) {
-        if (transition.to == state_) continue;
-        bool fromHere = transition.fromAny;
-        for (int from : transition.from) fromHere = fromHere || from == state_;
-        if (!fromHere) continue;
+    const auto& starts = definition_->transitionsStart;
+    const bool indexed = starts.size() == definition_->states.size() + 1;
+    const size_t first = indexed ? starts[static_cast<size_t>(state_)] : 0;
+    const size_t last = indexed ? starts[static_cast<size_t>(state_) + 1] : definition_->transitions.size();
+    for (size_t k = first; k < last; ++k) {
+        const AnimatorTransition& transition =
+            definition_->transitions[indexed ? static_cast<size_t>(definition_->transitionsFrom[k]) : k];
+        if (!indexed) {
+            if (transition.to == state_) continue;
+            bool fromHere = transition.fromAny;
+            for (int from : transition.from) fromHere = fromHere || from == state_;
+            if (!fromHere) continue;
+        }
         if (transition.atEnd && !sequenceEnded(current, stateTime_)) continue;
         bool holds = true;
         for (const AnimatorCondition& condition : transition.when) {

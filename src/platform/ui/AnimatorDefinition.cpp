@@ -166,7 +166,10 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         initialState = stateIndex(document["initial"].get<std::string>());
         if (initialState < 0) return fail(error, "initial", "no state '" + printableText(document["initial"].get<std::string>(), 60) + "'");
     }
-    if (!document.contains("transitions")) return true;
+    if (!document.contains("transitions")) {
+        indexTransitions();
+        return true;
+    }
     if (!document["transitions"].is_array()) return fail(error, "transitions", "expected an array");
     if (!withinCount(document["transitions"], MAX_TRANSITIONS, error, "transitions")) return false;
     for (size_t i = 0; i < document["transitions"].size(); ++i) {
@@ -229,7 +232,24 @@ bool AnimatorDefinition::parse(const json& document, const std::string& contentD
         }
         transitions.push_back(std::move(transition));
     }
+    indexTransitions();
     return true;
+}
+
+void AnimatorDefinition::indexTransitions() {
+    transitionsFrom.clear();
+    transitionsStart.assign(1, 0);
+    for (size_t state = 0; state < states.size(); ++state) {
+        const int here = static_cast<int>(state);
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& transition = transitions[i];
+            if (transition.to == here) continue;
+            bool fromHere = transition.fromAny;
+            for (int from : transition.from) fromHere = fromHere || from == here;
+            if (fromHere) transitionsFrom.push_back(static_cast<int>(i));
+        }
+        transitionsStart.push_back(transitionsFrom.size());
+    }
 }
 
 void AnimatorDefinition::clear() {

@@ -54,6 +54,11 @@ public:
     std::vector<AnimatorState> states;
     int initialState = 0;
     std::vector<AnimatorTransition> transitions;
+    // For each state, the transitions that can leave it (from it or from any state, to another
+    // one) in file order: transitionsFrom[transitionsStart[s]] up to transitionsStart[s + 1].
+    // A step tries only these, instead of reading every transition's list of states.
+    std::vector<int> transitionsFrom;
+    std::vector<size_t> transitionsStart;
 
     // Fills this from a parsed file; false with `error` naming the offending entry. Frame names
     // must be sprites of `contentDir`.
@@ -63,6 +68,8 @@ public:
     int floatIndex(std::string_view name) const;
     // The index of the state called `name`, or -1.
     int stateIndex(const std::string& name) const;
+    // Fills transitionsFrom and transitionsStart from the states and transitions (parse() does).
+    void indexTransitions();
 
     // The parsed file content/animators/<name>.json, read once per process; null when missing
     // or malformed, with the reason in `error`. The pointer stays valid for the process.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Input.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -58,6 +59,8 @@ public:
 
 private:
     void fire(ButtonEvent eventType);
+    // Lets the input's observer know, before the callbacks run.
+    void tell(ButtonGesture gesture);
     int heldBy_ = 0;
 };
 

@@ -128,12 +128,12 @@ void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     }
     // Pressing anywhere but the focused input ends its editing, as on phones.
     if (typing != focusedInput()) focus(typing);
-    tell(catcher, static_cast<int>(PointerEvent::Phase::Down), pointer, position);
+    tell(catcher, PointerEvent::Phase::Down, pointer, position);
 }
 
-void UiEventSystem::tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position) {
+void UiEventSystem::tell(UIPointerArea* catcher, PointerEvent::Phase phase, PointerId pointer, Vec2 position) {
     PointerEvent event;
-    event.phase = static_cast<PointerEvent::Phase>(phase);
+    event.phase = phase;
     event.pointer = pointer;
     event.position = position;
     event.seconds = now() - nextEventAge_;
@@ -191,7 +191,7 @@ void UiEventSystem::pointerMove(PointerId pointer, Vec2 position) {
         return;
     }
     UIPointerArea* area = found->second.area.get();
-    tell(area && area->isActiveAndEnabled() ? area : nullptr, static_cast<int>(PointerEvent::Phase::Move), pointer, position);
+    tell(area && area->isActiveAndEnabled() ? area : nullptr, PointerEvent::Phase::Move, pointer, position);
 }
 
 void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
@@ -202,7 +202,7 @@ void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
     }
     const PointerState state = found->second;
     pointers_.erase(found);
-    if (state.heard) tell(state.area.get(), static_cast<int>(PointerEvent::Phase::Up), pointer, position);
+    if (state.heard) tell(state.area.get(), PointerEvent::Phase::Up, pointer, position);
     else nextEventAge_ = 0.0;
     UIButton* button = state.button.get();
     if (!button) return;

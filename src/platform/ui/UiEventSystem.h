@@ -8,6 +8,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/UIPointerArea.h"
 #include "platform/ui/UiLayout.h"
 
 namespace zeplara {
@@ -17,9 +18,7 @@ class GameObject;
 class UIButton;
 class UISlider;
 class UITextInput;
-class UIPointerArea;
 class TextInputHost;
-struct PointerEvent;
 
 // Identifies one pointer: the mouse, or one finger of a touch screen.
 using PointerId = int64_t;
@@ -104,7 +103,7 @@ private:
     };
     // Stamps a pointer event with its time and tells the area that caught it, if any, and every
     // area that sees all pointers.
-    void tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position);
+    void tell(UIPointerArea* catcher, PointerEvent::Phase phase, PointerId pointer, Vec2 position);
     void dragSlider(UISlider& slider, Vec2 position) const;
     void edited();
     double now() const { return clock_(); }
