@@ -1,6 +1,7 @@
 // The heaviest level against bare libraries: its step against a bare Box2D world of the same
 // bodies ("ratio level_step_max"), and its frame, update and draw, as the bot plays it, against
-// the same frame's SDL calls alone ("ratio level_frame_max"). Measured interleaved; medians.
+// the same frame's SDL calls alone ("ratio level_frame_max"), moving things drawn halfway between
+// two steps as the window draws them. Measured interleaved; medians.
 
 #include <cmath>
 #include <cstdio>

@@ -7,9 +7,16 @@
 #include "Timing.h"
 #include "bot/Bot.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/FrameRenderer.h"
 
 namespace zeplara::bench {
+namespace {
+
+// Where between two steps each frame is drawn.
+constexpr double DRAWN_BETWEEN = 0.5;
+
+}  // namespace
 
 FrameTimer::FrameTimer(const std::string& scene, SDL_Renderer* screen, int width, int height,
                        std::function<void()> settle)
@@ -27,8 +34,13 @@ bool FrameTimer::drawFrame() {
         Engine& engine = runner.engine();
         applyBotActions(engine, bot.act(engine));
         bool advanced = true;
+        MotionBlend& motion = renderer_->motion();
         const double frame = microsecondsOf([&] {
+            // As the window plays it: the poses before the step kept, the frame drawn between.
+            motion.beginGameFrame(engine);
             advanced = runner.frame();
+            motion.endGameFrame(engine);
+            motion.settle(engine, DRAWN_BETWEEN * Time::STEP_SECONDS);
             renderer_->draw(engine, width_, height_);
             SDL_RenderPresent(screen_);
             if (settle_) settle_();
