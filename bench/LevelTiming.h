@@ -16,9 +16,9 @@ class FrameRenderer;
 namespace zeplara::bench {
 
 // A level the bot plays, each frame drawn on `screen` (moving things halfway between two steps,
-// as the window draws them) and timed twice: the whole frame (update,
-// draw and present) and the same frame's SDL calls alone, every raster ready: a plain SDL draw
-// of the same sprites, the floor of whatever renderer `screen` is.
+// as the window draws them) and timed twice: the whole frame (update, draw and present) and the
+// same frame's SDL calls alone, every raster ready: a plain SDL draw of the same sprites, the
+// floor of whatever renderer `screen` is.
 class FrameTimer final {
 public:
     // `screen` must outlive the timer; frames are drawn at `width` × `height` pixels. `settle`,
