@@ -339,6 +339,10 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
             EXPECT_TRUE(shown("ReplayWatch/NoteBacking"));
         }
         EXPECT_EQ(platform->shareCount(), 0) << "the end panel's share is another one";
+        // The back key leaves the replay, as its close button does, and never reaches the level.
+        pressEscape();
+        EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+        EXPECT_FALSE(engine().service<ReplayShelf>()->watching());
     }
 }
 
