@@ -15,6 +15,8 @@
 #include "platform/services/RecordingPlatformServices.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "state/GameStatus.h"
 #include "state/ReplayShelf.h"
 
@@ -263,6 +265,52 @@ TEST_F(Replays, ALevelWonAfterTheMenusIsWatchedToTheSameWin) {
         EXPECT_EQ(won, header.frames - 1);
         EXPECT_EQ(GameStatus::getLevelStarsCollected(), header.stars);
     }
+}
+
+// What a player's fingers and the window do is kept as it happened: an on-screen button held and
+// let go over it (which clicks it) or off it, and a pause for going to the background. The kept
+// replay plays them back to the same win.
+TEST_F(Replays, HeldButtonsAndABackgroundPauseAreKeptAndPlayedBack) {
+    RunOptions bot = options("Level_1");
+    bot.bot = true;
+    restart(bot);
+    UiEventSystem pointers(engine());
+    const auto at = [this](const std::string& path) {
+        const std::vector<UiNode> nodes = UiLayout::build(engine(), {1280.0f, 720.0f});
+        const UiNode* node = UiLayout::find(nodes, object(path));
+        return node ? Vec2{(node->left + node->right) / 2, (node->top + node->bottom) / 2} : Vec2{-1.0f, -1.0f};
+    };
+    const std::string up = "LevelController/HUD/ButtonUp", right = "LevelController/HUD/ButtonRight";
+    bool paused = false;
+    for (int frame = 0; frame < 20000 && !runner->botFinished(); ++frame) {
+        if (frame == 100) pointers.pointerDown(1, at(up));
+        if (frame == 130) pointers.pointerUp(1, at(up));
+        if (frame == 400) pointers.pointerDown(2, at(right));
+        if (frame == 420) pointers.pointerUp(2, {5.0f, 5.0f});
+        if (frame == 300) {
+            ASSERT_TRUE(openPauseMenu(engine()));
+            runner->backgroundPaused();
+            paused = true;
+        }
+        frames(1);
+    }
+    ASSERT_TRUE(paused && runner->botFinished()) << "the bot did not win Level_1";
+    frames(1);
+    const std::string text = readAll(kept("Level_1"));
+    for (const std::string line : {"\n100 down " + up + "\n", "\n130 up-click " + up + "\n", std::string("\n300 pause\n"),
+                                   "\n400 down " + right + "\n", "\n420 up " + right + "\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text.substr(0, 2000);
+    }
+    ReplayHeader header;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(readReplay(kept("Level_1"), header, script, error)) << error;
+
+    openPopup(0);
+    clickAt("Canvas/LevelPopup/Panel/WatchButton");
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "Level_1") << watchNote();
+    EXPECT_EQ(framesUntil([this] { return endPanelShown(); }, static_cast<int>(header.frames) + 1), header.frames - 1);
 }
 
 // "Share replay" hands the file to a share sheet that takes files, and otherwise says where the
