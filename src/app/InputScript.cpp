@@ -62,9 +62,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         }
         event.step = std::stoll(stepText);
         if (verb == "press" || verb == "release") {
-            static const char* controls[] = {"left", "right", "up", "power", "escape", "enter", "down", "tab", "backspace"};
+            static const char* controls[] = {"left", "right", "up", "power", "escape", "enter", "down", "tab", "backspace", "pause"};
             if (std::find(std::begin(controls), std::end(controls), argument) == std::end(controls)) {
-                return bad("expected left, right, up or power (or escape, enter, down, tab, backspace)");
+                return bad("expected left, right, up or power (or escape, enter, down, tab, backspace, pause)");
             }
             event.kind = verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
             event.control = argument;

@@ -36,6 +36,8 @@ const char* keyName(Key key) {
     case Key::Down: return "down";
     case Key::Tab: return "tab";
     case Key::Backspace: return "backspace";
+    // A pad's Start pauses and resumes: the run depends on it as on the pause button.
+    case Key::Pause: return "pause";
     default: return nullptr;
     }
 }
