@@ -382,6 +382,7 @@ bool GameWindow::runFrame() {
         ui_->framePresented();
         if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     }
+    lastFrameWork_ = seconds(SDL_GetPerformanceCounter() - frameStart);
     if (frameShownHook_) frameShownHook_(drawn);
     if (last || DisplayWatch::lost()) return false;
     pace(frameStart);

@@ -94,6 +94,8 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     // Called once, right after the first frame is presented.
     void setFirstFrameHook(std::function<void()> hook) { firstFrameHook_ = std::move(hook); }
+    // Seconds the last frame took from its start to its presenting, the wait for the next left out.
+    double lastFrameWork() const { return lastFrameWork_; }
     // Called after every frame, with whether it was drawn and presented.
     void setFrameShownHook(std::function<void(bool drawn)> hook) { frameShownHook_ = std::move(hook); }
     // Where `object` of the attached engine was drawn in the last frame: part of the way from
@@ -147,6 +149,7 @@ private:
     double framePeriod_ = 1.0 / 60.0;
     // Paced to a rate asked for: frames wait for each tick of that rate, as on such a display.
     bool paced_ = false;
+    double lastFrameWork_ = 0.0;
     uint64_t firstTick_ = 0;
     uint64_t lastDrawn_ = 0;
     bool redraw_ = true;
