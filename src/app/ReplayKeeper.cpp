@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/GameRun.h"
+#include "app/ReplayStorage.h"
 #include "level/CanvasController.h"
 #include "level/ReplayWatchPanel.h"
 #include "platform/base/Log.h"
@@ -244,6 +245,7 @@ void ReplayKeeper::finishRecording() {
         Log::warning("replay: the won run of " + header_.scene + " is not kept: " + why);
         return;
     }
+    keptReplayWritten();
     Log::info("replay: kept the won run of " + header_.scene + " in " + printablePath(file.string()));
 }
 
