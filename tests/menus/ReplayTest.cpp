@@ -185,6 +185,25 @@ TEST_F(Replays, AReplayFromElsewhereOrDamagedIsRefusedWithAMessage) {
     }
 }
 
+// A replay whose events no longer fit the level (a button it pressed is gone) stops where it
+// goes wrong and says so on the watch screen, instead of playing on wrong or failing the game.
+TEST_F(Replays, AReplayThatGoesWrongStopsWithANote) {
+    winWith("Level_1");
+    data.write("replays/Level_1.txt", readAll(kept("Level_1")) + "5 click LevelController/HUD/Nowhere\n");
+    openPopup(0);
+    clickAt("Canvas/LevelPopup/Panel/WatchButton");
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "Level_1") << watchNote();
+    frames(10);
+    EXPECT_TRUE(shown("ReplayWatch/NoteBacking"));
+    const std::string note = object("ReplayWatch/NoteBacking/Note").getComponent<UIText>()->text;
+    EXPECT_NE(note.find("no longer plays as it was recorded"), std::string::npos) << note;
+    EXPECT_NE(note.find("LevelController/HUD/Nowhere"), std::string::npos) << note;
+    clickAt("ReplayWatch/CloseButton");
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+}
+
 // The run kept for a level is the best: most stars, then most money, then the shortest; a tie
 // keeps the one there, and one this game cannot play gives way to any win.
 TEST_F(Replays, TheBestWonRunOfALevelIsKept) {
