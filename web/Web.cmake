@@ -49,7 +49,9 @@ function(zeplara_web_page target)
   find_file(ZEPLARA_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   target_link_options(${target} PRIVATE
     "@${CMAKE_BINARY_DIR}/web-link.rsp"
-    -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # The line tables the build's flags ask for keep the page's JavaScript unminified; a player
+    # would download them for nothing.
+    -g0 -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
