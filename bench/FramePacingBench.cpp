@@ -46,6 +46,7 @@ constexpr double SLOW_FRAME = 1.5;
 
 struct Frame {
     double time = 0.0;
+    double work = 0.0;
     long long gameFrames = 0;
     double drawnX = 0.0;
     double currentX = 0.0;
@@ -57,6 +58,9 @@ struct RunFigures {
     double slowPercent = std::nan("");
     size_t frames = 0;
     size_t steadyFrames = 0;
+    size_t slowFrames = 0;
+    // Late frames whose own work took longer than an interval (the rest waited for the machine).
+    size_t slowToMake = 0;
 };
 
 std::vector<Frame> readLog(const fs::path& file) {
@@ -68,7 +72,7 @@ std::vector<Frame> readLog(const fs::path& file) {
         Frame frame;
         int drawn = 0;
         double drawnY = 0.0;
-        if (!(fields >> frame.time >> drawn >> frame.gameFrames)) continue;
+        if (!(fields >> frame.time >> frame.work >> drawn >> frame.gameFrames)) continue;
         frame.pilot = static_cast<bool>(fields >> frame.drawnX >> drawnY >> frame.currentX);
         frames.push_back(frame);
     }
@@ -129,13 +133,17 @@ RunFigures analyse(const std::vector<Frame>& frames, int hz) {
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i - 1].time < start) continue;
         ++intervals;
-        if (frames[i].time - frames[i - 1].time > SLOW_FRAME * period) ++slow;
+        if (frames[i].time - frames[i - 1].time > SLOW_FRAME * period) {
+            ++slow;
+            if (frames[i].work > period) ++out.slowToMake;
+        }
         if (steadyFrame[i] && steadyFrame[i - 1]) {
             drawnMoves.push_back(frames[i].drawnX - frames[i - 1].drawnX);
             currentMoves.push_back(frames[i].currentX - frames[i - 1].currentX);
         }
     }
     out.steadyFrames = drawnMoves.size();
+    out.slowFrames = slow;
     const double whole = spread(currentMoves);
     if (whole > 0.0) out.jitter = spread(drawnMoves) / whole;
     if (intervals > 0) out.slowPercent = 100.0 * static_cast<double>(slow) / static_cast<double>(intervals);
@@ -210,8 +218,10 @@ const Pacing& pacing() {
         const RunFigures figures = playOnce(display.name(), hz, seconds, folder, run);
         std::printf(
             "frame_pacing: run %d, %s for %d s at %d Hz: %zu frames, %zu at constant speed; drawn movement spread "
-            "%.3f of whole steps'; %.3f %% of frames late by half an interval or more\n",
-            run + 1, SCENE, seconds, hz, figures.frames, figures.steadyFrames, figures.jitter, figures.slowPercent);
+            "%.3f of whole steps'; %.3f %% of frames late by half an interval or more (%zu, %zu of them longer "
+            "than an interval to make)\n",
+            run + 1, SCENE, seconds, hz, figures.frames, figures.steadyFrames, figures.jitter, figures.slowPercent,
+            figures.slowFrames, figures.slowToMake);
         std::fflush(stdout);
         jitters.push_back(figures.jitter);
         slows.push_back(figures.slowPercent);

@@ -1,6 +1,7 @@
 // The heaviest level against bare libraries: its step against a bare Box2D world of the same
 // bodies ("ratio level_step_max"), and its frame, update and draw, as the bot plays it, against
-// the same frame's SDL calls alone ("ratio level_frame_max"). Measured interleaved; medians.
+// the same frame's SDL calls alone ("ratio level_frame_max"), moving things drawn halfway between
+// two steps as the window draws them. Measured interleaved; medians.
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "LevelPlay.h"
 #include "bot/Bot.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 
@@ -23,6 +25,8 @@ namespace {
 constexpr int DRAWN_FRAMES = 1000;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
+// Where between two steps each frame is drawn.
+constexpr double DRAWN_BETWEEN = 0.5;
 
 double levelStepRatio() {
     const std::string& scene = heaviestLevel();
@@ -49,8 +53,13 @@ double levelFrameRatio() {
         Engine& engine = runner.engine();
         applyBotActions(engine, bot.act(engine));
         bool advanced = true;
+        MotionBlend& motion = renderer.motion();
         const double frame = microsecondsOf([&] {
+            // As the window plays it: the poses before the step kept, the frame drawn between.
+            motion.beginGameFrame(engine);
             advanced = runner.frame();
+            motion.endGameFrame(engine);
+            motion.settle(engine, DRAWN_BETWEEN * Time::STEP_SECONDS);
             renderer.draw(engine, WIDTH, HEIGHT);
             SDL_RenderPresent(screen);
         });

@@ -62,13 +62,7 @@ std::string BotRun::script(long long frames) const {
         out << InputScript::headerLine("won-money", std::to_string(GameStatus::getMoneyAmount())) << "\n";
     }
     for (const InputEvent& event : events_) {
-        out << event.step << " ";
-        switch (event.kind) {
-        case InputEvent::Kind::Press: out << "press " << event.control; break;
-        case InputEvent::Kind::Release: out << "release " << event.control; break;
-        case InputEvent::Kind::Click: out << "click " << event.path; break;
-        }
-        out << "\n";
+        out << event.step << " " << InputScript::eventText(event) << "\n";
     }
     return out.str();
 }

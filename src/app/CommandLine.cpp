@@ -8,6 +8,7 @@
 
 #include "app/InputScript.h"
 #include "platform/base/Text.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -22,13 +23,14 @@ const char* commandLineUsage() {
            "  --report-step-time      headless: print 'step-time <ms per frame>' to stderr, load left out\n"
            "  --seed S                seed of the random source (default 1)\n"
            "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
+           "                          (a kept replay from the data folder's replays/ plays the same way)\n"
            "  --bot                   the bot plays (not with --input); the run ends once it leaves the won level\n"
            "  --record FILE           with --bot: write the bot's input there as an input script\n"
            "  --summary FILE          write the summary there instead of stdout\n"
            "  --screenshot FILE.png   save the last frame as a PNG\n"
            "  --refresh HZ            in a window: pace frames as a display of HZ frames a second would (24 to 500)\n"
-           "  --frame-log FILE        in a window: a line a frame: time, presented, game frames, the pilot's\n"
-           "                          drawn x y and current x y\n"
+           "  --frame-log FILE        in a window: a line a frame: time, work seconds, presented, game frames,\n"
+           "                          the pilot's drawn x y and current x y\n"
            "  --window WxH            the window's size in pixels (default 1280x720), headless screenshots too\n"
            "  --content DIR           read the content from DIR\n"
            "  --data DIR              keep save store, settings and logs in DIR (headless default: a\n"
@@ -210,6 +212,25 @@ bool applyInputHeader(CommandLine& command, std::string& error) {
                 if (!parseWholeNumber(item, 9, number, why)) return bad(name, "lists upgrade numbers 0 to 9: '" + printableText(item, 40) + "' " + why);
                 options.upgrades.push_back(static_cast<int>(number));
             }
+        } else if (name == "hints") {
+            options.setHints = true;
+            options.hints.clear();
+            if (value == "none") continue;
+            std::istringstream in(value);
+            std::string item;
+            while (std::getline(in, item, ',')) {
+                if (!parseWholeNumber(item, Globals::numberOfHints - 1, number, why)) return bad(name, "lists tip numbers: '" + printableText(item, 40) + "' " + why);
+                options.hints.push_back(static_cast<int>(number));
+            }
+        } else if (name == "carried" || name == "time-scale") {
+            std::istringstream in(value);
+            double seconds = -1.0;
+            const double highest = name == "carried" ? 1.0 : 10.0;
+            if (!(in >> seconds) || !in.eof() || !(seconds >= 0.0) || seconds > highest) {
+                return bad(name, "must be a number from 0 to " + std::to_string(static_cast<int>(highest)));
+            }
+            if (name == "carried") options.carried = seconds;
+            else options.timeScale = static_cast<float>(seconds);
         }
         // Other names are notes of a newer recorder: nothing this run depends on.
     }

@@ -7,15 +7,18 @@
 #include "app/BotRun.h"
 #include "app/GameServices.h"
 #include "app/GameplaySummary.h"
+#include "app/ReplayKeeper.h"
 #include "level/CanvasController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/DataFolder.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/Globals.h"
 
 namespace zeplara {
 
@@ -25,8 +28,14 @@ namespace {
 
 // What a recorded run depended on (difficulty, game speed, owned upgrades) goes into the game state
 // and the run's save store, which every scene reads as it loads.
-void applyRecordedState(const Engine& engine, const RunOptions& options) {
-    if (options.difficulty < 0 && options.gameSpeed < 0.0f && !options.setUpgrades) return;
+void applyRecordedState(Engine& engine, const RunOptions& options) {
+    if (options.carried >= 0.0) engine.time().setCarriedSeconds(options.carried);
+    if (options.timeScale >= 0.0f) engine.time().setTimeScale(options.timeScale);
+    if (options.setHints) {
+        for (int i = 0; i < Globals::numberOfHints; ++i) GameStatus::setShownHint(i, false);
+        for (const int index : options.hints) GameStatus::setShownHint(index, true);
+    }
+    if (options.difficulty < 0 && options.gameSpeed < 0.0f && !options.setUpgrades && !options.setHints) return;
     if (options.difficulty >= 0) GameStatus::setGameDifficulty(options.difficulty);
     if (options.gameSpeed >= 0.0f) GameStatus::setGameSpeed(options.gameSpeed);
     if (options.setUpgrades) {
@@ -100,6 +109,7 @@ GameRun::GameRun(RunOptions options) : options_(std::move(options)) {
 GameRun::~GameRun() {
     // The scene goes before the services it may still use while being destroyed, and the log,
     // which may sit in a scratch folder, before the folder.
+    replays_.reset();
     engine_.reset();
     services_.reset();
     if (logOpen_) Log::closeFile();
@@ -126,6 +136,8 @@ bool GameRun::start() {
     // The stored progress is in the game state before any scene reads it or saves over it.
     GameSaveController::LoadGame(*engine_);
     applyRecordedState(*engine_, options_);
+    replays_ = std::make_unique<ReplayKeeper>(*engine_, dataFolder_);
+    replays_->install();
     if (options_.bot) bot_ = std::make_unique<BotRun>(options_);
     if (!loadStartScene(*engine_, options_.scene)) return fail(engine_->lastError());
     return true;
@@ -133,6 +145,10 @@ bool GameRun::start() {
 
 bool pauseForBackground(Engine& engine, const RunOptions& options) {
     if (!options.inputFile.empty() || options.bot) return false;
+    return openPauseMenu(engine);
+}
+
+bool openPauseMenu(Engine& engine) {
     for (GameObject* object : engine.allObjects()) {
         auto* hud = object->getComponent<CanvasController>();
         if (!hud || !object->activeInTree()) continue;
@@ -153,13 +169,41 @@ bool clickScripted(Engine& engine, const std::string& path, std::string& error) 
 }
 
 bool applyInputEvent(Engine& engine, const InputEvent& event, std::string& error) {
-    if (event.kind == InputEvent::Kind::Click) {
+    const std::string where = "step " + std::to_string(event.step) + ": ";
+    switch (event.kind) {
+    case InputEvent::Kind::Click: {
         std::string why;
         if (!clickScripted(engine, event.path, why)) {
-            error = "step " + std::to_string(event.step) + ": click '" + printableText(event.path, 80) + "': " + why;
+            error = where + "click '" + printableText(event.path, 80) + "': " + why;
             return false;
         }
         return true;
+    }
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Up:
+    case InputEvent::Kind::UpClick: {
+        // A held button's halves reach it as the pointer's did, hidden or not: the watch screen
+        // hides the on-screen controls that the recorded player held.
+        GameObject* object = engine.findObject(event.path);
+        UIButton* button = object ? object->getComponent<UIButton>() : nullptr;
+        if (!button) {
+            error = where + InputScript::eventText(event).substr(0, 10) + ": no button '" + printableText(event.path, 80) + "' in the scene";
+            return false;
+        }
+        const Handle<UIButton> alive = button->handle<UIButton>();
+        if (event.kind == InputEvent::Kind::Down) {
+            button->firePress();
+            return true;
+        }
+        button->fireRelease();
+        if (event.kind == InputEvent::Kind::UpClick && alive && alive->isActiveAndEnabled() && alive->interactable) alive->fireClick();
+        return true;
+    }
+    case InputEvent::Kind::Pause:
+        openPauseMenu(engine);
+        return true;
+    case InputEvent::Kind::Press:
+    case InputEvent::Kind::Release: break;
     }
     Key key;
     Input::keyFromName(event.control, key);
@@ -182,7 +226,9 @@ bool GameRun::frame() {
     std::string why;
     if (bot_ && !bot_->apply(*engine_, frame_, why)) return fail(why);
     if (!script_.applyDue(*engine_, frame_, why)) return fail(why);
+    replays_->beforeFrame(frame_);
     engine_->runOneFrame(Time::STEP_SECONDS);
+    replays_->afterFrame();
     ++frame_;
     return true;
 }
@@ -194,6 +240,10 @@ bool GameRun::play() {
         if (botFinished()) break;
     }
     return true;
+}
+
+void GameRun::backgroundPaused() {
+    if (replays_) replays_->backgroundPaused();
 }
 
 bool GameRun::botFinished() const { return bot_ && bot_->finished(); }

@@ -17,6 +17,7 @@ namespace zeplara {
 class AudioSystem;
 class Engine;
 class GameServices;
+class ReplayKeeper;
 class TemporaryDataFolder;
 
 struct RunOptions {
@@ -46,6 +47,12 @@ struct RunOptions {
     float gameSpeed = -1.0f;
     bool setUpgrades = false;
     std::vector<int> upgrades;
+    // The tips already shown, the game time carried towards the next step and the time scale
+    // as a kept replay's level began; unset (false, negative) leaves them as they are.
+    bool setHints = false;
+    std::vector<int> hints;
+    double carried = -1.0;
+    float timeScale = -1.0f;
 };
 
 class BotRun;
@@ -61,6 +68,8 @@ bool clickScripted(Engine& engine, const std::string& path, std::string& error);
 // the player's return, as a phone game does. A run that follows an input script plays on, so a
 // script replays the same game whatever happens to its window. True when a menu was opened.
 bool pauseForBackground(Engine& engine, const RunOptions& options);
+// Opens a level's pause menu as going to the background does; true when one opened.
+bool openPauseMenu(Engine& engine);
 
 // Feeds a scripted input into a running engine: keys to the keyboard state, clicks to the UI.
 class ScriptedInput final {
@@ -104,6 +113,11 @@ public:
     bool frame();
     // start() unless done, then frames until the step budget is spent or the bot has left its level.
     bool play();
+    // The game went to the background and a level's pause menu opened: the player's doing, as a
+    // kept replay must show it.
+    void backgroundPaused();
+    // The run's kept replays (after start()).
+    ReplayKeeper* replays() const { return replays_.get(); }
     // The bot has left its won level: the run has nothing more to play.
     bool botFinished() const;
     // After the last frame: reports every failure on stderr, saves the headless screenshot,
@@ -132,6 +146,8 @@ private:
     // Declared before the engine: the scene goes first, then the services it may still use.
     std::unique_ptr<GameServices> services_;
     std::unique_ptr<Engine> engine_;
+    // Goes before the engine, handing the player's own store back to it if a replay is playing.
+    std::unique_ptr<ReplayKeeper> replays_;
     ScriptedInput script_;
     std::unique_ptr<BotRun> bot_;
     long long frame_ = 0;

@@ -62,24 +62,43 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         }
         event.step = std::stoll(stepText);
         if (verb == "press" || verb == "release") {
-            static const char* controls[] = {"left", "right", "up", "power"};
+            static const char* controls[] = {"left", "right", "up", "power", "escape", "enter", "down", "tab", "backspace", "pause"};
             if (std::find(std::begin(controls), std::end(controls), argument) == std::end(controls)) {
-                return bad("expected left, right, up or power");
+                return bad("expected left, right, up or power (or escape, enter, down, tab, backspace, pause)");
             }
             event.kind = verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
             event.control = argument;
-        } else if (verb == "click") {
-            if (argument.empty()) return bad("click needs an object path");
-            event.kind = InputEvent::Kind::Click;
+        } else if (verb == "click" || verb == "down" || verb == "up" || verb == "up-click") {
+            if (argument.empty()) return bad(verb + " needs an object path");
+            event.kind = verb == "click"  ? InputEvent::Kind::Click
+                         : verb == "down" ? InputEvent::Kind::Down
+                         : verb == "up"   ? InputEvent::Kind::Up
+                                          : InputEvent::Kind::UpClick;
             event.path = argument;
+        } else if (verb == "pause") {
+            if (!argument.empty()) return bad("pause takes nothing after it");
+            event.kind = InputEvent::Kind::Pause;
         } else {
-            return bad("expected press, release or click");
+            return bad("expected press, release, click, down, up, up-click or pause");
         }
         events_.push_back(event);
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.step < b.step; });
     return true;
+}
+
+std::string InputScript::eventText(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Press: return "press " + event.control;
+    case InputEvent::Kind::Release: return "release " + event.control;
+    case InputEvent::Kind::Click: return "click " + event.path;
+    case InputEvent::Kind::Down: return "down " + event.path;
+    case InputEvent::Kind::Up: return "up " + event.path;
+    case InputEvent::Kind::UpClick: return "up-click " + event.path;
+    case InputEvent::Kind::Pause: return "pause";
+    }
+    return "";
 }
 
 namespace {

@@ -7,14 +7,16 @@
 
 namespace zeplara {
 
-// A scripted input for headless runs: lines of "<step> press|release left|right|up|power" and
-// "<step> click <object path>". Blank lines and lines starting with '#' are skipped; those
+// A scripted input for headless runs: lines of "<step> press|release left|right|up|power" (or
+// escape, enter, down, tab, backspace), "<step> click <object path>", the halves of a held UI
+// button "<step> down|up|up-click <object path>" (up-click: let go over it, which clicks it) and
+// "<step> pause" (the game went to the background). Blank lines and lines starting with '#' are skipped; those
 // starting with "#@ " are header lines ("#@ seed 3") naming what a recorded run depends on.
 struct InputEvent {
-    enum class Kind { Press, Release, Click } kind = Kind::Press;
+    enum class Kind { Press, Release, Click, Down, Up, UpClick, Pause } kind = Kind::Press;
     long long step = 0;
     std::string control;  // for press and release
-    std::string path;     // for click
+    std::string path;     // for click, down, up and up-click
 };
 
 class InputScript final {
@@ -39,6 +41,8 @@ public:
     const std::vector<InputEvent>& events() const { return events_; }
     // The header lines' values by name: scene, seed, frames, difficulty, speed, upgrades.
     const std::map<std::string, std::string>& header() const { return header_; }
+    // The event as a script line, without its step: "press left", "click PATH".
+    static std::string eventText(const InputEvent& event);
     // The header line a recording writes for `name`.
     static std::string headerLine(const std::string& name, const std::string& value) { return "#@ " + name + " " + value; }
 

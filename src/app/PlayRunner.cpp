@@ -41,8 +41,8 @@ void logFrame(WindowedRun& played, bool drawn) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::ostream& out = played.frameLog;
     char line[160];
-    std::snprintf(line, sizeof line, "%.6f %d %lld", std::chrono::duration<double>(now).count(), drawn ? 1 : 0,
-                  played.window.gameFrames());
+    std::snprintf(line, sizeof line, "%.6f %.6f %d %lld", std::chrono::duration<double>(now).count(),
+                  played.window.lastFrameWork(), drawn ? 1 : 0, played.window.gameFrames());
     out << line;
     if (const GameObject* pilot = drawnPilot(played.run->engine())) {
         const DrawnPose shown = played.window.drawnPose(*pilot);
@@ -88,7 +88,7 @@ int playInWindow(std::unique_ptr<GameRun> run, const WindowPlay& play) {
     // A phone game goes quiet while another app is in front, and a level waits paused.
     window.setMuteHook([played](bool muted) {
         if (AudioSystem* audio = played->run->audio()) audio->setMuted(muted);
-        if (muted) pauseForBackground(played->run->engine(), played->run->options());
+        if (muted && pauseForBackground(played->run->engine(), played->run->options())) played->run->backgroundPaused();
     });
     // Scripted input and the budget count game frames, as in headless runs: the same script
     // and seed play the same game whatever the display's frame rate.

@@ -90,6 +90,7 @@ void CanvasController::onStart() {
     moneyAtAttemptStart_ = GameStatus::getMoneyAmount();
     if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_));
     SetButtonsPositionAndSize();
+    markControlsForKeys();
     // The HUD carries the optional displays hidden; a scene shows the ones it references.
     for (GameObject* shown = balloonsColected.get(); shown && shown != &gameObject(); shown = shown->parent()) {
         shown->setActive(true);
@@ -112,6 +113,7 @@ void CanvasController::onStep() {
 
 void CanvasController::onFrame() {
     if (engine().input().takePress(Key::Escape)) answerBackKey();
+    if (engine().input().takePress(Key::Pause)) answerPauseKey();
     if (engine().time().timeScale() > 0.0f) return;
     countUpScore();
 }
@@ -145,6 +147,25 @@ void CanvasController::answerBackKey() {
     } else if (isShown(buttonMenu)) {
         MenuButtonClick();
     }
+}
+
+void CanvasController::answerPauseKey() {
+    // A tip or an end panel answers only its own buttons.
+    if (isShown(hintForPlayer) || isShown(endGamePanel) || isShown(gameOverPanel)) return;
+    if (isShown(menuPanel)) {
+        if (!pressButton(menuPanel, "ResumeButton")) ResumeButtonClick();
+    } else if (isShown(buttonMenu)) {
+        MenuButtonClick();
+    }
+}
+
+void CanvasController::markControlsForKeys() {
+    for (const ObjectRef* control : {&buttonLeft, &buttonRight, &buttonUp, &buttonPower}) {
+        GameObject* object = control->get();
+        if (UIButton* button = object ? object->getComponent<UIButton>() : nullptr) button->touchControl = true;
+    }
+    GameObject* pause = buttonMenu.get();
+    if (UIButton* button = pause ? pause->getComponent<UIButton>() : nullptr) button->focusable = false;
 }
 
 UIText* CanvasController::moneyText() const { return ui::textOf(moneyAmountText.get()); }

@@ -106,6 +106,11 @@ private:
     void countUpScore();
     // Escape (a phone's back button): what the way back of whatever is on top does.
     void answerBackKey();
+    // A pad's Start: pauses the level in play, resumes it from the pause menu.
+    void answerPauseKey();
+    // Keys and pads have their own steering and pause: the focus keeps off those buttons, and the
+    // steering ones hide while keys or a pad are in use.
+    void markControlsForKeys();
     // The current player's controller, through the lives component beside this one.
     PlayerController* currentPlayer() const;
     void setPlayerAudio(bool enable);

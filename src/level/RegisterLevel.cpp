@@ -9,6 +9,7 @@
 #include "level/GameOverPlayerDead.h"
 #include "level/GameOverPlayerReachedDestination.h"
 #include "level/LabUpgrades.h"
+#include "level/ReplayWatchPanel.h"
 #include "level/RespawnInView.h"
 #include "level/ShowWithPanels.h"
 #include "platform/core/GameObject.h"  // the reference fields' constructors the components need
@@ -38,6 +39,9 @@ void registerLevel(Registry& registry) {
     registry.add<GameOverPlayerDead>();
     registry.add<GameOverPlayerReachedDestination>();
     registry.add<LabUpgrades>();
+    registry.add<ReplayWatchPanel>();
+    registry.addAction<ReplayWatchPanel>("CloseReplay", [](ReplayWatchPanel& c) { c.CloseReplay(); });
+    registry.addAction<ReplayWatchPanel>("ShareReplay", [](ReplayWatchPanel& c) { c.ShareReplay(); });
     registry.add<RespawnInView>();
     registry.add<ShowWithPanels>();
 }

@@ -15,6 +15,7 @@
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/ReplayShelf.h"
 
 namespace zeplara {
 
@@ -88,6 +89,19 @@ void SelectLevelController::onStart() {
     UpdateMoneyAmounut(0);
     CheckBadgesToAnimate();
     CheckShowRateOurGamePopupConditions();
+    if (UIButton* watch = ui::buttonOf(watchButton())) watch->addOnClick([this] { WatchReplayClick(); });
+}
+
+GameObject* SelectLevelController::watchButton() const { return levelPopup ? levelPopup->find("Panel/WatchButton") : nullptr; }
+
+GameObject* SelectLevelController::watchNote() const { return levelPopup ? levelPopup->find("Panel/WatchNote") : nullptr; }
+
+void SelectLevelController::WatchReplayClick() {
+    ReplayShelf* shelf = engine().service<ReplayShelf>();
+    if (!shelf || choosenLevel < 0) return;
+    if (AudioController* audio = sounds()) audio->playButtonClicked();
+    // On its way the level loads at the end of the frame; a replay that cannot play says why.
+    ui::setText(watchNote(), shelf->watch(choosenLevel));
 }
 
 void SelectLevelController::CreateLevels() {
@@ -248,6 +262,9 @@ void SelectLevelController::LevelSlotClick(int number) {
     UIButton* button = ui::buttonOf(UnlockPlayButton);
     UIText* label = childText(UnlockPlayButton.get(), 0);
     UIText* cost = ui::textOf(PopupCost);
+    const ReplayShelf* shelf = engine().service<ReplayShelf>();
+    setShown(watchButton(), level.isUnlocked && shelf && shelf->hasReplay(choosenLevel));
+    ui::setText(watchNote(), "");
     if (level.isUnlocked) {
         if (button) button->setInteractable(true);
         if (label) {

@@ -66,6 +66,8 @@ public:
     void LevelSlotGoBack();
     void UnlockPlayButtonClick();
     void TutorialButtonClick();
+    // The popup's Watch button, shown for an owned level with a kept replay: plays it.
+    void WatchReplayClick();
     void ShowHintForPlayer(const std::string& textDescription, GameObject* gameobjectWithImage) override;
     void CloseHintForPlayer() override;
     bool IsHintForPlayerShown() const override;
@@ -106,6 +108,8 @@ private:
     void showPopup(const ObjectRef& popup);
     void closePopup(const ObjectRef& popup);
     void storePage();
+    GameObject* watchButton() const;
+    GameObject* watchNote() const;
     AudioController* sounds() const;
 
     std::vector<Level> levels;

@@ -80,15 +80,6 @@ void TouchCheck::pointer(const PointerEvent& event) {
     }
 }
 
-bool TouchCheck::outlineBox(size_t index, float& left, float& top, float& right, float& bottom) const {
-    if (index >= shownOutlines_.size()) return false;
-    left = shownOutlines_[index][0];
-    top = shownOutlines_[index][1];
-    right = shownOutlines_[index][2];
-    bottom = shownOutlines_[index][3];
-    return true;
-}
-
 void TouchCheck::showOutlines() {
     const UiEventSystem* events = engine().service<UiEventSystem>();
     const Vec2 screen = events
@@ -105,7 +96,7 @@ void TouchCheck::showOutlines() {
         }
         ui::setShown(outline, area != nullptr);
         if (!area || !outline) continue;
-        shownOutlines_.push_back({area->area.left, area->area.top, area->area.right, area->area.bottom});
+        shownOutlines_.push_back(area->area);
         const Canvas* canvas = outline->getComponentInParent<Canvas>();
         const UiNode* canvasNode = canvas ? UiLayout::find(nodes, canvas->gameObject()) : nullptr;
         auto* rect = outline->getComponent<RectTransform>();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/UiLayout.h"
 
 namespace zeplara {
 
@@ -33,8 +33,8 @@ public:
     void onFrame() override;
 
     void BackClick();
-    // Screen pixels (origin top left) of the outline shown for button `index` on this frame.
-    bool outlineBox(size_t index, float& left, float& top, float& right, float& bottom) const;
+    // The outlines shown on this frame, in the buttons' order, in screen pixels.
+    const std::vector<ScreenRect>& shownOutlines() const { return shownOutlines_; }
 
 private:
     void pointer(const PointerEvent& event);
@@ -43,7 +43,7 @@ private:
 
     std::map<int64_t, Handle<GameObject>> markers_;
     // Screen pixels of the outlines last placed.
-    std::vector<std::array<float, 4>> shownOutlines_;
+    std::vector<ScreenRect> shownOutlines_;
 };
 
 }  // namespace zeplara

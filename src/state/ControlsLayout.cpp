@@ -62,6 +62,9 @@ std::string ControlsLayout::fault() const {
         }
     }
     for (size_t i = 0; i < BUTTONS; ++i) {
+        for (const Box& other : keepClear) {
+            if (overlapping(picture(i), other)) return std::string("the ") + NAMES[i] + " button covers another button";
+        }
         for (size_t j = i + 1; j < BUTTONS; ++j) {
             if (overlapping(picture(i), picture(j)))
                 return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";
@@ -125,7 +128,14 @@ ControlsLayout ControlsLayoutSave::load(const Engine& engine, const ControlsLayo
     const KeyValueStore* store = GameSaveController::store(engine);
     if (!store || !store->hasKey(layoutKey)) return standard;
     const std::string text = store->getString(layoutKey);
-    if (text.empty()) return standard;
+    if (text.empty()) {
+        // An empty text is a layout forgotten; anything else that reads as no text is damage.
+        if (store->holdsNumber(layoutKey)) {
+            Log::warning("save: " + layoutKey + " holds " + store->describe(layoutKey) +
+                         ", which is not a controls layout; playing with the standard one");
+        }
+        return standard;
+    }
     ControlsLayout stored = standard;
     std::string error;
     if (!stored.readPlaces(text, error)) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiEventSystem.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
@@ -11,6 +13,12 @@
 #include "state/UpgradeIndex.h"
 
 namespace zeplara {
+namespace {
+
+// The tips that point at the on-screen controls: a player on keys or a pad sees them again.
+constexpr std::array<int, 4> HINTS_ABOUT_CONTROLS{9, 10, 11, 18};
+
+}  // namespace
 
 void HintsController::describe(Fields& fields) {
     fields.add("timeCounter", timeCounter)
@@ -74,6 +82,10 @@ void HintsController::ShowHint(int hintNumber, GameObject* gameObjectWithImage) 
     if (HintPanel* shownOn = panel()) {
         shownOn->ShowHintForPlayer(hint.description, gameObjectWithImage);
         onPanel_ = hintNumber;
+    }
+    UiEventSystem* ui = engine().service<UiEventSystem>();
+    for (int aboutControls : HINTS_ABOUT_CONTROLS) {
+        if (ui && hintNumber == aboutControls) ui->useTouch();
     }
     if (!hint.displayAgain) GameStatus::setShownHint(hintNumber, true);
     GameSaveController::SaveShownHints(engine());

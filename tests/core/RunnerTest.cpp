@@ -116,6 +116,9 @@ TEST(Runner, BadInputLinesNameTheirLineNumber) {
         {"ok\n", "expected a step number"},
         {"1 press up\n2 smash up\n", "input line 2"},
         {"5 click\n", "click needs an object path"},
+        {"5 down\n", "down needs an object path"},
+        {"5 up-click   \n", "up-click needs an object path"},
+        {"5 pause now\n", "pause takes nothing after it"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -127,6 +130,12 @@ TEST(Runner, BadInputLinesNameTheirLineNumber) {
     std::string error;
     ASSERT_TRUE(script.parse("7 click Canvas/Play Button\n", error)) << error;
     EXPECT_EQ(script.events()[0].path, "Canvas/Play Button");
+    // Every kind of line reads back as the line it was written as.
+    const std::string lines = "1 press escape\n2 down HUD/Button Up\n3 up HUD/Button Up\n4 up-click HUD/Go\n5 pause\n";
+    ASSERT_TRUE(script.parse(lines, error)) << error;
+    std::string written;
+    for (const InputEvent& event : script.events()) written += std::to_string(event.step) + " " + InputScript::eventText(event) + "\n";
+    EXPECT_EQ(written, lines);
 }
 
 TEST(Runner, UnknownSceneAndMissingInputFileAreErrors) {

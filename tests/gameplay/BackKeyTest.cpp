@@ -25,7 +25,7 @@ struct BackKeyCase {
 
 void PrintTo(const BackKeyCase& c, std::ostream* out) { *out << c.name; }
 
-class BackKeyInLevel : public HudFixture, public ::testing::WithParamInterface<BackKeyCase> {
+class LevelPanels : public HudFixture {
 protected:
     void start() {
         open("Level_1");
@@ -43,37 +43,43 @@ protected:
         frames(CanvasController::PANEL_DELAY);
         ASSERT_TRUE(shown(hud().gameOverPanel));
     }
-    void pressEscape() {
-        engine().input().keyDown(Key::Escape);
+    void press(Key key) {
+        engine().input().keyDown(key);
         frames(1);
-        engine().input().keyUp(Key::Escape);
+        engine().input().keyUp(key);
         frames(2);
     }
+    void pressEscape() { press(Key::Escape); }
+    void openPanel(Open open) {
+        switch (open) {
+            case Open::Nothing:
+                break;
+            case Open::Tip:
+                openTip();
+                break;
+            case Open::PauseMenu:
+                hud().MenuButtonClick();
+                break;
+            case Open::EndPanel:
+                openEndPanel();
+                break;
+            case Open::GameOverPanel:
+                openGameOverPanel();
+                break;
+            case Open::TipOverEndPanel:
+                openEndPanel();
+                openTip();
+                break;
+        }
+    }
 };
+
+class BackKeyInLevel : public LevelPanels, public ::testing::WithParamInterface<BackKeyCase> {};
 
 TEST_P(BackKeyInLevel, EscapeDoesWhatTheWayBackOfThePanelOnTopDoes) {
     const BackKeyCase& c = GetParam();
     start();
-    switch (c.open) {
-        case Open::Nothing:
-            break;
-        case Open::Tip:
-            openTip();
-            break;
-        case Open::PauseMenu:
-            hud().MenuButtonClick();
-            break;
-        case Open::EndPanel:
-            openEndPanel();
-            break;
-        case Open::GameOverPanel:
-            openGameOverPanel();
-            break;
-        case Open::TipOverEndPanel:
-            openEndPanel();
-            openTip();
-            break;
-    }
+    openPanel(c.open);
     if (HasFatalFailure()) return;
     pressEscape();
     ASSERT_EQ(engine().activeSceneName(), c.scene);
@@ -98,6 +104,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BackKeyCase{"TipOverTheEndPanelClosesOnlyTheTip", Open::TipOverEndPanel, "Level_1", false, false,
                                   true, false, false}),
     [](const ::testing::TestParamInfo<BackKeyCase>& param) { return std::string(param.param.name); });
+
+// A pad's Start pauses a level in play and resumes it from the pause menu; the tips and the end
+// panels answer only their own buttons.
+struct PauseKeyCase {
+    const char* name;
+    Open open;
+    bool tip;
+    bool pauseMenu;
+    bool endPanel;
+    bool gameOverPanel;
+    bool running;
+};
+
+void PrintTo(const PauseKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class PauseKeyInLevel : public LevelPanels, public ::testing::WithParamInterface<PauseKeyCase> {};
+
+TEST_P(PauseKeyInLevel, PauseOpensAndClosesThePauseMenuAndLeavesOtherPanelsAlone) {
+    const PauseKeyCase& c = GetParam();
+    start();
+    openPanel(c.open);
+    if (HasFatalFailure()) return;
+    press(Key::Pause);
+    ASSERT_EQ(engine().activeSceneName(), "Level_1");
+    EXPECT_EQ(shown(hud().hintForPlayer), c.tip);
+    EXPECT_EQ(shown(hud().menuPanel), c.pauseMenu);
+    EXPECT_EQ(shown(hud().endGamePanel), c.endPanel);
+    EXPECT_EQ(shown(hud().gameOverPanel), c.gameOverPanel);
+    EXPECT_EQ(engine().time().timeScale() > 0.0f, c.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PauseKeyInLevel,
+    ::testing::Values(PauseKeyCase{"PlayPauses", Open::Nothing, false, true, false, false, false},
+                      PauseKeyCase{"PauseMenuResumes", Open::PauseMenu, false, false, false, false, true},
+                      PauseKeyCase{"TipStays", Open::Tip, true, false, false, false, false},
+                      PauseKeyCase{"EndPanelStays", Open::EndPanel, false, false, true, false, false},
+                      PauseKeyCase{"GameOverPanelStays", Open::GameOverPanel, false, false, false, true, false}),
+    [](const ::testing::TestParamInfo<PauseKeyCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zeplara::testing

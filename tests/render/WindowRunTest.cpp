@@ -102,10 +102,11 @@ TEST_F(WindowRun, AtEveryDisplayRateTheWindowPlaysTheSameGame) {
         long long lastGameFrames = 0;
         while (std::getline(lines, line)) {
             std::istringstream fields(line);
-            double time = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
+            double time = 0, work = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
             int presented = 0;
             long long gameFrames = 0;
-            ASSERT_TRUE(fields >> time >> presented >> gameFrames >> drawnX >> drawnY >> x >> y) << line;
+            ASSERT_TRUE(fields >> time >> work >> presented >> gameFrames >> drawnX >> drawnY >> x >> y) << line;
+            EXPECT_GE(work, 0.0) << line;
             EXPECT_GE(gameFrames, lastGameFrames) << line;
             lastGameFrames = gameFrames;
         }

@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/UITextInput.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/WorldText.h"
 
@@ -366,6 +367,55 @@ TEST_F(WorldRender, TheFocusedTextInputShowsItsCaretWhereTheCaretIs) {
     const std::vector<int> atStart = caretColumns();
     ASSERT_FALSE(atStart.empty());
     EXPECT_LT(atStart.back(), 6) << "before the first letter";
+    renderer->setEventSystem(nullptr);
+}
+
+TEST_F(WorldRender, KeysShowAFramedFocusAndHideTheTouchControlsUntilATouch) {
+    // A canvas at its reference size (scale 1): a red steering button at the left, a blue one at
+    // the right, on the camera's black.
+    auto box = [](const char* name, json position, const char* colour) {
+        return json{{"name", name},
+                    {"components",
+                     {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+                       {"anchoredPosition", position}, {"sizeDelta", {100, 100}}},
+                      {{"type", "UIImage"}, {"color", colour}},
+                      {{"type", "UIButton"}}}}};
+    };
+    json steer = box("Steer", {20, 50}, "#ff0000");
+    steer["children"] = {{{"name", "Icon"},
+                          {"components",
+                           {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-40, -40}}},
+                            {{"type", "UIImage"}, {"color", "#00ff00"}}}}}};
+    auto engine = load({{{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"background", "#000000"}}}}},
+                        {{"name", "Canvas"},
+                         {"components", {{{"type", "Canvas"}, {"referenceResolution", {WIDTH, HEIGHT}}}}},
+                         {"children", {steer, box("Play", {250, 50}, "#0000ff")}}}});
+    engine->findObject("Canvas/Steer")->getComponent<UIButton>()->touchControl = true;
+    UiEventSystem ui(*engine);
+    ui.setScreenSize({WIDTH, HEIGHT});
+    renderer->setEventSystem(&ui);
+    // Pixels: the steering button's edge and its icon, and just outside the blue button.
+    const int steerX = 25, iconX = 70, y = 100, besidePlay = 249;
+
+    Picture picture = draw(*engine);
+    EXPECT_TRUE(picture.at(steerX, y).near(testing::RED)) << picture.at(steerX, y);
+    EXPECT_TRUE(picture.at(iconX, y).near(testing::GREEN)) << picture.at(iconX, y);
+    EXPECT_TRUE(picture.at(besidePlay, y).near(testing::BLACK)) << "no focus drawn for touch: " << picture.at(besidePlay, y);
+
+    ui.moveFocus(FocusMove::Right);
+    picture = draw(*engine);
+    EXPECT_TRUE(picture.at(steerX, y).near(testing::BLACK)) << "hidden with its icon: " << picture.at(steerX, y);
+    EXPECT_TRUE(picture.at(iconX, y).near(testing::BLACK)) << picture.at(iconX, y);
+    const Rgb frame = picture.at(besidePlay, y);
+    EXPECT_TRUE(frame.r > 200 && frame.g > 180 && frame.b < 100) << "the focus frame's bright band: " << frame;
+    const Rgb outer = picture.at(besidePlay - 3, y);
+    EXPECT_TRUE(outer.r < 60 && outer.b > outer.r) << "and its dark band around it: " << outer;
+
+    ui.pointerDown(1, {0, 0});
+    ui.pointerUp(1, {0, 0});
+    picture = draw(*engine);
+    EXPECT_TRUE(picture.at(steerX, y).near(testing::RED)) << "back at the first touch: " << picture.at(steerX, y);
+    EXPECT_TRUE(picture.at(besidePlay, y).near(testing::BLACK)) << picture.at(besidePlay, y);
     renderer->setEventSystem(nullptr);
 }
 

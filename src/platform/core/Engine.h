@@ -102,6 +102,9 @@ public:
     // Hooks that other layers (rendering, audio) run at fixed points of a frame.
     void setFrameObserver(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
     void setStepObserver(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
+    // Told of a scene about to replace the running one (its content read, the old scene still
+    // there), before any object of it is made.
+    void setSceneSwitchObserver(std::function<void(int buildIndex)> beforeSwitch) { beforeSwitch_ = std::move(beforeSwitch); }
 
     // Services owned by the app and reached through the engine; tests swap them.
     template <class T>
@@ -169,6 +172,7 @@ private:
     std::unordered_map<std::type_index, void*> services_;
     std::function<void()> afterFrame_;
     std::function<void()> afterStep_;
+    std::function<void(int)> beforeSwitch_;
 };
 
 }  // namespace zeplara

@@ -10,6 +10,8 @@ class Random final {
 public:
     explicit Random(uint64_t seed = 1) { setSeed(seed); }
     void setSeed(uint64_t seed);
+    // The source's whole state: seeding with it goes on with the very same numbers.
+    uint64_t state() const { return state_; }
 
     // An integer from `first` (included) towards `second` (excluded), in either direction:
     // range(0, -250) gives 0, -1, ..., -249. Equal bounds give `first`.

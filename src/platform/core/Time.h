@@ -25,6 +25,10 @@ public:
     // How many steps a frame of `realSeconds` calls for at the current scale.
     int beginFrame(double realSeconds);
     void countStep() { ++steps_; }
+    // Game time carried over towards the next step, in seconds: what a frame at a game speed
+    // other than 1 leaves for the next one. A run set back to it steps as the first one did.
+    double carriedSeconds() const { return accumulator_; }
+    void setCarriedSeconds(double seconds) { accumulator_ = seconds > 0.0 ? seconds : 0.0; }
     void endFrame() { ++frames_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/ui/RenderMemo.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/SvgSource.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITextInput.h"
@@ -279,18 +280,50 @@ void FrameRenderer::drawScene(const Engine& engine, const std::vector<WorldItem>
             caretColor_ = input->caretColor;
         }
     }
+    const bool touchControlsHidden = ui_ && ui_->touchControlsHidden();
+    const GameObject* focused = ui_ ? ui_->focusedButton() : nullptr;
     std::vector<UiNode> nodes;
     for (const Canvas* canvas : view.canvases) {
         nodes.clear();
         UiLayout::buildCanvas(*canvas, view.screen, nodes);
+        const UiNode* focusedNode = nullptr;
         for (const UiNode& node : nodes) {
+            if (touchControlsHidden && underTouchControl(*node.object)) continue;
+            if (node.object == focused) focusedNode = &node;
             for (const auto& component : node.object->components()) {
                 if (!component->enabled()) continue;
                 if (auto* image = dynamic_cast<UIImage*>(component.get())) drawImage(node, *image, engine.contentDir());
                 else if (auto* text = dynamic_cast<UIText*>(component.get())) drawUiText(node, *text);
             }
         }
+        // Over the whole canvas, so nothing drawn after the button hides its frame.
+        if (focusedNode) drawFocusFrame(*focusedNode);
     }
+}
+
+bool FrameRenderer::underTouchControl(const GameObject& object) {
+    for (const GameObject* at = &object; at; at = at->parent()) {
+        const auto* button = at->getComponent<UIButton>();
+        if (button && button->touchControl) return true;
+    }
+    return false;
+}
+
+void FrameRenderer::drawFocusFrame(const UiNode& node) {
+    // A dark band around a bright one reads on light and dark backgrounds alike.
+    const int band = std::max(2, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * FOCUS_BAND_SHARE)));
+    const int left = static_cast<int>(std::lround(node.left));
+    const int top = static_cast<int>(std::lround(node.top));
+    const int right = static_cast<int>(std::lround(node.right));
+    const int bottom = static_cast<int>(std::lround(node.bottom));
+    auto ring = [this](Color color, int l, int t, int r, int b, int thickness) {
+        fill(color, SDL_Rect{l, t, r - l, thickness});
+        fill(color, SDL_Rect{l, b - thickness, r - l, thickness});
+        fill(color, SDL_Rect{l, t + thickness, thickness, b - t - 2 * thickness});
+        fill(color, SDL_Rect{r - thickness, t + thickness, thickness, b - t - 2 * thickness});
+    };
+    ring(FOCUS_OUTER_COLOR, left - 2 * band, top - 2 * band, right + 2 * band, bottom + 2 * band, band);
+    ring(FOCUS_INNER_COLOR, left - band, top - band, right + band, bottom + band, band);
 }
 
 void FrameRenderer::drawSprite(const WorldItem& item, const View& view, const std::string& contentDir) {

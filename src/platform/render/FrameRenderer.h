@@ -19,6 +19,7 @@ struct SDL_Renderer;
 namespace zeplara {
 
 class Engine;
+class GameObject;
 class UiEventSystem;
 class UIImage;
 class UIText;
@@ -69,6 +70,10 @@ public:
 private:
     // The most copies a repeated sprite adds in one direction, whatever its size.
     static constexpr int MAX_REPEATS = 256;
+    // The focus frame: each of its two bands as a share of the screen's height, and their colours.
+    static constexpr float FOCUS_BAND_SHARE = 1.0f / 180.0f;
+    static constexpr Color FOCUS_OUTER_COLOR{0.08f, 0.06f, 0.2f, 0.9f};
+    static constexpr Color FOCUS_INNER_COLOR{1.0f, 0.86f, 0.15f, 1.0f};
     struct WorldItem;
     struct View;
     struct Command;
@@ -90,6 +95,9 @@ private:
     void drawWorldText(const WorldItem& item, const View& view);
     void drawImage(const UiNode& node, UIImage& image, const std::string& contentDir);
     void drawUiText(const UiNode& node, UIText& text);
+    // The frame around the button the keys' and pads' focus is on.
+    void drawFocusFrame(const UiNode& node);
+    static bool underTouchControl(const GameObject& object);
 
     bool offScreen(float left, float top, float width, float height) const;
 

@@ -12,6 +12,7 @@
 #include "platform/render/GameClock.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/RendererSetup.h"
+#include "platform/ui/PadControls.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
@@ -37,6 +38,8 @@ GameWindow::~GameWindow() {
     // A display that is gone answers nothing: asking it to destroy the window could only fail.
     if (DisplayWatch::lost()) return;
     DisplayWatch::stop();
+    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) stopVideo();
@@ -91,6 +94,9 @@ bool GameWindow::open(const Options& options, std::string& error) {
     DisplayWatch::watch(window_, [this] {
         if (displayLostHook_) displayLostHook_();
     });
+    // Pads already plugged in arrive as added devices in the first frame's events.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_) Log::warning(std::string("Gamepads cannot be used: ") + SDL_GetError());
     // Desktop SDL starts with typing on; it is asked for only while a text input has the focus.
     SDL_StopTextInput();
     frameRenderer_ = std::make_unique<FrameRenderer>(renderer_);
@@ -103,6 +109,7 @@ void GameWindow::attach(Engine& engine) {
     ui_ = std::make_unique<UiEventSystem>(engine);
     ui_->setTextInputHost(this);
     ui_->setScreenSize(drawableSize());
+    pad_ = std::make_unique<PadControls>(engine.input(), ui_.get());
     engine.setService<UiEventSystem>(ui_.get());
     if (frameRenderer_) frameRenderer_->setEventSystem(ui_.get());
     lastCounter_ = 0;
@@ -112,6 +119,7 @@ void GameWindow::attach(Engine& engine) {
 void GameWindow::detach() {
     if (frameRenderer_) frameRenderer_->setEventSystem(nullptr);
     if (engine_ && engine_->service<UiEventSystem>() == ui_.get()) engine_->setService<UiEventSystem>(nullptr);
+    pad_.reset();
     ui_.reset();
     engine_ = nullptr;
 }
@@ -173,6 +181,7 @@ void GameWindow::setBackground(bool focused, bool minimised) {
     if (now) {
         // Nothing may stay held while the player is elsewhere.
         if (ui_) ui_->releaseAll();
+        if (pad_) pad_->releaseAll();
         if (engine_) {
             for (int key = 0; key < static_cast<int>(Key::Count); ++key) engine_->input().keyUp(static_cast<Key>(key));
         }
@@ -212,25 +221,7 @@ void GameWindow::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; return;
                 default: return;
             }
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            if (ui_ && ui_->focusedInput()) {
-                EditKey edit;
-                if ((event.key.keysym.mod & KMOD_CTRL) && key == SDLK_v) {
-                    if (char* pasted = SDL_GetClipboardText()) {
-                        ui_->paste(pasted);
-                        SDL_free(pasted);
-                    }
-                } else if (editKeyFor(key, edit)) {
-                    ui_->editKey(edit);
-                }
-            }
-            if (event.key.repeat) return;
-            Key gameKey;
-            if (engine_ && gameKeyFor(key, gameKey)) engine_->input().keyDown(gameKey);
-            if (key == SDLK_F11) toggleFullscreen();
-            return;
-        }
+        case SDL_KEYDOWN: handleKeyDown(event); return;
         case SDL_KEYUP: {
             Key gameKey;
             if (engine_ && gameKeyFor(event.key.keysym.sym, gameKey)) engine_->input().keyUp(gameKey);
@@ -263,6 +254,80 @@ void GameWindow::handle(const SDL_Event& event) {
             if (event.type == SDL_FINGERDOWN) ui_->pointerDown(finger, at);
             else if (event.type == SDL_FINGERUP) ui_->pointerUp(finger, at);
             else ui_->pointerMove(finger, at);
+            return;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: handlePad(event); return;
+        default: return;
+    }
+}
+
+void GameWindow::handleKeyDown(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool typing = ui_ && ui_->focusedInput();
+    if (typing) {
+        EditKey edit;
+        if ((event.key.keysym.mod & KMOD_CTRL) && key == SDLK_v) {
+            if (char* pasted = SDL_GetClipboardText()) {
+                ui_->paste(pasted);
+                SDL_free(pasted);
+            }
+        } else if (editKeyFor(key, edit)) {
+            ui_->editKey(edit);
+        }
+    }
+    if (event.key.repeat) return;
+    Key gameKey;
+    if (!engine_ || !gameKeyFor(key, gameKey)) return;
+    engine_->input().keyDown(gameKey);
+    if (key == SDLK_F11) toggleFullscreen();
+    if (!ui_ || typing || key == SDLK_F11) return;
+    FocusMove move;
+    if (focusMoveFor(key, move)) ui_->moveFocus(move);
+    else if (gameKey == Key::Enter) ui_->pressFocused();
+    else ui_->useKeys();
+}
+
+void GameWindow::handlePad(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // Added carries the device's index; every later event its instance number.
+            SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+            if (!pad) {
+                Log::warning(std::string("A gamepad could not be opened: ") + SDL_GetError());
+                return;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (pads_.count(id)) SDL_GameControllerClose(pad);
+            else pads_[id] = pad;
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto found = pads_.find(event.cdevice.which);
+            if (found == pads_.end()) return;
+            SDL_GameControllerClose(found->second);
+            pads_.erase(found);
+            // What the pad held must not stay held, and with the last one gone the touch controls return.
+            if (pad_) pad_->releaseAll();
+            if (pads_.empty() && ui_) ui_->useTouch();
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (!pad_ || !pads_.count(event.cbutton.which)) return;
+            if (!padButtonFor(static_cast<SDL_GameControllerButton>(event.cbutton.button), button)) return;
+            pad_->button(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (!pad_ || !pads_.count(event.caxis.which)) return;
+            const float value = static_cast<float>(event.caxis.value) / 32767.0f;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_->axis(PadAxis::LeftX, value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_->axis(PadAxis::LeftY, value);
             return;
         }
         default: return;
@@ -317,6 +382,7 @@ bool GameWindow::runFrame() {
         ui_->framePresented();
         if (++framesPresented_ == 1 && firstFrameHook_) firstFrameHook_();
     }
+    lastFrameWork_ = seconds(SDL_GetPerformanceCounter() - frameStart);
     if (frameShownHook_) frameShownHook_(drawn);
     if (last || DisplayWatch::lost()) return false;
     pace(frameStart);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace zeplara {
@@ -20,11 +22,13 @@ namespace zeplara {
 class Engine;
 class FrameRenderer;
 class GameObject;
+class PadControls;
 class UiEventSystem;
 
 // The game's window: landscape, resizable, drawn at the display's full pixel density, with a
 // fullscreen toggle (F11). One call of runFrame() is one frame: SDL events become keys,
-// pointers and typing, the engine runs the game frames of Time::STEP_SECONDS that the real
+// pointers, typing and the button focus (arrows and Enter; gamepads, plugged in and out at any
+// time, through PadControls), the engine runs the game frames of Time::STEP_SECONDS that the real
 // time passed calls for (each exactly what a headless run's frame is, so a game never depends
 // on the display's frame rate), and the scene is drawn and presented if it changed, each moving
 // thing part of the way from its pose before the last physics step to its current one, as far
@@ -90,6 +94,8 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     // Called once, right after the first frame is presented.
     void setFirstFrameHook(std::function<void()> hook) { firstFrameHook_ = std::move(hook); }
+    // Seconds the last frame took from its start to its presenting, the wait for the next left out.
+    double lastFrameWork() const { return lastFrameWork_; }
     // Called after every frame, with whether it was drawn and presented.
     void setFrameShownHook(std::function<void(bool drawn)> hook) { frameShownHook_ = std::move(hook); }
     // Where `object` of the attached engine was drawn in the last frame: part of the way from
@@ -112,6 +118,8 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    void handleKeyDown(const SDL_Event& event);
+    void handlePad(const SDL_Event& event);
     void setBackground(bool focused, bool minimised);
     Vec2 toPixels(int windowX, int windowY) const;
     double frameSeconds();
@@ -126,6 +134,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameRenderer> frameRenderer_;
     std::unique_ptr<UiEventSystem> ui_;
+    std::unique_ptr<PadControls> pad_;
+    // The pads plugged in, by SDL's instance number.
+    std::map<int32_t, _SDL_GameController*> pads_;
+    bool padsStarted_ = false;
     Engine* engine_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
@@ -137,6 +149,7 @@ private:
     double framePeriod_ = 1.0 / 60.0;
     // Paced to a rate asked for: frames wait for each tick of that rate, as on such a display.
     bool paced_ = false;
+    double lastFrameWork_ = 0.0;
     uint64_t firstTick_ = 0;
     uint64_t lastDrawn_ = 0;
     bool redraw_ = true;

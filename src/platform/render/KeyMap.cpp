@@ -35,4 +35,30 @@ bool editKeyFor(SDL_Keycode key, EditKey& out) {
     }
 }
 
+bool focusMoveFor(SDL_Keycode key, FocusMove& out) {
+    switch (key) {
+        case SDLK_UP: out = FocusMove::Up; return true;
+        case SDLK_DOWN: out = FocusMove::Down; return true;
+        case SDLK_LEFT: out = FocusMove::Left; return true;
+        case SDLK_RIGHT: out = FocusMove::Right; return true;
+        default: return false;
+    }
+}
+
+bool padButtonFor(SDL_GameControllerButton button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
 }  // namespace zeplara

@@ -32,9 +32,11 @@ bool drawnThing(const GameObject& object, bool& isCanvas) {
     for (const auto& component : object.components()) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
-        if (dynamic_cast<const Canvas*>(c)) isCanvas = true;
-        else if (dynamic_cast<const SpriteRenderer*>(c) || dynamic_cast<const WorldText*>(c) ||
-                 dynamic_cast<const Camera*>(c)) {
+        // The exact type's key: far cheaper than a cast, asked of every component in the scene.
+        const void* key = c->exactTypeKey();
+        if (key == Canvas::staticTypeKey()) isCanvas = true;
+        else if (key == SpriteRenderer::staticTypeKey() || key == WorldText::staticTypeKey() ||
+                 key == Camera::staticTypeKey()) {
             drawn = true;
         }
     }

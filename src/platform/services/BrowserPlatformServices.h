@@ -15,6 +15,7 @@ public:
 protected:
     bool launchUrl(const std::string& url) override;
     void deliverShare(const ShareRequest& request) override;
+    bool deliverFile(const std::string& path, const std::string& title) override;
 };
 
 }  // namespace zeplara

@@ -47,7 +47,30 @@ EM_JS(void, zeplaraShare, (const char* text, const char* title, const char* imag
     });
 });
 
+// True once the sheet has the file; false where the browser shares no files (the caller says
+// where the file lies instead).
+EM_JS(int, zeplaraShareFile, (const char* filePath, const char* title), {
+    const path = UTF8ToString(filePath);
+    try {
+        if (!navigator.share || !navigator.canShare || !FS.analyzePath(path).exists) return 0;
+        const name = path.substring(path.lastIndexOf("/") + 1);
+        const file = new File([FS.readFile(path)], name, {type: "text/plain"});
+        if (!navigator.canShare({files: [file]})) return 0;
+        navigator.share({title: UTF8ToString(title), files: [file]}).catch((error) => {
+            if (error && error.name !== "AbortError") console.warn("share: the replay was not shared: " + error);
+        });
+        return 1;
+    } catch (error) {
+        console.warn("share: the replay cannot be shared: " + error);
+        return 0;
+    }
+});
+
 }  // namespace
+
+bool BrowserPlatformServices::deliverFile(const std::string& path, const std::string& title) {
+    return zeplaraShareFile(path.c_str(), title.c_str()) != 0;
+}
 
 bool BrowserPlatformServices::launchUrl(const std::string& url) {
     // A blocked pop-up answers null, but so does every "noopener" tab: there is nothing to tell.

@@ -42,6 +42,11 @@ bool PlatformServices::openStorePage() {
     return record(storeLink_, launchUrl(storeLink_));
 }
 
+bool PlatformServices::shareFile(const std::string& path, const std::string& title) {
+    lastSharedFile_ = path;
+    return deliverFile(path, title);
+}
+
 void PlatformServices::share(const std::string& text, const std::string& title, const std::string& imagePath) {
     lastShare_ = ShareRequest{text, title, imagePath};
     deliverShare(*lastShare_);

@@ -42,6 +42,9 @@ public:
     const std::string& storeLink() const { return storeLink_; }
     // Offers the text, the title and one image file to share; failures are logged, not returned.
     void share(const std::string& text, const std::string& title, const std::string& imagePath);
+    // Offers one file (a kept replay) to a share sheet that takes files. False when this platform
+    // has none, or it cannot take this file: the caller then tells the player where it lies.
+    bool shareFile(const std::string& path, const std::string& title);
     // The application identifier, e.g. "com.zeplara.game".
     const std::string& applicationId() const { return applicationId_; }
     // The folder of the save store, logs and shared pictures.
@@ -62,12 +65,16 @@ public:
     const std::optional<OpenRequest>& lastOpenRequest() const { return lastOpenRequest_; }
     // The last share request, if any.
     const std::optional<ShareRequest>& lastShare() const { return lastShare_; }
+    // The file of the last shareFile request, if any.
+    const std::optional<std::string>& lastSharedFile() const { return lastSharedFile_; }
 
 protected:
     // Hands a checked address to the platform's browser; false if it failed.
     virtual bool launchUrl(const std::string& url) = 0;
     // Hands a share request to the platform.
     virtual void deliverShare(const ShareRequest& request) = 0;
+    // Hands a file to the platform's share sheet; false (the default) where none takes files.
+    virtual bool deliverFile(const std::string& path, const std::string& title) { return false; }
 
 private:
     bool record(const std::string& address, bool opened);
@@ -81,6 +88,7 @@ private:
     int openRequests_ = 0;
     std::optional<OpenRequest> lastOpenRequest_;
     std::optional<ShareRequest> lastShare_;
+    std::optional<std::string> lastSharedFile_;
 };
 
 }  // namespace zeplara

@@ -17,15 +17,19 @@ public:
     void setBrowserMissing(bool missing) { browserMissing_ = missing; }
     // Share requests so far.
     int shareCount() const { return shareCount_; }
+    // Makes the share sheet take files (true), as a phone's does, or none (the default).
+    void setSharesFiles(bool takes) { sharesFiles_ = takes; }
 
 protected:
     bool launchUrl(const std::string& url) override;
     void deliverShare(const ShareRequest& request) override;
+    bool deliverFile(const std::string&, const std::string&) override { return sharesFiles_; }
 
 private:
     int openedUrlCount_ = 0;
     int shareCount_ = 0;
     bool browserMissing_ = false;
+    bool sharesFiles_ = false;
 };
 
 }  // namespace zeplara

@@ -1,5 +1,7 @@
 #include "platform/ui/UIButton.h"
 
+#include "platform/core/Engine.h"
+
 namespace zeplara {
 
 void UIButton::describe(Fields& fields) {
@@ -20,17 +22,24 @@ void UIButton::fire(ButtonEvent eventType) {
     }
 }
 
+void UIButton::tell(ButtonGesture gesture) {
+    if (InputObserver* observer = engine().input().observer()) observer->buttonGesture(gameObject(), gesture);
+}
+
 void UIButton::firePress() {
+    tell(ButtonGesture::Press);
     ++heldBy_;
     fire(ButtonEvent::Press);
 }
 
 void UIButton::fireRelease() {
+    tell(ButtonGesture::Release);
     if (heldBy_ > 0) --heldBy_;
     fire(ButtonEvent::Release);
 }
 
 void UIButton::fireClick() {
+    tell(ButtonGesture::Click);
     const std::vector<std::function<void()>> current = onClick;
     for (const auto& callback : current) {
         if (callback) callback();

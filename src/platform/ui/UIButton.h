@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Input.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -29,6 +30,12 @@ public:
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+    // Set by code, as the callbacks are. False keeps the key and pad focus off it (a pause button
+    // a pad has its own button for).
+    bool focusable = true;
+    // An on-screen stand-in for the keys and a pad's controls (a steering button): never
+    // focused, and not drawn while keys or a pad are in use, until the next touch.
+    bool touchControl = false;
     // Above 1 the button is hit in a box this many times what is drawn of it (its visible images
     // and those below it) in each direction, about its centre, and never less than its own box, so
     // that a thumb landing just beside it still presses it; where two such boxes would
@@ -58,6 +65,8 @@ public:
 
 private:
     void fire(ButtonEvent eventType);
+    // Lets the input's observer know, before the callbacks run.
+    void tell(ButtonGesture gesture);
     int heldBy_ = 0;
 };
 

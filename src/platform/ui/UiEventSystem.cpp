@@ -1,5 +1,6 @@
 #include "platform/ui/UiEventSystem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -76,7 +77,10 @@ UiEventSystem::~UiEventSystem() {
 }
 
 GameObject* UiEventSystem::hitTest(Vec2 position) const {
-    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    return hitTestIn(UiLayout::build(engine_, screenSize_), position);
+}
+
+GameObject* UiEventSystem::hitTestIn(const std::vector<UiNode>& nodes, Vec2 position) const {
     const std::vector<TouchArea> areas = UiLayout::touchAreas(nodes, screenSize_);
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
         // A button with a touch area is hit in that area, and only there.
@@ -102,6 +106,8 @@ void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     const double age = nextEventAge_;
     if (pointers_.count(pointer)) pointerUp(pointer, position);
     nextEventAge_ = age;
+    // A touch brings the touch controls back before it is tested against them.
+    useTouch();
     PointerState& state = pointers_[pointer];
     // Tracked with nothing pressed, so that its release does nothing either.
     if (settling()) {
@@ -128,12 +134,12 @@ void UiEventSystem::pointerDown(PointerId pointer, Vec2 position) {
     }
     // Pressing anywhere but the focused input ends its editing, as on phones.
     if (typing != focusedInput()) focus(typing);
-    tell(catcher, static_cast<int>(PointerEvent::Phase::Down), pointer, position);
+    tell(catcher, PointerEvent::Phase::Down, pointer, position);
 }
 
-void UiEventSystem::tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position) {
+void UiEventSystem::tell(UIPointerArea* catcher, PointerEvent::Phase phase, PointerId pointer, Vec2 position) {
     PointerEvent event;
-    event.phase = static_cast<PointerEvent::Phase>(phase);
+    event.phase = phase;
     event.pointer = pointer;
     event.position = position;
     event.seconds = now() - nextEventAge_;
@@ -191,7 +197,7 @@ void UiEventSystem::pointerMove(PointerId pointer, Vec2 position) {
         return;
     }
     UIPointerArea* area = found->second.area.get();
-    tell(area && area->isActiveAndEnabled() ? area : nullptr, static_cast<int>(PointerEvent::Phase::Move), pointer, position);
+    tell(area && area->isActiveAndEnabled() ? area : nullptr, PointerEvent::Phase::Move, pointer, position);
 }
 
 void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
@@ -202,7 +208,7 @@ void UiEventSystem::pointerUp(PointerId pointer, Vec2 position) {
     }
     const PointerState state = found->second;
     pointers_.erase(found);
-    if (state.heard) tell(state.area.get(), static_cast<int>(PointerEvent::Phase::Up), pointer, position);
+    if (state.heard) tell(state.area.get(), PointerEvent::Phase::Up, pointer, position);
     else nextEventAge_ = 0.0;
     UIButton* button = state.button.get();
     if (!button) return;
@@ -271,6 +277,8 @@ void UiEventSystem::noticeSceneLoad() {
     }
     if (!loaded) return;
     sceneUnseen_ = true;
+    focusedButton_.reset();
+    coverFocus_.reset();
     // What the old scene's pointers held is let go without a click; their releases, in the new
     // scene, do nothing.
     const auto held = pointers_;
@@ -323,6 +331,141 @@ void UiEventSystem::editKey(EditKey key) {
         case EditKey::Escape: focus(nullptr); break;
     }
     edited();
+}
+
+namespace {
+
+struct FocusPlace {
+    GameObject* object;
+    float x;  // the centre, in screen pixels
+    float y;
+    float height;
+    int row = 0;
+};
+
+// Buttons whose centres lie within half a button's height of each other read as one row, so a
+// row drawn a little uneven still reads left to right.
+std::vector<FocusPlace> readingOrder(std::vector<FocusPlace> places) {
+    std::stable_sort(places.begin(), places.end(), [](const FocusPlace& a, const FocusPlace& b) { return a.y < b.y; });
+    int row = -1;
+    const FocusPlace* rowStart = nullptr;
+    for (FocusPlace& place : places) {
+        if (!rowStart || place.y - rowStart->y >= 0.5f * std::min(place.height, rowStart->height)) {
+            ++row;
+            rowStart = &place;
+        }
+        place.row = row;
+    }
+    std::stable_sort(places.begin(), places.end(), [](const FocusPlace& a, const FocusPlace& b) {
+        return a.row != b.row ? a.row < b.row : a.x < b.x;
+    });
+    return places;
+}
+
+}  // namespace
+
+std::vector<GameObject*> UiEventSystem::focusOrder() const {
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    std::vector<FocusPlace> places;
+    for (const UiNode& node : nodes) {
+        UIButton* button = liveButton(*node.object);
+        UITextInput* input = button ? nullptr : liveInput(*node.object);
+        const bool takesFocus = (button && button->interactable && button->focusable && !button->touchControl) ||
+                                (input && input->interactable);
+        if (!takesFocus) continue;
+        const Vec2 centre{0.5f * (node.left + node.right), 0.5f * (node.top + node.bottom)};
+        if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screenSize_.x || centre.y >= screenSize_.y) continue;
+        if (hitTestIn(nodes, centre) != node.object) continue;
+        places.push_back({node.object, centre.x, centre.y, node.height()});
+    }
+    std::vector<GameObject*> order;
+    for (const FocusPlace& place : readingOrder(std::move(places))) order.push_back(place.object);
+    return order;
+}
+
+GameObject* UiEventSystem::shownFocus(const std::vector<GameObject*>& order) const {
+    if (order.empty()) return nullptr;
+    auto inOrder = [&order](const Handle<GameObject>& wanted) {
+        GameObject* object = wanted.get();
+        return object && std::find(order.begin(), order.end(), object) != order.end() ? object : nullptr;
+    };
+    if (GameObject* chosen = inOrder(focusedButton_)) return chosen;
+    if (GameObject* chosen = inOrder(coverFocus_)) return chosen;
+    return order.front();
+}
+
+GameObject* UiEventSystem::focusedButton() const {
+    if (!keysInUse_) return nullptr;
+    return shownFocus(focusOrder());
+}
+
+void UiEventSystem::moveFocus(FocusMove move) {
+    if (!keysInUse_) {
+        useKeys();
+        return;
+    }
+    const std::vector<UiNode> nodes = UiLayout::build(engine_, screenSize_);
+    const std::vector<GameObject*> order = focusOrder();
+    GameObject* from = shownFocus(order);
+    if (!from) return;
+    const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), from) - order.begin());
+    GameObject* to = from;
+    if (move == FocusMove::Left) to = order[(at + order.size() - 1) % order.size()];
+    if (move == FocusMove::Right) to = order[(at + 1) % order.size()];
+    if (move == FocusMove::Up || move == FocusMove::Down) {
+        // The rows again, with the places, to find the nearest button of the next row round.
+        std::vector<FocusPlace> places;
+        for (GameObject* object : order) {
+            const UiNode* node = UiLayout::find(nodes, *object);
+            if (node) places.push_back({object, 0.5f * (node->left + node->right), 0.5f * (node->top + node->bottom), node->height()});
+        }
+        places = readingOrder(std::move(places));
+        const auto here = std::find_if(places.begin(), places.end(), [from](const FocusPlace& p) { return p.object == from; });
+        if (here == places.end()) return;
+        const int rows = places.back().row + 1;
+        const int target = (here->row + (move == FocusMove::Down ? 1 : rows - 1)) % rows;
+        float nearest = 0.0f;
+        for (const FocusPlace& place : places) {
+            if (place.row != target) continue;
+            const float distance = std::fabs(place.x - here->x);
+            if (to == from || distance < nearest) {
+                to = place.object;
+                nearest = distance;
+            }
+        }
+    }
+    chooseFocus(*to);
+}
+
+void UiEventSystem::chooseFocus(GameObject& button) {
+    GameObject* chosen = focusedButton_.get();
+    const std::vector<GameObject*> order = focusOrder();
+    const bool covered = chosen && std::find(order.begin(), order.end(), chosen) == order.end();
+    if (covered) {
+        coverFocus_ = button.handle();
+        return;
+    }
+    focusedButton_ = button.handle();
+    coverFocus_.reset();
+}
+
+bool UiEventSystem::pressFocused() {
+    if (!keysInUse_) {
+        useKeys();
+        return false;
+    }
+    if (settling()) return false;
+    GameObject* target = focusedButton();
+    if (!target) return false;
+    // Pressed, it is the choice, even where the focus had only started on it.
+    chooseFocus(*target);
+    if (UITextInput* input = liveInput(*target); input && !liveButton(*target)) {
+        // Typing goes there until Enter or Escape ends it, as after a tap on the field.
+        focus(input);
+        return true;
+    }
+    std::string error;
+    return click(*target, error);
 }
 
 bool UiEventSystem::click(GameObject& object, std::string& error) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/UIPointerArea.h"
 #include "platform/ui/UiLayout.h"
 
 namespace zeplara {
@@ -17,9 +18,7 @@ class GameObject;
 class UIButton;
 class UISlider;
 class UITextInput;
-class UIPointerArea;
 class TextInputHost;
-struct PointerEvent;
 
 // Identifies one pointer: the mouse, or one finger of a touch screen.
 using PointerId = int64_t;
@@ -27,6 +26,9 @@ inline constexpr PointerId MOUSE_POINTER = -1;
 
 // The editing keys a focused text input reacts to.
 enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Escape };
+
+// Which way an arrow key, a d-pad or a stick moves the button focus.
+enum class FocusMove { Up, Down, Left, Right };
 
 // Routes pointers and typing to the UI of the engine's scene. Each pointer is tracked on its
 // own: what it pressed gets its release wherever the pointer goes up. Positions are screen
@@ -89,6 +91,32 @@ public:
     // if none (or if something that catches pointers blocks it).
     GameObject* hitTest(Vec2 position) const;
 
+    // ---- Keys and pads: a focus moved between the buttons, and pressed ----
+    // The buttons the focus can take now, in reading order (rows top to bottom, each left to
+    // right): every interactable, focusable button and text input that a tap on its centre would
+    // reach, so a popup's alone while it covers the screen.
+    std::vector<GameObject*> focusOrder() const;
+    // The button the focus is on while keys or a pad are in use; null otherwise, or when no
+    // button can take it. It stays where the player put it, comes back there when a popup over it
+    // closes, and starts on the first button of a screen.
+    GameObject* focusedButton() const;
+    // Left and right go to the previous and next button in reading order, up and down to the
+    // nearest button of the row above or below (round the ends). The first move after touch use
+    // only shows where the focus is.
+    void moveFocus(FocusMove move);
+    // Presses and releases the focused button as a tap on it would (a text input takes the typing).
+    // False when nothing has the
+    // focus, when the focus was only just shown (after touch use), or right after a scene load.
+    bool pressFocused();
+    // Keys or a pad were used: the focus shows and the touch controls hide.
+    void useKeys() { keysInUse_ = true; }
+    bool keysInUse() const { return keysInUse_; }
+    // Touch use again (a touch, a tip about the on-screen controls, the last pad unplugged): the
+    // focus hides and the touch controls come back.
+    void useTouch() { keysInUse_ = false; }
+    // Whether buttons marked as touch controls are left out of the drawing now.
+    bool touchControlsHidden() const { return keysInUse_; }
+
     // A scripted press and release of the button on `object`: fires its press entries, release
     // entries and click callbacks. False with `error` set when the object is inactive, has no
     // button, or the button is disabled or not interactable.
@@ -104,8 +132,12 @@ private:
     };
     // Stamps a pointer event with its time and tells the area that caught it, if any, and every
     // area that sees all pointers.
-    void tell(UIPointerArea* catcher, int phase, PointerId pointer, Vec2 position);
+    void tell(UIPointerArea* catcher, PointerEvent::Phase phase, PointerId pointer, Vec2 position);
     void dragSlider(UISlider& slider, Vec2 position) const;
+    GameObject* hitTestIn(const std::vector<UiNode>& nodes, Vec2 position) const;
+    // The focus as shown: the player's choice, or, while that is covered, the choice made since.
+    GameObject* shownFocus(const std::vector<GameObject*>& order) const;
+    void chooseFocus(GameObject& button);
     void edited();
     double now() const { return clock_(); }
     void noticeSceneLoad();
@@ -124,6 +156,10 @@ private:
     // A scene was loaded since the last update; presses wait until it has been drawn.
     bool sceneUnseen_ = false;
     double sceneShownAt_ = -1e18;
+    bool keysInUse_ = false;
+    Handle<GameObject> focusedButton_;
+    // Where the focus went while the player's choice was covered (a popup over it).
+    Handle<GameObject> coverFocus_;
     double nextEventAge_ = 0.0;
     // The oldest pointer event not yet shown by a frame; negative when there is none.
     double unshownEventSeconds_ = -1.0;
