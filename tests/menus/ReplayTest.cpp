@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -362,9 +363,17 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
         auto* platform = dynamic_cast<RecordingPlatformServices*>(engine().service<PlatformServices>());
         ASSERT_NE(platform, nullptr);
         platform->setSharesFiles(sheetTakesFiles);
+        const std::vector<GameObject*> popupOrder = UiEventSystem(engine()).focusOrder();
+        EXPECT_NE(std::find(popupOrder.begin(), popupOrder.end(), &object("Canvas/LevelPopup/Panel/WatchButton")),
+                  popupOrder.end())
+            << "keys and pads cannot reach Watch";
         clickAt("Canvas/LevelPopup/Panel/WatchButton");
         frames(2);
         ASSERT_EQ(engine().activeSceneName(), "Level_1");
+        // Keys and pads reach the watch screen's buttons and nothing of the level beneath it.
+        std::vector<std::string> focusable;
+        for (GameObject* button : UiEventSystem(engine()).focusOrder()) focusable.push_back(button->path());
+        EXPECT_EQ(focusable, (std::vector<std::string>{"ReplayWatch/CloseButton", "ReplayWatch/ShareButton"}));
         clickAt("ReplayWatch/ShareButton");
         frames(1);
         ASSERT_TRUE(platform->lastSharedFile().has_value());
