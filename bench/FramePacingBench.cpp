@@ -47,6 +47,7 @@ constexpr double SLOW_FRAME = 1.5;
 struct Frame {
     double time = 0.0;
     double work = 0.0;
+    double passed = 0.0;
     long long gameFrames = 0;
     double drawnX = 0.0;
     double currentX = 0.0;
@@ -55,8 +56,8 @@ struct Frame {
 
 struct RunFigures {
     double jitter = std::nan("");
-    // The same over frames that came on time, after one that did too: what drawing between
-    // steps does, the machine's stalls left out.
+    // The same over frames whose clock moved on by one interval: what drawing between steps
+    // does, the ticks the machine missed left out.
     double onTimeJitter = std::nan("");
     double slowPercent = std::nan("");
     size_t frames = 0;
@@ -75,7 +76,7 @@ std::vector<Frame> readLog(const fs::path& file) {
         Frame frame;
         int drawn = 0;
         double drawnY = 0.0;
-        if (!(fields >> frame.time >> frame.work >> drawn >> frame.gameFrames)) continue;
+        if (!(fields >> frame.time >> frame.work >> frame.passed >> drawn >> frame.gameFrames)) continue;
         frame.pilot = static_cast<bool>(fields >> frame.drawnX >> drawnY >> frame.currentX);
         frames.push_back(frame);
     }
@@ -146,8 +147,8 @@ RunFigures analyse(const std::vector<Frame>& frames, int hz) {
         if (steadyFrame[i] && steadyFrame[i - 1]) {
             drawnMoves.push_back(frames[i].drawnX - frames[i - 1].drawnX);
             currentMoves.push_back(frames[i].currentX - frames[i - 1].currentX);
-            const bool lateBefore = i >= 2 && frames[i - 1].time - frames[i - 2].time > SLOW_FRAME * period;
-            if (!late && !lateBefore) {
+            // On time: the game's clock moved on by no more than an interval (and a half).
+            if (frames[i].passed <= SLOW_FRAME * period) {
                 onTimeDrawn.push_back(drawnMoves.back());
                 onTimeCurrent.push_back(currentMoves.back());
             }
