@@ -23,6 +23,7 @@ const char* commandLineUsage() {
            "  --report-step-time      headless: print 'step-time <ms per frame>' to stderr, load left out\n"
            "  --seed S                seed of the random source (default 1)\n"
            "  --input FILE            scripted input: '<step> press|release left|right|up|power', '<step> click PATH'\n"
+           "                          (a kept replay from the data folder's replays/ plays the same way)\n"
            "  --bot                   the bot plays (not with --input); the run ends once it leaves the won level\n"
            "  --record FILE           with --bot: write the bot's input there as an input script\n"
            "  --summary FILE          write the summary there instead of stdout\n"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/GameRun.h"
+#include "app/ReplayStorage.h"
 #include "level/CanvasController.h"
 #include "level/ReplayWatchPanel.h"
 #include "platform/base/Log.h"
@@ -204,6 +205,8 @@ void ReplayKeeper::startRecording(int buildIndex) {
     moneyAtStart_ = GameStatus::getMoneyAmount();
     header_ = ReplayHeader();
     header_.scene = engine_.buildList()[static_cast<std::size_t>(buildIndex)].name;
+    // Worked out as the level loads, where the time goes unnoticed, not in the frame of the win.
+    header_.content = content(header_.scene);
     header_.seed = engine_.random().state();
     header_.carried = engine_.time().carriedSeconds();
     header_.timeScale = engine_.time().timeScale();
@@ -229,7 +232,6 @@ void ReplayKeeper::finishRecording() {
     header_.stars = GameStatus::getLevelStarsCollected();
     header_.money = std::max(0, GameStatus::getMoneyAmount() - moneyAtStart_);
     header_.version = gameVersion();
-    header_.content = content(header_.scene);
     const std::filesystem::path file = replayFile(header_.scene);
     ReplayHeader kept;
     InputScript keptScript;
@@ -243,6 +245,7 @@ void ReplayKeeper::finishRecording() {
         Log::warning("replay: the won run of " + header_.scene + " is not kept: " + why);
         return;
     }
+    keptReplayWritten();
     Log::info("replay: kept the won run of " + header_.scene + " in " + printablePath(file.string()));
 }
 

@@ -55,6 +55,18 @@ ControlsLayout standardControlsLayout(Engine& engine) {
         }
         if (const Canvas* canvas = canvasAbove(*buttons[i])) layout.canvas = canvas->referenceResolution;
     }
+    // The pause button stays free to press, wherever the controls go.
+    const ObjectTemplate* hud = engine.findTemplate(HUD_TEMPLATE);
+    const auto* controller = hud && hud->prototype ? hud->prototype->getComponent<CanvasController>() : nullptr;
+    const GameObject* pause = controller ? controller->buttonMenu.get() : nullptr;
+    if (const auto* rect = pause ? pause->getComponent<RectTransform>() : nullptr) {
+        ControlsLayout::Box box;
+        box.left = rect->anchorMin.x * layout.canvas.x + rect->anchoredPosition.x - rect->pivot.x * rect->sizeDelta.x;
+        box.bottom = rect->anchorMin.y * layout.canvas.y + rect->anchoredPosition.y - rect->pivot.y * rect->sizeDelta.y;
+        box.right = box.left + rect->sizeDelta.x;
+        box.top = box.bottom + rect->sizeDelta.y;
+        layout.keepClear.push_back(box);
+    }
     return layout;
 }
 

@@ -62,6 +62,9 @@ std::string ControlsLayout::fault() const {
         }
     }
     for (size_t i = 0; i < BUTTONS; ++i) {
+        for (const Box& other : keepClear) {
+            if (overlapping(picture(i), other)) return std::string("the ") + NAMES[i] + " button covers another button";
+        }
         for (size_t j = i + 1; j < BUTTONS; ++j) {
             if (overlapping(picture(i), picture(j)))
                 return std::string("the ") + NAMES[i] + " and " + NAMES[j] + " buttons overlap";

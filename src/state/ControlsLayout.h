@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/base/Math.h"
 
@@ -53,6 +54,8 @@ struct ControlsLayout {
     std::array<Place, BUTTONS> places{};
     std::array<Frame, BUTTONS> frames{};
     Vec2 canvas{1920.0f, 1080.0f};
+    // Boxes on the canvas no picture may cover: the HUD's other buttons (the pause button).
+    std::vector<Box> keepClear;
 
     // Button `index`'s box on the canvas.
     Box box(size_t index) const;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,73 @@ TEST(Transform, SetWorldPositionUnderATransformedParentAndReparentKeepsTheWorldP
     expectNear(child.position(), {3, 4, 0}, "kept after leaving the parent");
     expectNear(child.localScale(), {2, 2, 1}, "world scale kept");
     EXPECT_EQ(engine->findObject("C"), &child);
+}
+
+// A world turn set on a leaf that nothing watches is worked out only when read, from how its
+// parent stood when it was set: whatever reads it, and however the parent has turned and
+// grown since, it reads to the bit as on a twin that works it out at once (a child of its own
+// makes the twin do so).
+TEST(Transform, AWorldTurnWorkedOutWhenReadIsTheOneWorkedOutAtOnce) {
+    struct Case {
+        const char* name;
+        // What happens to the turned object after its parent moved on; then it is read.
+        std::function<Vec3(Engine&, GameObject& parent, GameObject& turned)> read;
+    };
+    const Case cases[] = {
+        {"localTurn", [](Engine&, GameObject&, GameObject& turned) { return turned.localEulerAngles(); }},
+        {"worldTurn", [](Engine&, GameObject&, GameObject& turned) { return turned.eulerAngles(); }},
+        {"worldPosition", [](Engine&, GameObject&, GameObject& turned) { return turned.position(); }},
+        {"setAgain",
+         [](Engine&, GameObject& parent, GameObject& turned) {
+             turned.setEulerAngles({0, 0, -10});
+             parent.setLocalEulerAngles({0, 0, -60});
+             return turned.localEulerAngles();
+         }},
+        {"setLocalAfter",
+         [](Engine&, GameObject&, GameObject& turned) {
+             turned.setLocalPosition({0.2f, 0, 0});
+             return turned.worldMatrix().transformVector({1, 0, 0});
+         }},
+        {"childAdded",
+         [](Engine& engine, GameObject&, GameObject& turned) {
+             GameObject& hand = engine.createObject("Hand", &turned);
+             hand.setLocalPosition({1, 0, 0});
+             return hand.position();
+         }},
+        {"copied",
+         [](Engine& engine, GameObject& parent, GameObject&) {
+             GameObject* copy = engine.instantiate(parent, {0, 0, 0});
+             return copy->find("Turned")->localEulerAngles();
+         }},
+        {"leftItsParent",
+         [](Engine&, GameObject&, GameObject& turned) {
+             turned.setParent(nullptr);
+             return turned.localEulerAngles();
+         }},
+    };
+    TestContent content;
+    content.scene("S", json::array());
+    auto engine = content.engine("S");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 read[2];
+        for (int twin = 0; twin < 2; ++twin) {
+            GameObject& parent = engine->createObject("Parent");
+            parent.setLocalPosition({1, 2, 0});
+            parent.setLocalEulerAngles({0, 0, 37});
+            parent.setLocalScale({1.3f, 0.8f, 1});
+            GameObject& turned = engine->createObject("Turned", &parent);
+            turned.setLocalScale({0.9f, 1.1f, 1});
+            if (twin == 1) engine->createObject("Child", &turned);
+            turned.setEulerAngles({0, 0, 25});
+            parent.setLocalEulerAngles({0, 0, 80});
+            parent.setLocalScale({0.7f, 1.4f, 1});
+            read[twin] = c.read(*engine, parent, turned);
+        }
+        EXPECT_EQ(std::memcmp(&read[0], &read[1], sizeof(Vec3)), 0)
+            << read[0].x << " " << read[0].y << " " << read[0].z << " against " << read[1].x << " " << read[1].y << " "
+            << read[1].z;
+    }
 }
 
 }  // namespace

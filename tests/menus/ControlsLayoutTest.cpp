@@ -97,6 +97,11 @@ protected:
         const auto& hud = *first<CanvasController>();
         return {hud.buttonLeft.get(), hud.buttonRight.get(), hud.buttonUp.get(), hud.buttonPower.get()};
     }
+    ScreenRect pauseBox(Vec2 screen) {
+        const auto nodes = UiLayout::build(engine(), screen);
+        const UiNode* node = UiLayout::find(nodes, *first<CanvasController>()->buttonMenu);
+        return node ? node->box() : ScreenRect{};
+    }
     std::vector<TouchArea> areasOf(const std::vector<GameObject*>& buttons, Vec2 screen) {
         const auto all = UiLayout::touchAreas(UiLayout::build(engine(), screen), screen);
         std::vector<TouchArea> found;
@@ -136,6 +141,14 @@ std::vector<ControlsLayout> crowdedLayouts(const ControlsLayout& standard) {
     large.places[2].position = {-260, 260};
     large.places[3].position = {-760, 260};
     layouts.push_back(large);
+    ControlsLayout underPause = standard;
+    // The up button's picture just under the pause button, its grown area reaching past the
+    // pause button's edge.
+    const ControlsLayout::Box pause = standard.keepClear.at(0);
+    const ControlsLayout::Box up = standard.picture(2);
+    underPause.places[2].position.x += pause.right - up.right;
+    underPause.places[2].position.y += pause.bottom - 4 - up.top;
+    layouts.push_back(underPause);
     return layouts;
 }
 
@@ -165,6 +178,14 @@ TEST_F(ControlsLayoutTest, ADamagedOrUnfittingStoredLayoutFallsBackToTheStandard
     tiny.places[2].size = {40, 40};
     ControlsLayout huge = normal;
     huge.places[3].size = {2000, 2000};
+    ControlsLayout onPause = normal;
+    {
+        // The up button's picture right over the pause button.
+        const ControlsLayout::Box pause = normal.keepClear.at(0);
+        const ControlsLayout::Box picture = normal.picture(2);
+        onPause.places[2].position.x += pause.left - picture.left;
+        onPause.places[2].position.y += pause.bottom - picture.bottom;
+    }
     ControlsLayout wideScreenOnly = normal;
     // On a 20:9 screen this would still show, on the 16:9 one it lies past the right edge.
     wideScreenOnly.places[0].position.x = 1900;
@@ -195,6 +216,7 @@ TEST_F(ControlsLayoutTest, ADamagedOrUnfittingStoredLayoutFallsBackToTheStandard
         {"too small", tiny.placesText()},
         {"too large", huge.placesText()},
         {"only on a wide screen", wideScreenOnly.placesText()},
+        {"over the pause button", onPause.placesText()},
         {"a number, not a text", "a number, not a text"},
     };
     for (const auto& c : cases) {
@@ -231,6 +253,7 @@ TEST_F(ControlsLayoutTest, TouchAreasNeverOverlapAtSixteenAndTwentyByNine) {
                 EXPECT_GT(area.width() * area.height(), drawn.width() * drawn.height()) << "button " << i;
                 for (size_t j = i + 1; j < areas.size(); ++j)
                     EXPECT_FALSE(area.overlaps(areas[j].area)) << i << " and " << j;
+                EXPECT_FALSE(area.overlaps(pauseBox(screen))) << "button " << i << " reaches over the pause button";
             }
         }
     }

@@ -297,7 +297,7 @@ TEST_F(Replays, HeldButtonsAndABackgroundPauseAreKeptAndPlayedBack) {
     ASSERT_TRUE(paused && runner->botFinished()) << "the bot did not win Level_1";
     frames(1);
     const std::string text = readAll(kept("Level_1"));
-    for (const std::string line : {"\n100 down " + up + "\n", "\n130 up-click " + up + "\n", std::string("\n300 pause\n"),
+    for (const std::string& line : {"\n100 down " + up + "\n", "\n130 up-click " + up + "\n", std::string("\n300 pause\n"),
                                    "\n400 down " + right + "\n", "\n420 up " + right + "\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text.substr(0, 2000);
     }
@@ -339,6 +339,10 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
             EXPECT_TRUE(shown("ReplayWatch/NoteBacking"));
         }
         EXPECT_EQ(platform->shareCount(), 0) << "the end panel's share is another one";
+        // The back key leaves the replay, as its close button does, and never reaches the level.
+        pressEscape();
+        EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+        EXPECT_FALSE(engine().service<ReplayShelf>()->watching());
     }
 }
 

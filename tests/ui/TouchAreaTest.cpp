@@ -72,5 +72,16 @@ TEST(TouchAreas, CoverTheBoxTheButtonWasHitInBefore) {
     EXPECT_EQ(areas[0], box);
 }
 
+TEST(TouchAreas, GiveWayToAnotherButtonsBoxUpToItsEdge) {
+    // A pause button just above the picture: the area stops at its edge, and grows elsewhere.
+    const ScreenRect picture{1100, 200, 1200, 300};
+    const ScreenRect pause{1080, 100, 1240, 190};
+    const auto areas = UiLayout::spreadTouchAreas({picture}, {1.3f}, {picture}, {1280, 720}, {pause});
+    EXPECT_FALSE(areas[0].overlaps(pause));
+    EXPECT_FLOAT_EQ(areas[0].top, 190.0f);
+    EXPECT_FLOAT_EQ(areas[0].bottom, 315.0f);
+    EXPECT_FLOAT_EQ(areas[0].left, 1085.0f);
+}
+
 }  // namespace
 }  // namespace zeplara

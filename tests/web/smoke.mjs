@@ -1,6 +1,6 @@
 // Plays the browser build in the machine's headless Chromium, as a phone would (touch only):
 // the title shows, a tap on Play reaches the tutorial, two thumbs held on the level's controls
-// move the pilot, and a reload keeps the save. Then times Level_1 run headless in the page.
+// (and then a stubbed gamepad) move the pilot, and a reload keeps the save. Then times Level_1 run headless in the page.
 // Usage: node smoke.mjs BUILD_DIR SCREENSHOT_DIR [NATIVE_STEP_MS]
 import http from "node:http";
 import fs from "node:fs";
@@ -331,6 +331,30 @@ try {
   check(start && end && end[0] > start[0] + 0.5,
     `two held thumbs move the pilot right (x ${start && start[0]} left alone, ${end && end[0]} held)`);
   check(start && end && end[1] > start[1] + 0.5, `and up (y ${start && start[1]} left alone, ${end && end[1]} held)`);
+
+  // The same with a gamepad, as the browser's Gamepad API offers one: a standard pad plugged in
+  // before the game starts, the d-pad's right (button 15) and A (button 0) held.
+  page = await open(level, "?scene=Level_1&steps=240", (created) =>
+    created.evaluateOnNewDocument(() => {
+      const pad = {
+        id: "Stubbed pad", index: 0, connected: true, mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      Object.defineProperty(navigator, "getGamepads", { value: () => [pad, null, null, null] });
+      window.padHold = (buttons, down) => {
+        for (const button of buttons) pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp += 1;
+      };
+    }));
+  await sleep(300);
+  await page.evaluate(() => window.padHold([15, 0], true));
+  await sleep(1200);
+  await page.screenshot({ path: path.join(shotDir, "level1-gamepad.png") });
+  const padded = await summary(page);
+  await page.evaluate(() => window.padHold([15, 0], false));
+  const byPad = padded && padded.player && padded.player.position;
+  check(start && byPad && byPad[0] > start[0] + 0.5 && byPad[1] > start[1] + 0.5,
+    `a gamepad's d-pad and A move the pilot right and up (${start && start.join(", ")} left alone, ${byPad && byPad.join(", ")} on the pad)`);
   await level.close();
 
   // Level_1 stepped headless in the page, the game timing its own frames; the page runs it once

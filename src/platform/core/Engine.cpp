@@ -168,6 +168,7 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     made.parent_ = parent;
     made.inScene_ = true;
     if (parent) {
+        parent->settleTurn();
         made.isTemplate_ = parent->isTemplate_;
         parent->children_.push_back(std::move(object));
         made.refreshActiveInTree(parent->activeInTree_);
@@ -205,6 +206,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& source, GameObje
 
     std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copyNode =
         [&](const GameObject& from, GameObject* into) {
+            from.settleTurn();
             auto object = std::make_unique<GameObject>(*this, from.name_);
             object->tag_ = from.tag_;
             object->layer_ = from.layer_;

@@ -106,6 +106,9 @@ GameObject& GameObject::root() {
 
 void GameObject::setParent(GameObject* newParent) {
     if (newParent == parent_) return;
+    // A waiting turn is worked out as the tree stood when it was set.
+    settleTurn();
+    if (newParent) newParent->settleTurn();
     for (GameObject* up = newParent; up; up = up->parent_) {
         if (up == this) return;  // would make a cycle
     }
@@ -144,6 +147,7 @@ void GameObject::setLocalPosition(Vec3 position) {
 }
 
 void GameObject::setLocalEulerAngles(Vec3 degrees) {
+    settleTurn();
     if (!acceptPhysicsValue(*this, "rotation", degrees, PhysicsLimits::ANGLE)) return;
     // Scripts often set the value they already have; that must not teleport bodies.
     if (localEuler_ == degrees) return;
@@ -178,14 +182,56 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     // target is built at the origin so nothing works out this object's world position for it.
     const Affine& up = parent_->worldMatrix();
     Vec3 turn;
-    if (degrees.x == 0.0f && degrees.y == 0.0f && up.turnUnder(degrees.z, lossyScale(), turn)) {
-        setLocalEulerAngles(turn);
-        return;
+    if (degrees.x == 0.0f && degrees.y == 0.0f) {
+        const Vec3 scale = lossyScale();
+        if (turnCanWait(up, scale)) {
+            // A turn set again before anything read the last one replaces it, as it would have.
+            waitingTurn_ = {up.m[0][0], up.m[0][1], up.m[1][0], up.m[1][1], up.m[2][2], scale, degrees.z};
+            turnWaiting_ = true;
+            return;
+        }
+        if (up.turnUnder(degrees.z, scale, turn)) {
+            setLocalEulerAngles(turn);
+            return;
+        }
     }
     const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, lossyScale());
     Vec3 position, euler, scale;
     (up.inverse() * target).decompose(position, euler, scale);
     setLocalEulerAngles(euler);
+}
+
+bool GameObject::turnCanWait(const Affine& up, Vec3 scale) const {
+    // Setting the turn at once would only mark this object's own matrix out of date: no child
+    // to mark and no component told of the move.
+    if (!children_.empty()) return false;
+    for (const auto& component : components_) {
+        if (component->watchesTransform_) return false;
+    }
+    // Only a turn that will work out to a sane angle waits (turnUnder succeeds with every product
+    // finite), so the engine never refuses it later, when no one would know why.
+    if (!up.planar()) return false;
+    constexpr float LARGEST = 1.0e6f;
+    const float a = up.m[0][0], b = up.m[0][1], d = up.m[1][0], e = up.m[1][1], i = up.m[2][2];
+    for (float value : {a, b, d, e, i, scale.x, scale.y, scale.z}) {
+        if (!(std::fabs(value) <= LARGEST)) return false;
+    }
+    return std::fabs(a * (e * i) - b * (d * i)) > 1.0e-6f;
+}
+
+void GameObject::settleWaitingTurn() const {
+    turnWaiting_ = false;
+    const WaitingTurn& asked = waitingTurn_;
+    Affine up;
+    up.m[0][0] = asked.a;
+    up.m[0][1] = asked.b;
+    up.m[1][0] = asked.d;
+    up.m[1][1] = asked.e;
+    up.m[2][2] = asked.i;
+    Vec3 turn;
+    up.turnUnder(asked.degreesZ, asked.scale, turn);
+    // Objects are never made const: only the reading of the turn is.
+    const_cast<GameObject*>(this)->setLocalEulerAngles(turn);
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -197,6 +243,7 @@ Vec3 GameObject::lossyScale() const {
 }
 
 const Affine& GameObject::worldMatrix() const {
+    settleTurn();
     if (!worldDirty_) return world_;
     const Affine local = Affine::fromTrs(localPosition_, localEuler_, localScale_, &turn_);
     world_ = parent_ ? parent_->worldMatrix() * local : local;
@@ -214,6 +261,7 @@ void GameObject::markTransformDirty(bool fromScript) {
 }
 
 void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
+    settleTurn();
     // Fast path for a root turned only about z, or mirrored about y: no matrices needed.
     if (!parent_ && localEuler_.x == 0.0f && (localEuler_.y == 0.0f || localEuler_.y == 180.0f)) {
         const float z = localEuler_.y == 0.0f ? angleDegrees : -angleDegrees;
@@ -290,6 +338,7 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+    settleTurn();
     Component& added = *component;
     added.object_ = this;
     added.engine_ = engine_;

@@ -53,7 +53,10 @@ public:
 
     // Transform. Local values are relative to the parent; world values compose through it.
     Vec3 localPosition() const { return localPosition_; }
-    Vec3 localEulerAngles() const { return localEuler_; }
+    Vec3 localEulerAngles() const {
+        settleTurn();
+        return localEuler_;
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(Vec3 position);
     void setLocalEulerAngles(Vec3 degrees);
@@ -96,6 +99,14 @@ private:
     friend class Engine;
     friend class ContentLoader;
     void markTransformDirty(bool fromScript);
+    // A turn set by setEulerAngles on an object that nothing watches moving and that has no
+    // children is worked out only when something reads it (a picture's counter-turn every step,
+    // read only when drawn), from what it was set under; a no-op when none is waiting.
+    void settleTurn() const {
+        if (turnWaiting_) settleWaitingTurn();
+    }
+    void settleWaitingTurn() const;
+    bool turnCanWait(const Affine& up, Vec3 scale) const;
     // The physics write-back for a child whose parent keeps its shape; false when it does not.
     bool setPoseUnderSimilarParent(Vec2 position, float angleDegrees);
     void refreshActiveInTree(bool parentActive);
@@ -122,6 +133,15 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     mutable TurnCache turn_;
+    // The parent's turn and scale in the plane (its world matrix's a, b, d, e and z scale), the
+    // world scale and the turn asked for, when setEulerAngles was called.
+    struct WaitingTurn {
+        float a, b, d, e, i;
+        Vec3 scale;
+        float degreesZ;
+    };
+    mutable bool turnWaiting_ = false;
+    WaitingTurn waitingTurn_{};
     // Last, out of the way of what the steps read.
     unsigned long long shapeStamp_;
 };

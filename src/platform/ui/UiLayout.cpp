@@ -130,7 +130,8 @@ void cutApart(float& lowEnd, float& highStart, float lowStart, float highEnd, fl
 }  // namespace
 
 std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
-                                                   const std::vector<ScreenRect>& least, Vec2 screenSize) {
+                                                   const std::vector<ScreenRect>& least, Vec2 screenSize,
+                                                   const std::vector<ScreenRect>& keepClear) {
     std::vector<ScreenRect> areas;
     areas.reserve(drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -146,6 +147,22 @@ std::vector<ScreenRect> UiLayout::spreadTouchAreas(const std::vector<ScreenRect>
         }
         areas.push_back({std::max(0.0f, area.left), std::max(0.0f, area.top), std::min(screenSize.x, area.right),
                          std::min(screenSize.y, area.bottom)});
+    }
+    // Another button keeps its own box: the area gives way up to its edge, across the way the
+    // drawing lies furthest from it.
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (const ScreenRect& other : keepClear) {
+            ScreenRect& area = areas[i];
+            const ScreenRect& box = drawn[i];
+            if (!area.overlaps(other) || box.overlaps(other)) continue;
+            if (gapAlongX(box, other) >= gapAlongY(box, other)) {
+                if (box.centre().x <= other.centre().x) area.right = std::min(area.right, other.left);
+                else area.left = std::max(area.left, other.right);
+            } else {
+                if (box.centre().y <= other.centre().y) area.bottom = std::min(area.bottom, other.top);
+                else area.top = std::max(area.top, other.bottom);
+            }
+        }
     }
     // Cutting only ever shrinks a box, so a pair once parted stays parted.
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -208,10 +225,15 @@ std::vector<TouchArea> UiLayout::touchAreas(const std::vector<UiNode>& nodes, Ve
     std::vector<ScreenRect> drawn;
     std::vector<ScreenRect> boxes;
     std::vector<float> scales;
+    std::vector<ScreenRect> otherButtons;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const auto* button = node.object->getComponent<UIButton>();
-        if (!button || !button->enabled() || button->touchAreaScale <= 1.0f) continue;
+        if (!button || !button->enabled()) continue;
+        if (button->touchAreaScale <= 1.0f) {
+            if (button->interactable) otherButtons.push_back(node.box());
+            continue;
+        }
         const ScreenRect box = drawnBoxOf(nodes, i);
         found.push_back({node.object, box, box});
         drawn.push_back(box);
@@ -219,7 +241,7 @@ std::vector<TouchArea> UiLayout::touchAreas(const std::vector<UiNode>& nodes, Ve
         scales.push_back(button->touchAreaScale);
     }
     if (found.empty()) return found;
-    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, boxes, screenSize);
+    const std::vector<ScreenRect> areas = spreadTouchAreas(drawn, scales, boxes, screenSize, otherButtons);
     for (size_t i = 0; i < found.size(); ++i) found[i].area = areas[i];
     return found;
 }

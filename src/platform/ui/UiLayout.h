@@ -83,8 +83,11 @@ public:
     // would overlap, both are cut at the middle of the gap between the two drawn boxes, across the
     // way they lie furthest apart. No two results overlap, and each holds its drawn box (on the
     // screen) unless the drawn boxes overlap themselves.
+    // Nor does any reach into a `keepClear` box (another button's, hit in its own box) unless its
+    // drawing does.
     static std::vector<ScreenRect> spreadTouchAreas(const std::vector<ScreenRect>& drawn, const std::vector<float>& scales,
-                                                    const std::vector<ScreenRect>& least, Vec2 screenSize);
+                                                    const std::vector<ScreenRect>& least, Vec2 screenSize,
+                                                    const std::vector<ScreenRect>& keepClear = {});
     // The placed node of `object`, if it is on screen.
     static const UiNode* find(const std::vector<UiNode>& nodes, const GameObject& object);
 };

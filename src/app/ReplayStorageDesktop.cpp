@@ -1,0 +1,7 @@
+#include "app/ReplayStorage.h"
+
+namespace zeplara {
+
+void keptReplayWritten() {}
+
+}  // namespace zeplara
