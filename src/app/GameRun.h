@@ -116,8 +116,6 @@ public:
     // The game went to the background and a level's pause menu opened: the player's doing, as a
     // kept replay must show it.
     void backgroundPaused();
-    // The run's kept replays (after start()).
-    ReplayKeeper* replays() const { return replays_.get(); }
     // The bot has left its won level: the run has nothing more to play.
     bool botFinished() const;
     // After the last frame: reports every failure on stderr, saves the headless screenshot,

@@ -114,7 +114,8 @@ bool readNumberList(const std::string& value, unsigned long long highest, std::v
     while (std::getline(in, item, ',')) {
         unsigned long long number = 0;
         if (!parseWholeNumber(item, highest, number, why)) {
-            why = "lists numbers 0 to " + std::to_string(highest) + " ('none' for none): '" + printableText(item, 40) + "' " + why;
+            why = "lists numbers 0 to " + std::to_string(highest) + " ('none' for none): '" + printableText(item, 40) +
+                  "' " + why;
             return false;
         }
         out.push_back(static_cast<int>(number));
@@ -156,8 +157,8 @@ bool readReplay(const std::filesystem::path& file, ReplayHeader& header, InputSc
         error = shown + ": header '" + field + "' " + problem;
         return false;
     };
-    static const char* required[] = {"scene", "seed", "carried", "time-scale", "frames", "difficulty", "speed",
-                                     "upgrades", "hints", "version", "content", "won-stars", "won-money"};
+    static const char* required[] = {"scene",    "seed",  "carried", "time-scale", "frames",    "difficulty", "speed",
+                                     "upgrades", "hints", "version", "content",    "won-stars", "won-money"};
     for (const char* field : required) {
         if (!fields.count(field)) return bad(field, "is missing");
     }
@@ -172,19 +173,21 @@ bool readReplay(const std::filesystem::path& file, ReplayHeader& header, InputSc
     double real = 0.0;
     if (!readReal(fields.at("carried"), 0.0, 1.0, real)) return bad("carried", "must be seconds from 0 to 1");
     header.carried = real;
-    if (!readReal(fields.at("time-scale"), 0.0, 10.0, real)) return bad("time-scale", "must be a time scale from 0 to 10");
+    if (!readReal(fields.at("time-scale"), 0.0, 10.0, real))
+        return bad("time-scale", "must be a time scale from 0 to 10");
     header.timeScale = static_cast<float>(real);
     if (!whole("frames", MAX_RUN_STEPS, number)) return false;
     header.frames = static_cast<long long>(number);
     if (!whole("difficulty", 1, number)) return false;
     header.difficulty = static_cast<int>(number);
     const std::string& speed = fields.at("speed");
-    const bool offered = readReal(speed, 0.0, 10.0, real) &&
-                         std::find(Globals::gameSpeedTable.begin(), Globals::gameSpeedTable.end(),
-                                   static_cast<float>(real)) != Globals::gameSpeedTable.end();
+    const bool offered =
+        readReal(speed, 0.0, 10.0, real) && std::find(Globals::gameSpeedTable.begin(), Globals::gameSpeedTable.end(),
+                                                      static_cast<float>(real)) != Globals::gameSpeedTable.end();
     if (!offered) return bad("speed", "must be one of the game speeds the settings offer");
     header.speed = static_cast<float>(real);
-    if (!readNumberList(fields.at("upgrades"), Globals::numberOfUpgrades - 1, header.upgrades, why)) return bad("upgrades", why);
+    if (!readNumberList(fields.at("upgrades"), Globals::numberOfUpgrades - 1, header.upgrades, why))
+        return bad("upgrades", why);
     if (!readNumberList(fields.at("hints"), Globals::numberOfHints - 1, header.hints, why)) return bad("hints", why);
     header.version = fields.at("version");
     header.content = fields.at("content");
@@ -204,11 +207,13 @@ bool readReplay(const std::filesystem::path& file, ReplayHeader& header, InputSc
 
 std::string replayMismatch(const ReplayHeader& header, const std::string& scene, const std::string& content) {
     if (header.version != gameVersion()) {
-        return "This replay was recorded by version " + printableText(header.version, 40) + " of the game; this is version " +
-               gameVersion() + ", which would play it wrong.";
+        return "This replay was recorded by version " + printableText(header.version, 40) +
+               " of the game; this is version " + gameVersion() + ", which would play it wrong.";
     }
-    if (header.content != content) return "This replay was recorded with other levels or art than this game has, which would play it wrong.";
-    if (header.scene != scene) return "This replay is of " + printableText(header.scene, 40) + ", not of " + scene + ".";
+    if (header.content != content)
+        return "This replay was recorded with other levels or art than this game has, which would play it wrong.";
+    if (header.scene != scene)
+        return "This replay is of " + printableText(header.scene, 40) + ", not of " + scene + ".";
     return "";
 }
 

@@ -28,18 +28,29 @@ namespace {
 // The keys a script names, as recorded; others (F11) are the window's, not the game's.
 const char* keyName(Key key) {
     switch (key) {
-    case Key::Left: return "left";
-    case Key::Right: return "right";
-    case Key::Up: return "up";
-    case Key::Space: return "power";
-    case Key::Escape: return "escape";
-    case Key::Enter: return "enter";
-    case Key::Down: return "down";
-    case Key::Tab: return "tab";
-    case Key::Backspace: return "backspace";
-    // A pad's Start pauses and resumes: the run depends on it as on the pause button.
-    case Key::Pause: return "pause";
-    default: return nullptr;
+        case Key::Left:
+            return "left";
+        case Key::Right:
+            return "right";
+        case Key::Up:
+            return "up";
+        case Key::Space:
+            return "power";
+        case Key::Escape:
+            return "escape";
+        case Key::Enter:
+            return "enter";
+        case Key::Down:
+            return "down";
+        case Key::Tab:
+            return "tab";
+        case Key::Backspace:
+            return "backspace";
+        // A pad's Start pauses and resumes: the run depends on it as on the pause button.
+        case Key::Pause:
+            return "pause";
+        default:
+            return nullptr;
     }
 }
 
@@ -160,22 +171,26 @@ void ReplayKeeper::buttonGesture(const GameObject& button, ButtonGesture gesture
     InputEvent event;
     event.path = path;
     switch (gesture) {
-    case ButtonGesture::Press: event.kind = InputEvent::Kind::Down; break;
-    case ButtonGesture::Release: event.kind = InputEvent::Kind::Up; break;
-    case ButtonGesture::Click:
-        // A tap within one frame is a click, as a script writes it; a release over the button
-        // after a hold is the release that clicks.
-        if (isLast(InputEvent::Kind::Up, 1) && isLast(InputEvent::Kind::Down, 2)) {
-            events_.pop_back();
-            events_.back().kind = InputEvent::Kind::Click;
-            return;
-        }
-        if (isLast(InputEvent::Kind::Up, 1)) {
-            events_.back().kind = InputEvent::Kind::UpClick;
-            return;
-        }
-        event.kind = InputEvent::Kind::Click;
-        break;
+        case ButtonGesture::Press:
+            event.kind = InputEvent::Kind::Down;
+            break;
+        case ButtonGesture::Release:
+            event.kind = InputEvent::Kind::Up;
+            break;
+        case ButtonGesture::Click:
+            // A tap within one frame is a click, as a script writes it; a release over the button
+            // after a hold is the release that clicks.
+            if (isLast(InputEvent::Kind::Up, 1) && isLast(InputEvent::Kind::Down, 2)) {
+                events_.pop_back();
+                events_.back().kind = InputEvent::Kind::Click;
+                return;
+            }
+            if (isLast(InputEvent::Kind::Up, 1)) {
+                events_.back().kind = InputEvent::Kind::UpClick;
+                return;
+            }
+            event.kind = InputEvent::Kind::Click;
+            break;
     }
     note(event);
 }

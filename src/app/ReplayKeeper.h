@@ -38,8 +38,8 @@ public:
 
     // Starts listening to the engine's input and scene loads and offers the shelf as a service.
     void install();
-    // Around game frame `frame`: before it, a watched replay's events due are fed in; false with
-    // `error` set only for faults of the run itself.
+    // Around game frame `frame`: before it, a watched replay's events due are fed in (one that no
+    // longer applies stops the replay with a note on the watch screen).
     void beforeFrame(long long frame);
     void afterFrame();
     // The game went to the background and opened a level's pause menu.
@@ -47,7 +47,6 @@ public:
 
     // Where the level scene `scene`'s replay is kept.
     std::filesystem::path replayFile(const std::string& scene) const;
-    const std::filesystem::path& folder() const { return folder_; }
 
     bool hasReplay(int levelIndex) const override;
     std::string watch(int levelIndex) override;

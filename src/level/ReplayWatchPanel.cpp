@@ -32,7 +32,8 @@ void ReplayWatchPanel::onFrame() {
     for (GameObject* object : engine().allObjects()) {
         const auto* hud = object->getComponent<CanvasController>();
         if (!hud) continue;
-        for (const ObjectRef* control : {&hud->buttonLeft, &hud->buttonRight, &hud->buttonUp, &hud->buttonPower, &hud->buttonMenu}) {
+        for (const ObjectRef* control :
+             {&hud->buttonLeft, &hud->buttonRight, &hud->buttonUp, &hud->buttonPower, &hud->buttonMenu}) {
             keepUnseen(control->get());
         }
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,7 +94,10 @@ TEST_F(Replays, AWonRunIsWatchedToTheSameWinPayingSavingAndSendingNothing) {
     EXPECT_GT(header.money, 0);
     // The stars are taken away again, so a watch that recorded any would show.
     runner.reset();
-    seed([](KeyValueStore& kv) { kv.setInt("starsPerLevel10", 0); kv.setInt("completedLevels10", 0); });
+    seed([](KeyValueStore& kv) {
+        kv.setInt("starsPerLevel10", 0);
+        kv.setInt("completedLevels10", 0);
+    });
 
     openPopup(10);
     ASSERT_TRUE(shown("Canvas/LevelPopup/Panel/WatchButton"));
@@ -140,19 +144,35 @@ TEST_F(Replays, AReplayFromElsewhereOrDamagedIsRefusedWithAMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"another version", [](const std::string& t) { return withHeader(t, "version", "0.0.1"); }, "recorded by version 0.0.1"},
-        {"other content", [](const std::string& t) { return withHeader(t, "content", "0123456789abcdef"); }, "other levels or art"},
-        {"another level", [](const std::string& t) { return withHeader(t, "scene", "Level_2"); }, "of Level_2, not of Level_1"},
+        {"another version", [](const std::string& t) { return withHeader(t, "version", "0.0.1"); },
+         "recorded by version 0.0.1"},
+        {"other content", [](const std::string& t) { return withHeader(t, "content", "0123456789abcdef"); },
+         "other levels or art"},
+        {"another level", [](const std::string& t) { return withHeader(t, "scene", "Level_2"); },
+         "of Level_2, not of Level_1"},
         {"empty", [](const std::string&) { return std::string(); }, file + "': header 'scene' is missing"},
         {"no frames", [](const std::string& t) { return withHeader(t, "frames", ""); }, "header 'frames' is missing"},
-        {"bad seed", [](const std::string& t) { return withHeader(t, "seed", "-4"); }, "header 'seed' must be a whole number"},
-        {"bad speed", [](const std::string& t) { return withHeader(t, "speed", "3"); }, "header 'speed' must be one of the game speeds"},
-        {"bad hints", [](const std::string& t) { return withHeader(t, "hints", "1,x"); }, "header 'hints' lists numbers"},
-        {"bad carried time", [](const std::string& t) { return withHeader(t, "carried", "nan"); }, "header 'carried' must be seconds"},
+        {"bad seed", [](const std::string& t) { return withHeader(t, "seed", "-4"); },
+         "header 'seed' must be a whole number"},
+        {"bad speed", [](const std::string& t) { return withHeader(t, "speed", "3"); },
+         "header 'speed' must be one of the game speeds"},
+        {"bad hints", [](const std::string& t) { return withHeader(t, "hints", "1,x"); },
+         "header 'hints' lists numbers"},
+        {"bad carried time", [](const std::string& t) { return withHeader(t, "carried", "nan"); },
+         "header 'carried' must be seconds"},
         {"unknown event", [](const std::string& t) { return t + "12 jump high\n"; }, "expected press, release, click"},
-        {"event past its frames", [](const std::string& t) { return t + "99999 press up\n"; }, "lies past the replay's"},
-        {"cut short", [](const std::string& t) { return t.substr(0, t.find("#@ difficulty")); }, "header 'difficulty' is missing"},
-        {"binary junk", [](const std::string&) { return std::string("\x7f" "ELF\x01\x02\x00\x00junk", 12); }, file},
+        {"event past its frames", [](const std::string& t) { return t + "99999 press up\n"; },
+         "lies past the replay's"},
+        {"cut short", [](const std::string& t) { return t.substr(0, t.find("#@ difficulty")); },
+         "header 'difficulty' is missing"},
+        {"binary junk",
+         [](const std::string&) {
+             return std::string(
+                 "\x7f"
+                 "ELF\x01\x02\x00\x00junk",
+                 12);
+         },
+         file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +184,25 @@ TEST_F(Replays, AReplayFromElsewhereOrDamagedIsRefusedWithAMessage) {
         EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
         EXPECT_NE(watchNote().find(c.message), std::string::npos) << watchNote();
     }
+}
+
+// A replay whose events no longer fit the level (a button it pressed is gone) stops where it
+// goes wrong and says so on the watch screen, instead of playing on wrong or failing the game.
+TEST_F(Replays, AReplayThatGoesWrongStopsWithANote) {
+    winWith("Level_1");
+    data.write("replays/Level_1.txt", readAll(kept("Level_1")) + "5 click LevelController/HUD/Nowhere\n");
+    openPopup(0);
+    clickAt("Canvas/LevelPopup/Panel/WatchButton");
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "Level_1") << watchNote();
+    frames(10);
+    EXPECT_TRUE(shown("ReplayWatch/NoteBacking"));
+    const std::string note = object("ReplayWatch/NoteBacking/Note").getComponent<UIText>()->text;
+    EXPECT_NE(note.find("no longer plays as it was recorded"), std::string::npos) << note;
+    EXPECT_NE(note.find("LevelController/HUD/Nowhere"), std::string::npos) << note;
+    clickAt("ReplayWatch/CloseButton");
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
 }
 
 // The run kept for a level is the best: most stars, then most money, then the shortest; a tie
@@ -297,8 +336,9 @@ TEST_F(Replays, HeldButtonsAndABackgroundPauseAreKeptAndPlayedBack) {
     ASSERT_TRUE(paused && runner->botFinished()) << "the bot did not win Level_1";
     frames(1);
     const std::string text = readAll(kept("Level_1"));
-    for (const std::string& line : {"\n100 down " + up + "\n", "\n130 up-click " + up + "\n", std::string("\n300 pause\n"),
-                                   "\n400 down " + right + "\n", "\n420 up " + right + "\n"}) {
+    for (const std::string& line :
+         {"\n100 down " + up + "\n", "\n130 up-click " + up + "\n", std::string("\n300 pause\n"),
+          "\n400 down " + right + "\n", "\n420 up " + right + "\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text.substr(0, 2000);
     }
     ReplayHeader header;
@@ -323,9 +363,17 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
         auto* platform = dynamic_cast<RecordingPlatformServices*>(engine().service<PlatformServices>());
         ASSERT_NE(platform, nullptr);
         platform->setSharesFiles(sheetTakesFiles);
+        const std::vector<GameObject*> popupOrder = UiEventSystem(engine()).focusOrder();
+        EXPECT_NE(std::find(popupOrder.begin(), popupOrder.end(), &object("Canvas/LevelPopup/Panel/WatchButton")),
+                  popupOrder.end())
+            << "keys and pads cannot reach Watch";
         clickAt("Canvas/LevelPopup/Panel/WatchButton");
         frames(2);
         ASSERT_EQ(engine().activeSceneName(), "Level_1");
+        // Keys and pads reach the watch screen's buttons and nothing of the level beneath it.
+        std::vector<std::string> focusable;
+        for (GameObject* button : UiEventSystem(engine()).focusOrder()) focusable.push_back(button->path());
+        EXPECT_EQ(focusable, (std::vector<std::string>{"ReplayWatch/CloseButton", "ReplayWatch/ShareButton"}));
         clickAt("ReplayWatch/ShareButton");
         frames(1);
         ASSERT_TRUE(platform->lastSharedFile().has_value());
@@ -380,8 +428,10 @@ TEST(ReplayContent, TheFingerprintFollowsWhatTheLevelLoads) {
         const std::string old = readAll(file);
         content.write(c.file, c.text);
         EXPECT_EQ(contentFingerprint(content, "scenes/Level_1.json") != before, c.changes);
-        if (old.empty()) std::filesystem::remove(file);
-        else content.write(c.file, old);
+        if (old.empty())
+            std::filesystem::remove(file);
+        else
+            content.write(c.file, old);
         EXPECT_EQ(contentFingerprint(content, "scenes/Level_1.json"), before);
     }
 }
