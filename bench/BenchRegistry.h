@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
+
 namespace zeplara::bench {
 
 // A comparison printed as "ratio NAME VALUE" after the benchmarks (lower is better). One made
@@ -23,14 +25,5 @@ struct RatioReport {
 
 // The value of a bench option given as --NAME=VALUE on the command line, or null.
 const std::string* benchOption(const std::string& name);
-
-// Median and 99th percentile of a sample of durations, in microseconds.
-struct TimingSummary {
-    double median = 0.0;
-    double p99 = 0.0;
-};
-TimingSummary summarise(std::vector<double> microseconds);
-// How long `work` takes, in microseconds.
-double microsecondsOf(const std::function<void()>& work);
 
 }  // namespace zeplara::bench

@@ -8,15 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
 #include "BareWorld.h"
 #include "BenchRegistry.h"
-#include "LevelPlay.h"
-#include "bot/Bot.h"
+#include "LevelTiming.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 
 namespace zeplara::bench {
@@ -25,8 +20,6 @@ namespace {
 constexpr int DRAWN_FRAMES = 1000;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
-// Where between two steps each frame is drawn.
-constexpr double DRAWN_BETWEEN = 0.5;
 
 double levelStepRatio() {
     const std::string& scene = heaviestLevel();
@@ -44,37 +37,13 @@ double levelFrameRatio() {
         std::fprintf(stderr, "level_frame: %s\n", error.c_str());
         return std::nan("");
     }
-    SDL_Renderer* screen = target.renderer();
-    FrameRenderer renderer(screen);
-    std::vector<double> engineTimes;
-    std::vector<double> plainTimes;
-    int sprites = 0;
-    const bool played = playLevel(scene, DRAWN_FRAMES, nullptr, [&](GameRun& runner, Bot& bot, bool counted) {
-        Engine& engine = runner.engine();
-        applyBotActions(engine, bot.act(engine));
-        bool advanced = true;
-        MotionBlend& motion = renderer.motion();
-        const double frame = microsecondsOf([&] {
-            // As the window plays it: the poses before the step kept, the frame drawn between.
-            motion.beginGameFrame(engine);
-            advanced = runner.frame();
-            motion.endGameFrame(engine);
-            motion.settle(engine, DRAWN_BETWEEN * Time::STEP_SECONDS);
-            renderer.draw(engine, WIDTH, HEIGHT);
-            SDL_RenderPresent(screen);
-        });
-        const double plain = microsecondsOf([&] {
-            renderer.redrawLast();
-            SDL_RenderPresent(screen);
-        });
-        if (counted) {
-            engineTimes.push_back(frame);
-            plainTimes.push_back(plain);
-            sprites = std::max(sprites, renderer.stats().sprites);
-        }
-        return advanced;
-    });
-    if (!played || plainTimes.empty()) return std::nan("");
+    FrameTimer timer(scene, target.renderer(), WIDTH, HEIGHT);
+    while (static_cast<int>(timer.frames.size()) < DRAWN_FRAMES) {
+        if (!timer.next()) return std::nan("");
+    }
+    const std::vector<double>& engineTimes = timer.frames;
+    const std::vector<double>& plainTimes = timer.plain;
+    const int sprites = timer.sprites;
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary p = summarise(plainTimes);
     std::printf(

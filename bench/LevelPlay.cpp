@@ -46,21 +46,35 @@ const std::string& heaviestLevel() {
 
 constexpr int WARM_UP_FRAMES = 200;
 
+LevelPlayer::LevelPlayer(std::string scene, std::function<void(GameRun&)> started)
+    : scene_(std::move(scene)), started_(std::move(started)) {}
+
+LevelPlayer::~LevelPlayer() = default;
+
+bool LevelPlayer::next(const LevelFrame& frame) {
+    if (!runner_ || bot_->finished()) {
+        bot_.reset();
+        runner_.reset();
+        data_.reset();
+        GameStatus::resetForTests();
+        data_ = std::make_unique<TemporaryDataFolder>();
+        runner_ = std::make_unique<GameRun>(levelRun(scene_, *data_));
+        if (!runner_->start()) return false;
+        if (started_) started_(*runner_);
+        bot_ = std::make_unique<Bot>();
+        sinceStart_ = 0;
+    }
+    const bool counts = sinceStart_++ >= WARM_UP_FRAMES;
+    if (!frame(*runner_, *bot_, counts)) return false;
+    counted_ += counts ? 1 : 0;
+    return true;
+}
+
 bool playLevel(const std::string& scene, int countedFrames, const std::function<void(GameRun&)>& started,
                const LevelFrame& frame) {
-    int counted = 0;
-    while (counted < countedFrames) {
-        GameStatus::resetForTests();
-        TemporaryDataFolder data;
-        GameRun runner(levelRun(scene, data));
-        if (!runner.start()) return false;
-        if (started) started(runner);
-        Bot bot;
-        for (int n = 0; counted < countedFrames && !bot.finished(); ++n) {
-            const bool counts = n >= WARM_UP_FRAMES;
-            if (!frame(runner, bot, counts)) return false;
-            counted += counts ? 1 : 0;
-        }
+    LevelPlayer player(scene, started);
+    while (player.counted() < countedFrames) {
+        if (!player.next(frame)) return false;
     }
     return true;
 }

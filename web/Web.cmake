@@ -53,7 +53,6 @@ function(zeplara_web_page target)
     -sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/web/bench-level1.txt@/bench/level1.txt"
     "SHELL:--preload-file ${ZEPLARA_FONT_REGULAR}@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${ZEPLARA_FONT_BOLD}@/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")

@@ -1,15 +1,15 @@
 // Plays the browser build in the machine's headless Chromium, as a phone would (touch only):
 // the title shows, a tap on Play reaches the tutorial, two thumbs held on the level's controls
-// (and then a stubbed gamepad) move the pilot, and a reload keeps the save. Then times Level_1 run headless in the page.
-// Usage: node smoke.mjs BUILD_DIR SCREENSHOT_DIR [NATIVE_STEP_MS]
+// (and then a stubbed gamepad) move the pilot, and a reload keeps the save.
+// Usage: node smoke.mjs BUILD_DIR SCREENSHOT_DIR
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [buildDir, shotDir, nativeStepMs] = process.argv.slice(2);
+const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir || !shotDir) {
-  console.error("usage: node smoke.mjs BUILD_DIR SCREENSHOT_DIR [NATIVE_STEP_MS]");
+  console.error("usage: node smoke.mjs BUILD_DIR SCREENSHOT_DIR");
   process.exit(2);
 }
 fs.mkdirSync(shotDir, { recursive: true });
@@ -20,7 +20,6 @@ const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, h
 const PLAY = [0.5, 0.73];
 const RIGHT = [0.217, 0.82];
 const UP = [0.929, 0.84];
-const BENCH_STEPS = 3000;
 // The title's Share and Privacy; the settings' feedback button, then the level select's
 // "Not really", "Write to us", the opinion's text field and its Send.
 const SHARE = [0.278, 0.9];
@@ -357,29 +356,6 @@ try {
     `a gamepad's d-pad and A move the pilot right and up (${start && start.join(", ")} left alone, ${byPad && byPad.join(", ")} on the pad)`);
   await level.close();
 
-  // Level_1 stepped headless in the page, the game timing its own frames; the page runs it once
-  // to warm up (the browser compiles the game's code as it first runs it) and then times it.
-  const bench = await browser.createBrowserContext();
-  const timed = async () => {
-    const benchPage = await open(bench, `?bench=${BENCH_STEPS}`);
-    await benchPage.waitForFunction(() => window.zeplaraBench, { timeout: 120000 });
-    const figure = await benchPage.evaluate(() => window.zeplaraBench);
-    await benchPage.close();
-    // Both runs must have played the same game, all the frames asked for.
-    if (figure.code === 0 && !(figure.same && figure.summary.includes(`"frames": ${BENCH_STEPS},`))) figure.code = -2;
-    if (!(figure.stepMs > 0)) figure.code = figure.code || -3;
-    return figure;
-  };
-  // The quickest of five, as the native figure is the quickest of its five runs.
-  const runs = [];
-  for (let i = 0; i < 5; i++) runs.push(await timed());
-  const failed = runs.find((run) => run.code !== 0);
-  check(!failed, `the headless benchmark runs finish and play the same game warm as cold${failed ? ` (code ${failed.code})` : ""}`);
-  const best = runs.reduce((a, b) => (b.stepMs < a.stepMs ? b : a));
-  const firstRun = Math.min(...runs.map((run) => run.warmStepMs));
-  console.log(`web_step_ms ${best.stepMs.toFixed(4)} (the warm-up run, compiling as it goes: ${firstRun.toFixed(4)})`);
-  if (nativeStepMs) console.log(`ratio web_step ${(best.stepMs / Number(nativeStepMs)).toFixed(2)}`);
-  await bench.close();
 } finally {
   await browser.close();
   server.close();
