@@ -47,6 +47,7 @@ constexpr double SLOW_FRAME = 1.5;
 struct Frame {
     double time = 0.0;
     double work = 0.0;
+    double passed = 0.0;
     long long gameFrames = 0;
     double drawnX = 0.0;
     double currentX = 0.0;
@@ -55,6 +56,9 @@ struct Frame {
 
 struct RunFigures {
     double jitter = std::nan("");
+    // The same over frames whose clock moved on by one interval: what drawing between steps
+    // does, the ticks the machine missed left out.
+    double onTimeJitter = std::nan("");
     double slowPercent = std::nan("");
     size_t frames = 0;
     size_t steadyFrames = 0;
@@ -72,7 +76,7 @@ std::vector<Frame> readLog(const fs::path& file) {
         Frame frame;
         int drawn = 0;
         double drawnY = 0.0;
-        if (!(fields >> frame.time >> frame.work >> drawn >> frame.gameFrames)) continue;
+        if (!(fields >> frame.time >> frame.work >> frame.passed >> drawn >> frame.gameFrames)) continue;
         frame.pilot = static_cast<bool>(fields >> frame.drawnX >> drawnY >> frame.currentX);
         frames.push_back(frame);
     }
@@ -105,6 +109,8 @@ RunFigures analyse(const std::vector<Frame>& frames, int hz) {
     }
     std::vector<double> drawnMoves;
     std::vector<double> currentMoves;
+    std::vector<double> onTimeDrawn;
+    std::vector<double> onTimeCurrent;
     // A frame is at constant speed when every step speed seen within STEADY_STEPS steps of it
     // agrees with the others (frames come in order, so only those near it are searched).
     std::vector<bool> steadyFrame(frames.size(), false);
@@ -133,19 +139,27 @@ RunFigures analyse(const std::vector<Frame>& frames, int hz) {
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i - 1].time < start) continue;
         ++intervals;
-        if (frames[i].time - frames[i - 1].time > SLOW_FRAME * period) {
+        const bool late = frames[i].time - frames[i - 1].time > SLOW_FRAME * period;
+        if (late) {
             ++slow;
             if (frames[i].work > period) ++out.slowToMake;
         }
         if (steadyFrame[i] && steadyFrame[i - 1]) {
             drawnMoves.push_back(frames[i].drawnX - frames[i - 1].drawnX);
             currentMoves.push_back(frames[i].currentX - frames[i - 1].currentX);
+            // On time: the game's clock moved on by no more than an interval (and a half).
+            if (frames[i].passed <= SLOW_FRAME * period) {
+                onTimeDrawn.push_back(drawnMoves.back());
+                onTimeCurrent.push_back(currentMoves.back());
+            }
         }
     }
     out.steadyFrames = drawnMoves.size();
     out.slowFrames = slow;
     const double whole = spread(currentMoves);
     if (whole > 0.0) out.jitter = spread(drawnMoves) / whole;
+    const double wholeOnTime = spread(onTimeCurrent);
+    if (wholeOnTime > 0.0) out.onTimeJitter = spread(onTimeDrawn) / wholeOnTime;
     if (intervals > 0) out.slowPercent = 100.0 * static_cast<double>(slow) / static_cast<double>(intervals);
     return out;
 }
@@ -218,10 +232,10 @@ const Pacing& pacing() {
         const RunFigures figures = playOnce(display.name(), hz, seconds, folder, run);
         std::printf(
             "frame_pacing: run %d, %s for %d s at %d Hz: %zu frames, %zu at constant speed; drawn movement spread "
-            "%.3f of whole steps'; %.3f %% of frames late by half an interval or more (%zu, %zu of them longer "
-            "than an interval to make)\n",
-            run + 1, SCENE, seconds, hz, figures.frames, figures.steadyFrames, figures.jitter, figures.slowPercent,
-            figures.slowFrames, figures.slowToMake);
+            "%.3f of whole steps' (%.3f over frames on time); %.3f %% of frames late by half an interval or more "
+            "(%zu, %zu of them longer than an interval to make)\n",
+            run + 1, SCENE, seconds, hz, figures.frames, figures.steadyFrames, figures.jitter, figures.onTimeJitter,
+            figures.slowPercent, figures.slowFrames, figures.slowToMake);
         std::fflush(stdout);
         jitters.push_back(figures.jitter);
         slows.push_back(figures.slowPercent);

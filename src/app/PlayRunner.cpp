@@ -41,8 +41,9 @@ void logFrame(WindowedRun& played, bool drawn) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::ostream& out = played.frameLog;
     char line[160];
-    std::snprintf(line, sizeof line, "%.6f %.6f %d %lld", std::chrono::duration<double>(now).count(),
-                  played.window.lastFrameWork(), drawn ? 1 : 0, played.window.gameFrames());
+    std::snprintf(line, sizeof line, "%.6f %.6f %.6f %d %lld", std::chrono::duration<double>(now).count(),
+                  played.window.lastFrameWork(), played.window.lastFramePassed(), drawn ? 1 : 0,
+                  played.window.gameFrames());
     out << line;
     if (const GameObject* pilot = drawnPilot(played.run->engine())) {
         const DrawnPose shown = played.window.drawnPose(*pilot);

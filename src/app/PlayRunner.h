@@ -16,9 +16,9 @@ struct WindowPlay {
     bool reportFirstFrame = false;
     // Pace frames as a display of this rate would (0: the real display's).
     int refreshHz = 0;
-    // Write a line a frame there: its time, the seconds its work took, whether it was presented,
-    // the game frames run so far, and the pilot's drawn and current world positions (for
-    // measuring smoothness).
+    // Write a line a frame there: its time, the seconds its work took, the seconds the game's
+    // clock moved on for it, whether it was presented, the game frames run so far, and the
+    // pilot's drawn and current world positions (for measuring smoothness).
     std::string frameLogFile;
 };
 

@@ -87,9 +87,11 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
         Names order;
     };
     const Screen screens[] = {
-        {"title", [](KeyRoad& t) { t.openWithKeys("TitleScene"); },
+        {"title",
+         [](KeyRoad& t) { t.openWithKeys("TitleScene"); },
          {"PrivacyButton", "SettingsButton", "PlayButton", "ShareButton", "QuitButton"}},
-        {"level select", [](KeyRoad& t) { t.openWithKeys("SelectLevel"); },
+        {"level select",
+         [](KeyRoad& t) { t.openWithKeys("SelectLevel"); },
          {"BackArrow", "SettingsButton", "Slot0", "Slot1", "Slot2", "RightArrow", "TutorialButton"}},
         {"level popup",
          [](KeyRoad& t) {
@@ -104,12 +106,14 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
              t.openWithKeys("SelectLevel");
          },
          {"Close", "YesButton", "NoButton"}},
-        {"shop", [](KeyRoad& t) { t.openWithKeys("Upgrades"); },
+        {"shop",
+         [](KeyRoad& t) { t.openWithKeys("Upgrades"); },
          {"BackButton", "SettingsButton", "Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6", "Slot7",
           "Slot8", "Slot9", "PlayButton"}},
-        {"settings", [](KeyRoad& t) { t.openWithKeys("Settings"); },
-         {"BackButton", "ControlsLayoutButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton", "MusicVolumeButton", "FeedbackButton",
-          "PrivacyButton"}},
+        {"settings",
+         [](KeyRoad& t) { t.openWithKeys("Settings"); },
+         {"BackButton", "ControlsLayoutButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton",
+          "MusicVolumeButton", "FeedbackButton", "PrivacyButton"}},
         {"controls layout", [](KeyRoad& t) { t.openWithKeys("ControlsLayout"); }, {"BackButton", "ResetButton"}},
         {"tip",
          [](KeyRoad& t) {
@@ -148,6 +152,30 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
         EXPECT_EQ(order(), screen.order);
         ui->useKeys();
         EXPECT_EQ(focused(), screen.order.empty() ? "none" : screen.order.front()) << "the focus starts on the first";
+        startOver();
+        ui.reset();
+    }
+}
+
+// A tip that points at the on-screen controls brings them back for a player on keys or a pad;
+// other tips leave them hidden.
+TEST_F(KeyRoad, ATipAboutTheOnScreenControlsShowsThem) {
+    struct Case {
+        const char* scene;
+        int hint;
+        bool controlsShown;
+    };
+    const Case cases[] = {{"Tutorial", 18, true}, {"Level_1", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        seedPlayer(0);
+        openWithKeys(c.scene);
+        if (HasFatalFailure()) return;
+        arrow(FocusMove::Right);
+        ASSERT_TRUE(ui->touchControlsHidden());
+        ASSERT_GT(framesUntil([this] { return !summary()["hint"].is_null(); }, 1000), 0);
+        ASSERT_EQ(summary()["hint"], c.hint);
+        EXPECT_EQ(ui->touchControlsHidden(), !c.controlsShown);
         startOver();
         ui.reset();
     }

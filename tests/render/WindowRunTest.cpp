@@ -100,13 +100,22 @@ TEST_F(WindowRun, AtEveryDisplayRateTheWindowPlaysTheSameGame) {
         std::istringstream lines(readFile(frames));
         std::string line;
         long long lastGameFrames = 0;
+        int shown = 0;
         while (std::getline(lines, line)) {
             std::istringstream fields(line);
-            double time = 0, work = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
+            double time = 0, work = 0, passed = 0, drawnX = 0, drawnY = 0, x = 0, y = 0;
             int presented = 0;
             long long gameFrames = 0;
-            ASSERT_TRUE(fields >> time >> work >> presented >> gameFrames >> drawnX >> drawnY >> x >> y) << line;
+            ASSERT_TRUE(fields >> time >> work >> passed >> presented >> gameFrames >> drawnX >> drawnY >> x >> y)
+                << line;
             EXPECT_GE(work, 0.0) << line;
+            // Paced to ticks, the clock moves on by whole intervals (the first frame by a step, the
+            // second by what the first took, before any tick was waited for).
+            if (++shown > 2) {
+                const double ticks = passed * hz;
+                EXPECT_NEAR(ticks, std::round(ticks), 0.01) << line;
+                EXPECT_GE(ticks, 0.99) << line;
+            }
             EXPECT_GE(gameFrames, lastGameFrames) << line;
             lastGameFrames = gameFrames;
         }

@@ -14,13 +14,19 @@ using nlohmann::json;
 using testing::TestContent;
 
 json rect(json anchor, json position, json size) {
-    return {{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"anchoredPosition", position},
+    return {{"type", "RectTransform"},
+            {"anchorMin", anchor},
+            {"anchorMax", anchor},
+            {"anchoredPosition", position},
             {"sizeDelta", size}};
 }
 
 json button(const char* name, json anchor, json position, bool interactable = true) {
     return {{"name", name},
-            {"components", {rect(anchor, position, {300, 200}), {{"type", "UIImage"}}, {{"type", "UIButton"}, {"interactable", interactable}}}}};
+            {"components",
+             {rect(anchor, position, {300, 200}),
+              {{"type", "UIImage"}},
+              {{"type", "UIButton"}, {"interactable", interactable}}}}};
 }
 
 struct NoHost final : TextInputHost {
@@ -40,25 +46,28 @@ protected:
                       {"components", {rect({0.5, 0.5}, {0, 0}, {1920, 1080}), {{"type", "UIImage"}}}},
                       {"children",
                        {{{"name", "Field"},
-                         {"components", {rect({0.5, 0.5}, {0, 200}, {600, 100}), {{"type", "UIImage"}},
-                                         {{"type", "UITextInput"}, {"textComponent", "Canvas/Popup/Field/Text"}}}},
+                         {"components",
+                          {rect({0.5, 0.5}, {0, 200}, {600, 100}),
+                           {{"type", "UIImage"}},
+                           {{"type", "UITextInput"}, {"textComponent", "Canvas/Popup/Field/Text"}}}},
                          {"children", {{{"name", "Text"}, {"components", {{{"type", "UIText"}}}}}}}},
                         button("Close", {0.5, 0.5}, {0, -200})}}};
-        content.scene("Ui", {{{"name", "Canvas"},
-                              {"components", {{{"type", "Canvas"}}}},
-                              {"children",
-                               {button("B1", {0.5, 0.5}, {-400, 0}), button("A3", {0.5, 1}, {600, -200}),
-                                button("A1", {0.5, 1}, {-600, -200}), button("A2", {0.5, 1}, {-50, -240}),
-                                button("B2", {0.5, 0.5}, {400, 0}), button("Steer", {0, 0}, {200, 150}),
-                                button("Locked", {0.5, 0}, {0, 150}, false), button("Pause", {1, 0}, {-200, 150}),
-                                popup}}}});
+        content.scene("Ui",
+                      {{{"name", "Canvas"},
+                        {"components", {{{"type", "Canvas"}}}},
+                        {"children",
+                         {button("B1", {0.5, 0.5}, {-400, 0}), button("A3", {0.5, 1}, {600, -200}),
+                          button("A1", {0.5, 1}, {-600, -200}), button("A2", {0.5, 1}, {-50, -240}),
+                          button("B2", {0.5, 0.5}, {400, 0}), button("Steer", {0, 0}, {200, 150}),
+                          button("Locked", {0.5, 0}, {0, 150}, false), button("Pause", {1, 0}, {-200, 150}), popup}}}});
         engine = content.engine("Ui");
         ui = std::make_unique<UiEventSystem>(*engine);
         ui->setScreenSize({1280, 720});
         ui->setTextInputHost(&host);
         buttonOf("Canvas/Steer")->touchControl = true;
         buttonOf("Canvas/Pause")->focusable = false;
-        for (const char* path : {"Canvas/A1", "Canvas/A2", "Canvas/A3", "Canvas/B1", "Canvas/B2", "Canvas/Popup/Close"}) {
+        for (const char* path :
+             {"Canvas/A1", "Canvas/A2", "Canvas/A3", "Canvas/B1", "Canvas/B2", "Canvas/Popup/Close"}) {
             UIButton* control = buttonOf(path);
             const std::string name = engine->findObject(path)->name();
             control->addEntry(ButtonEvent::Press, [this, name] { journal.push_back(name + ":press"); });
@@ -109,10 +118,8 @@ TEST_F(Focus, ArrowsMoveAlongTheRowsAndRoundTheEnds) {
         {"A3", FocusMove::Right, "B1"},  // the end of a row goes on to the next row
         {"A1", FocusMove::Left, "B2"},   // and the first button back round to the last
         {"A1", FocusMove::Down, "B1"},   // down goes to the nearest of the row below
-        {"A3", FocusMove::Down, "B2"},
-        {"B1", FocusMove::Down, "A1"},  // below the last row comes the first again
-        {"B2", FocusMove::Up, "A3"},
-        {"A2", FocusMove::Up, "B1"},  // above the first row comes the last
+        {"A3", FocusMove::Down, "B2"},  {"B1", FocusMove::Down, "A1"},  // below the last row comes the first again
+        {"B2", FocusMove::Up, "A3"},    {"A2", FocusMove::Up, "B1"},    // above the first row comes the last
     };
     for (const Case& c : cases) {
         focusOn(c.from);

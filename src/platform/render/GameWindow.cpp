@@ -336,8 +336,14 @@ void GameWindow::handlePad(const SDL_Event& event) {
 
 double GameWindow::frameSeconds() {
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds =
+    double seconds =
         lastCounter_ == 0 ? 0.0 : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Paced to ticks, a frame is shown at a tick: it is drawn for the time of its tick, whole
+    // intervals after the last one's, however late the machine woke for it.
+    if (paced_ && lastCounter_ != 0 && waitedTick_ > lastFrameTick_ && lastFrameTick_ != 0) {
+        seconds = static_cast<double>(waitedTick_ - lastFrameTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    lastFrameTick_ = waitedTick_;
     lastCounter_ = now;
     return std::min(seconds, LONGEST_FRAME_SECONDS);
 }
@@ -359,6 +365,7 @@ bool GameWindow::runFrame() {
     // one game frame at once; after that, as many as the real time passed holds.
     const bool resumed = lastCounter_ == 0;
     const double passed = frameSeconds();
+    lastFramePassed_ = resumed ? Time::STEP_SECONDS : passed;
     MotionBlend& motion = frameRenderer_->motion();
     if (!clock_.advance(passed, resumed, *engine_, motion, gameFrame_)) return false;
     ui_->update();

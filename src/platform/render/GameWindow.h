@@ -96,6 +96,8 @@ public:
     void setFirstFrameHook(std::function<void()> hook) { firstFrameHook_ = std::move(hook); }
     // Seconds the last frame took from its start to its presenting, the wait for the next left out.
     double lastFrameWork() const { return lastFrameWork_; }
+    // Seconds the game's clock moved on for the last frame (whole intervals when paced to ticks).
+    double lastFramePassed() const { return lastFramePassed_; }
     // Called after every frame, with whether it was drawn and presented.
     void setFrameShownHook(std::function<void(bool drawn)> hook) { frameShownHook_ = std::move(hook); }
     // Where `object` of the attached engine was drawn in the last frame: part of the way from
@@ -150,7 +152,10 @@ private:
     // Paced to a rate asked for: frames wait for each tick of that rate, as on such a display.
     bool paced_ = false;
     double lastFrameWork_ = 0.0;
+    double lastFramePassed_ = 0.0;
     uint64_t firstTick_ = 0;
+    uint64_t waitedTick_ = 0;     // the tick the last frame waited for
+    uint64_t lastFrameTick_ = 0;  // the one the frame before waited for
     uint64_t lastDrawn_ = 0;
     bool redraw_ = true;
     long long frameLimit_ = 0;

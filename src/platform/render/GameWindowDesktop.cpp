@@ -40,6 +40,7 @@ void GameWindow::pace(uint64_t frameStart) {
         if (tick > now + awake) SDL_Delay(static_cast<Uint32>(static_cast<double>(tick - now - awake) * 1000.0 / frequency));
         while ((now = SDL_GetPerformanceCounter()) < tick) {
         }
+        waitedTick_ = tick;
         return;
     }
     // Whatever vsync promised, no frame comes sooner than the display can show it: a display

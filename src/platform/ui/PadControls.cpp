@@ -7,11 +7,20 @@ namespace {
 
 bool focusMoveOf(PadButton which, FocusMove& move) {
     switch (which) {
-        case PadButton::DpadUp: move = FocusMove::Up; return true;
-        case PadButton::DpadDown: move = FocusMove::Down; return true;
-        case PadButton::DpadLeft: move = FocusMove::Left; return true;
-        case PadButton::DpadRight: move = FocusMove::Right; return true;
-        default: return false;
+        case PadButton::DpadUp:
+            move = FocusMove::Up;
+            return true;
+        case PadButton::DpadDown:
+            move = FocusMove::Down;
+            return true;
+        case PadButton::DpadLeft:
+            move = FocusMove::Left;
+            return true;
+        case PadButton::DpadRight:
+            move = FocusMove::Right;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -27,8 +36,10 @@ void PadControls::button(PadButton which, bool down) {
             ui_->moveFocus(move);
         } else if (which == PadButton::A) {
             aRises_ = ui_->focusOrder().empty();
-            if (!aRises_) ui_->pressFocused();
-            else ui_->useKeys();
+            if (!aRises_)
+                ui_->pressFocused();
+            else
+                ui_->useKeys();
         } else {
             ui_->useKeys();
         }
@@ -39,16 +50,21 @@ void PadControls::button(PadButton which, bool down) {
 }
 
 void PadControls::axis(PadAxis which, float value) {
-    if (which == PadAxis::LeftX) pushed(leanX_, value, PadButton::DpadLeft, PadButton::DpadRight);
-    else pushed(leanY_, value, PadButton::DpadUp, PadButton::DpadDown);
+    if (which == PadAxis::LeftX)
+        pushed(leanX_, value, PadButton::DpadLeft, PadButton::DpadRight);
+    else
+        pushed(leanY_, value, PadButton::DpadUp, PadButton::DpadDown);
     holdKeys();
 }
 
 void PadControls::pushed(int& lean, float value, PadButton towardsLow, PadButton towardsHigh) {
     int now = lean;
-    if (value <= -STICK_PUSH) now = -1;
-    else if (value >= STICK_PUSH) now = 1;
-    else if (value > -STICK_LET_GO && value < STICK_LET_GO) now = 0;
+    if (value <= -STICK_PUSH)
+        now = -1;
+    else if (value >= STICK_PUSH)
+        now = 1;
+    else if (value > -STICK_LET_GO && value < STICK_LET_GO)
+        now = 0;
     if (now == lean) return;
     lean = now;
     FocusMove move;
@@ -66,7 +82,9 @@ void PadControls::releaseAll() {
 
 void PadControls::holdKeys() {
     std::array<bool, static_cast<size_t>(Key::Count)> wanted{};
-    auto want = [&wanted](Key key, bool on) { wanted[static_cast<size_t>(key)] = wanted[static_cast<size_t>(key)] || on; };
+    auto want = [&wanted](Key key, bool on) {
+        wanted[static_cast<size_t>(key)] = wanted[static_cast<size_t>(key)] || on;
+    };
     want(Key::Left, held(PadButton::DpadLeft) || leanX_ < 0);
     want(Key::Right, held(PadButton::DpadRight) || leanX_ > 0);
     want(Key::Up, held(PadButton::DpadUp) || leanY_ < 0 || (held(PadButton::A) && aRises_));
@@ -77,8 +95,10 @@ void PadControls::holdKeys() {
     for (size_t key = 0; key < wanted.size(); ++key) {
         if (wanted[key] == holding_[key]) continue;
         holding_[key] = wanted[key];
-        if (wanted[key]) input_.keyDown(static_cast<Key>(key), KeySource::Pad);
-        else input_.keyUp(static_cast<Key>(key), KeySource::Pad);
+        if (wanted[key])
+            input_.keyDown(static_cast<Key>(key), KeySource::Pad);
+        else
+            input_.keyUp(static_cast<Key>(key), KeySource::Pad);
     }
 }
 
