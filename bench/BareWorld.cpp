@@ -42,8 +42,10 @@ struct BareWorld {
         b2Body* to;
         Handle<GameObject> owner;
         bool owned;
+        uintptr_t user;
     };
     std::vector<Copy> copies;
+    std::unordered_map<const b2Body*, b2Body*> copyOf;
     std::vector<std::pair<b2Body*, b2Vec2>> forces;
     std::vector<b2Body*> rising;
     // Bodies the game places itself (bubbles, movers, drifting stars, the water line): the bare
@@ -69,14 +71,22 @@ struct BareWorld {
     };
     std::vector<Steered> steered;
 
-    // Untimed, after each engine step: drops the copies of bodies the game destroyed and reads
-    // where the game put the bodies it drives.
-    void follow(const b2World& source) {
+    // Copies one body of the engine's world with the per-step input the game gives it.
+    void add(b2Body* from);
+    // Copies the strings between bodies both worlds hold that are not copied yet.
+    void addJoints(b2World& source);
+
+    // Untimed, after each engine step: both worlds keep the same bodies (copies of the bodies the
+    // game destroyed go, bodies it made, such as a generator's balloons, are copied) and the copies
+    // read where the game put the bodies it drives.
+    void follow(b2World& source) {
         std::unordered_set<const b2Body*> live;
         for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) live.insert(body);
         std::unordered_set<const b2Body*> gone;
         for (const Copy& copy : copies) {
-            if (!live.count(copy.from) || (copy.owned && !copy.owner)) gone.insert(copy.to);
+            // A new body may take a destroyed one's address: its user data tells them apart.
+            if (!live.count(copy.from) || (copy.owned && !copy.owner) || const_cast<b2Body*>(copy.from)->GetUserData().pointer != copy.user)
+                gone.insert(copy.to);
         }
         if (!gone.empty()) {
             forces.erase(std::remove_if(forces.begin(), forces.end(), [&](auto& f) { return gone.count(f.first) > 0; }),
@@ -89,11 +99,22 @@ struct BareWorld {
             steered.erase(
                 std::remove_if(steered.begin(), steered.end(), [&](const Steered& d) { return gone.count(d.to) > 0; }),
                 steered.end());
+            for (const Copy& c : copies) {
+                if (gone.count(c.to)) copyOf.erase(c.from);
+            }
             copies.erase(
                 std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return gone.count(c.to) > 0; }),
                 copies.end());
             for (const b2Body* body : gone) world->DestroyBody(const_cast<b2Body*>(body));
         }
+        bool made = false;
+        for (b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
+            if (!copyOf.count(body)) {
+                add(body);
+                made = true;
+            }
+        }
+        if (made) addJoints(source);
         for (Steered& s : steered) {
             s.velocity = (1.0f / STEP_SECONDS) * (s.from->GetPosition() - s.to->GetPosition());
             s.spin = (s.from->GetAngle() - s.to->GetAngle()) / STEP_SECONDS;
@@ -124,82 +145,94 @@ struct BareWorld {
     }
 };
 
-BareWorld copyWorld(b2World& source) {
-    BareWorld bare;
-    bare.world = std::make_unique<b2World>(source.GetGravity());
-    std::unordered_map<const b2Body*, b2Body*> copies;
-    for (b2Body* from = source.GetBodyList(); from; from = from->GetNext()) {
-        b2BodyDef def;
-        def.type = from->GetType();
-        def.position = from->GetPosition();
-        def.angle = from->GetAngle();
-        def.linearVelocity = from->GetLinearVelocity();
-        def.angularVelocity = from->GetAngularVelocity();
-        def.linearDamping = from->GetLinearDamping();
-        def.angularDamping = from->GetAngularDamping();
-        def.gravityScale = from->GetGravityScale();
-        def.fixedRotation = from->IsFixedRotation();
-        def.bullet = from->IsBullet();
-        def.enabled = from->IsEnabled();
-        b2Body* to = bare.world->CreateBody(&def);
-        for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            b2FixtureDef fixtureDef;
-            fixtureDef.shape = fixture->GetShape();
-            fixtureDef.density = fixture->GetDensity();
-            fixtureDef.friction = fixture->GetFriction();
-            fixtureDef.restitution = fixture->GetRestitution();
-            fixtureDef.isSensor = fixture->IsSensor();
-            fixtureDef.filter = fixture->GetFilterData();
-            to->CreateFixture(&fixtureDef);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData mass;
-            from->GetMassData(&mass);
-            to->SetMassData(&mass);
-        }
-        copies[from] = to;
-        auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
-        bare.copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr});
-        if (!from->IsEnabled()) continue;
-        if (!body) {
-            // The still body a collider without a Body makes for itself: the game moves it with
-            // its object (the drifting stars, the movers).
-            bare.driven.push_back(
-                {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
-            continue;
-        }
-        if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
-            bare.forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
-        }
-        if (auto* balloon = body->gameObject().getComponent<BalloonController>(); balloon && !balloon->staticBalloon) {
-            bare.rising.push_back(to);
-        }
-        const GameObject& owner = body->gameObject();
-        bool flown = false;
-        for (const GameObject* up = &owner; up; up = up->parent()) {
-            flown |= up->getComponent<EnemyController>() != nullptr || up->getComponent<PlayerController>() != nullptr;
-        }
-        if (flown) bare.steered.push_back({from, to, from->GetLinearVelocity(), from->GetAngularVelocity()});
-        if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
-            owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
-            bare.driven.push_back(
-                {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
-        }
+void BareWorld::add(b2Body* from) {
+    b2BodyDef def;
+    def.type = from->GetType();
+    def.position = from->GetPosition();
+    def.angle = from->GetAngle();
+    def.linearVelocity = from->GetLinearVelocity();
+    def.angularVelocity = from->GetAngularVelocity();
+    def.linearDamping = from->GetLinearDamping();
+    def.angularDamping = from->GetAngularDamping();
+    def.gravityScale = from->GetGravityScale();
+    def.fixedRotation = from->IsFixedRotation();
+    def.bullet = from->IsBullet();
+    def.enabled = from->IsEnabled();
+    b2Body* to = world->CreateBody(&def);
+    for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        b2FixtureDef fixtureDef;
+        fixtureDef.shape = fixture->GetShape();
+        fixtureDef.density = fixture->GetDensity();
+        fixtureDef.friction = fixture->GetFriction();
+        fixtureDef.restitution = fixture->GetRestitution();
+        fixtureDef.isSensor = fixture->IsSensor();
+        fixtureDef.filter = fixture->GetFilterData();
+        to->CreateFixture(&fixtureDef);
     }
+    if (def.type == b2_dynamicBody) {
+        b2MassData mass;
+        from->GetMassData(&mass);
+        to->SetMassData(&mass);
+    }
+    copyOf[from] = to;
+    auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
+    copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr,
+                      from->GetUserData().pointer});
+    if (!from->IsEnabled()) return;
+    if (!body) {
+        // The still body a collider without a Body makes for itself: the game moves it with
+        // its object (the drifting stars, the movers).
+        driven.push_back(
+            {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
+        return;
+    }
+    if (auto* constant = body->gameObject().getComponent<ConstantForce>()) {
+        forces.push_back({to, b2Vec2(constant->force.x, constant->force.y)});
+    }
+    if (auto* balloon = body->gameObject().getComponent<BalloonController>(); balloon && !balloon->staticBalloon) {
+        rising.push_back(to);
+    }
+    const GameObject& owner = body->gameObject();
+    bool flown = false;
+    for (const GameObject* up = &owner; up; up = up->parent()) {
+        flown |= up->getComponent<EnemyController>() != nullptr || up->getComponent<PlayerController>() != nullptr;
+    }
+    if (flown) steered.push_back({from, to, from->GetLinearVelocity(), from->GetAngularVelocity()});
+    if (owner.getComponent<BubbleController>() || owner.getComponent<MoveGameObject>() ||
+        owner.getComponent<StarController>() || owner.getComponent<WaterLiineController>()) {
+        driven.push_back(
+            {from, to, from->GetPosition(), from->GetAngle(), from->GetLinearVelocity(), from->IsAwake()});
+    }
+}
+
+void BareWorld::addJoints(b2World& source) {
     for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
         if (joint->GetType() != e_distanceJoint) continue;
+        const auto a = copyOf.find(joint->GetBodyA());
+        const auto b = copyOf.find(joint->GetBodyB());
+        if (a == copyOf.end() || b == copyOf.end()) continue;
+        bool copied = false;
+        for (const b2JointEdge* edge = a->second->GetJointList(); edge; edge = edge->next) copied |= edge->other == b->second;
+        if (copied) continue;
         auto* string = static_cast<b2DistanceJoint*>(joint);
         b2DistanceJointDef def;
-        def.bodyA = copies[joint->GetBodyA()];
-        def.bodyB = copies[joint->GetBodyB()];
+        def.bodyA = a->second;
+        def.bodyB = b->second;
         def.localAnchorA = string->GetLocalAnchorA();
         def.localAnchorB = string->GetLocalAnchorB();
         def.length = string->GetLength();
         def.minLength = string->GetMinLength();
         def.maxLength = string->GetMaxLength();
         def.collideConnected = joint->GetCollideConnected();
-        bare.world->CreateJoint(&def);
+        world->CreateJoint(&def);
     }
+}
+
+BareWorld copyWorld(b2World& source) {
+    BareWorld bare;
+    bare.world = std::make_unique<b2World>(source.GetGravity());
+    for (b2Body* from = source.GetBodyList(); from; from = from->GetNext()) bare.add(from);
+    bare.addJoints(source);
     return bare;
 }
 
@@ -230,10 +263,10 @@ double compareSteps(const char* name, Engine& engine) {
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary b = summarise(bareTimes);
     std::printf(
-        "%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d "
+        "%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d in the bare copy, %d "
         "steps; "
         "contacts touching %.1f and %.1f a step)\n",
-        name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), STEPS,
+        name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), bare.world->GetBodyCount(), STEPS,
         static_cast<double>(engineTouching) / STEPS, static_cast<double>(bareTouching) / STEPS);
     return b.median > 0.0 ? e.median / b.median : 0.0;
 }

@@ -33,7 +33,11 @@ void TouchCheck::onStart() {
         GameObject* shown = buttons[i].get();
         if (!shown || !standardButtons[i]) continue;
         placeControlButton(*shown, layout.places[i], *standardButtons[i]);
-        if (auto* control = shown->getComponent<UIButton>()) control->touchAreaScale = CONTROL_TOUCH_AREA_SCALE;
+        if (auto* control = shown->getComponent<UIButton>()) {
+            control->touchAreaScale = CONTROL_TOUCH_AREA_SCALE;
+            // Here only to be touched: a key pressing one would check nothing.
+            control->focusable = false;
+        }
     }
     if (GameObject* area = surface.get()) {
         if (auto* watcher = area->getComponent<UIPointerArea>()) {

@@ -117,6 +117,83 @@ TEST_F(Lifecycle, InactiveObjectsGetNoCallsAndKeepTheirStateWhenReactivated) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:create"), 1);
 }
 
+// Whether a component steps follows its object's activity in the tree however that changes:
+// through a parent, a move to another parent, a component added to an inactive object, a copy.
+TEST_F(Lifecycle, AComponentStepsExactlyWhileItsObjectIsActiveInTheTree) {
+    struct Case {
+        const char* name;
+        std::function<Recorder*(Engine&)> change;  // returns the recorder to watch
+        int steps;                                  // of the watched one over the next 3 frames
+    };
+    auto child = [](Engine& engine) { return engine.findObject("P/C")->getComponent<Recorder>(); };
+    const Case cases[] = {
+        {"left alone", child, 3},
+        {"its parent turned off",
+         [&](Engine& engine) {
+             engine.findObject("P")->setActive(false);
+             return child(engine);
+         },
+         0},
+        {"its parent turned off and on",
+         [&](Engine& engine) {
+             engine.findObject("P")->setActive(false);
+             engine.findObject("P")->setActive(true);
+             return child(engine);
+         },
+         3},
+        {"moved under an inactive object",
+         [&](Engine& engine) {
+             Recorder* watched = child(engine);
+             engine.findObject("P/C")->setParent(engine.findObject("Off"));
+             return watched;
+         },
+         0},
+        {"moved out from under an inactive object",
+         [&](Engine& engine) {
+             GameObject& made = engine.createObject("Made", engine.findObject("Off"));
+             auto& added = made.addComponent<Recorder>();
+             made.setParent(nullptr);
+             return &added;
+         },
+         3},
+        {"added to an inactive object",
+         [&](Engine& engine) { return &engine.findObject("Off")->addComponent<Recorder>(); }, 0},
+        {"added to an inactive object turned on",
+         [&](Engine& engine) {
+             auto* added = &engine.findObject("Off")->addComponent<Recorder>();
+             engine.findObject("Off")->setActive(true);
+             return added;
+         },
+         3},
+        {"in a copy of its parent",
+         [&](Engine& engine) {
+             GameObject* copy = engine.instantiate(*engine.findObject("P"), {0, 0, 0});
+             return copy->find("C")->getComponent<Recorder>();
+         },
+         3},
+        {"in a copy of an inactive object",
+         [&](Engine& engine) {
+             engine.findObject("Off")->addComponent<Recorder>();
+             GameObject* copy = engine.instantiate(*engine.findObject("Off"), {0, 0, 0});
+             return copy->getComponent<Recorder>();
+         },
+         0},
+    };
+    json parent{{"name", "P"}};
+    parent["children"] = {recorderObject("C", "c")};
+    json off{{"name", "Off"}, {"active", false}};
+    content.scene("S", {parent, off});
+    for (const Case& c : cases) {
+        auto engine = content.engine("S");
+        engine->runOneFrame(Time::STEP_SECONDS);
+        Recorder* watched = c.change(*engine);
+        ASSERT_NE(watched, nullptr) << c.name;
+        const int before = watched->steps;
+        for (int i = 0; i < 3; ++i) engine->runOneFrame(Time::STEP_SECONDS);
+        EXPECT_EQ(watched->steps - before, c.steps) << c.name;
+    }
+}
+
 // A component that cannot start yet waits over many steps and still starts on the step after
 // it could, whether the step's caller or another component's start made it ready.
 TEST_F(Lifecycle, AWaitingComponentStartsTheStepAfterItIsEnabled) {

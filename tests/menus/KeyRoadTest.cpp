@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "state/GameSaveController.h"
 #include "level/CanvasController.h"
 #include "platform/core/Input.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
@@ -113,7 +115,8 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
         {"settings",
          [](KeyRoad& t) { t.openWithKeys("Settings"); },
          {"BackButton", "ControlsLayoutButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton",
-          "MusicVolumeButton", "FeedbackButton", "PrivacyButton"}},
+          "VolumeSlider", "MusicVolumeButton", "MusicVolumeSlider", "FeedbackButton", "PrivacyButton"}},
+        {"touch check", [](KeyRoad& t) { t.openWithKeys("TouchCheck"); }, {"BackButton"}},
         {"controls layout", [](KeyRoad& t) { t.openWithKeys("ControlsLayout"); }, {"BackButton", "ResetButton"}},
         {"tip",
          [](KeyRoad& t) {
@@ -218,9 +221,64 @@ TEST_F(KeyRoad, AWholeRoundIsPlayedWithTheKeysAlone) {
     focusOn("GameSpeedButton");
     enter();
     EXPECT_NE(GameStatus::getGameSpeed(), speed) << "Enter pressed the game-speed button";
+    focusOn("VolumeSlider");
+    const float volume = GameStatus::getGameVolume();
+    arrow(FocusMove::Right);
+    EXPECT_GT(GameStatus::getGameVolume(), volume) << "right turned the sound up";
+    arrow(FocusMove::Down);
+    EXPECT_EQ(focused(), "MusicVolumeSlider");
     escape();
     step();
     EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+}
+
+// On the settings, the arrows set a focused volume slider a tenth at a time and store it as a
+// drag does; up and down leave the slider, Enter on it changes nothing.
+TEST_F(KeyRoad, ArrowsOnAFocusedVolumeSliderStoreTheVolume) {
+    struct Case {
+        const char* what;
+        bool music;
+        std::vector<FocusMove> moves;
+        float stored;
+        const char* picture;
+    };
+    const FocusMove L = FocusMove::Left;
+    const FocusMove R = FocusMove::Right;
+    const Case cases[] = {
+        {"sound up a step", false, {R}, 0.8f, "settings_volume_on"},
+        {"sound down to silence", false, {L, L, L, L, L, L, L}, 0.0f, "settings_volume_off"},
+        {"music up past the top stays full", true, {R, R, R, R, R, R, R, R, R}, 1.0f, "settings_volume_on"},
+        {"music down and up again", true, {L, L, R}, 0.2f, "settings_volume_on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedPlayer(5000);
+        seed([](KeyValueStore& kv) {
+            kv.setFloat(GameSaveController::gameVolumeKey, 0.7f);
+            kv.setFloat(GameSaveController::gameMusicVolumeKey, 0.3f);
+        });
+        openWithKeys("Settings");
+        if (HasFatalFailure()) return;
+        focusOn("VolumeSlider");
+        if (c.music) arrow(FocusMove::Down);
+        ASSERT_EQ(focused(), c.music ? "MusicVolumeSlider" : "VolumeSlider") << "down goes from slider to slider";
+        for (FocusMove move : c.moves) arrow(move);
+        EXPECT_EQ(focused(), c.music ? "MusicVolumeSlider" : "VolumeSlider");
+        enter();
+        EXPECT_EQ(engine().activeSceneName(), "Settings");
+        const auto disk = onDisk();
+        EXPECT_FLOAT_EQ(disk->getFloat(c.music ? GameSaveController::gameMusicVolumeKey : GameSaveController::gameVolumeKey),
+                        c.stored);
+        EXPECT_FLOAT_EQ(disk->getFloat(c.music ? GameSaveController::gameVolumeKey : GameSaveController::gameMusicVolumeKey),
+                        c.music ? 0.7f : 0.3f)
+            << "the other volume is kept";
+        const char* mute = c.music ? "Canvas/Panel/MusicVolumeButton" : "Canvas/Panel/VolumeButton";
+        EXPECT_EQ(object(mute).getComponent<UIImage>()->spriteName(), c.picture);
+        arrow(FocusMove::Up);
+        EXPECT_EQ(focused(), c.music ? "VolumeSlider" : "GameDifficultyButton") << "up leaves the slider";
+        startOver();
+        ui.reset();
+    }
 }
 
 }  // namespace

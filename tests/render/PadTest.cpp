@@ -15,6 +15,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "player/PlayerController.h"
+#include "state/GameController.h"
 #include "state/GameStatus.h"
 #include "state/Globals.h"
 #include "state/UpgradeIndex.h"
@@ -194,6 +195,51 @@ TEST_F(PadPlay, EveryControlOfThePadAndTheKeysHoldsWhatItsOnScreenButtonHolds) {
         step();
         EXPECT_EQ(held(), Held{.facingRight = byButton.facingRight}) << "let go, nothing stays held";
     }
+}
+
+// On the settings the d-pad walks onto the sound slider, and then the d-pad, the stick and the
+// arrow keys each turn the sound a tenth down or up as dragging the slider would.
+TEST_F(PadPlay, TheDpadTheStickAndTheArrowsSetAFocusedVolumeSlider) {
+    GameStatus::setGameVolume(0.7f);
+    GameController::goToScene(engine(), GameController::SETTINGS_SCENE);
+    step();
+    step();
+    ASSERT_EQ(engine().activeSceneName(), "Settings");
+    auto focused = [this] {
+        const GameObject* object = window.ui()->focusedButton();
+        return object ? object->name() : std::string("none");
+    };
+    auto press = [this](const Hold& hold) {
+        hold(*this, true);
+        step();
+        hold(*this, false);
+        step();
+    };
+    for (int presses = 0; presses < 10 && focused() != "VolumeSlider"; ++presses) {
+        press(padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    }
+    ASSERT_EQ(focused(), "VolumeSlider");
+    const struct {
+        const char* what;
+        Hold hold;
+        float volume;
+    } presses[] = {
+        {"d-pad left", padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 0.6f},
+        {"stick left", stick(SDL_CONTROLLER_AXIS_LEFTX, -32000), 0.5f},
+        {"left arrow", keyboard(SDLK_LEFT), 0.4f},
+        {"d-pad right", padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 0.5f},
+        {"stick right", stick(SDL_CONTROLLER_AXIS_LEFTX, 32000), 0.6f},
+        {"right arrow", keyboard(SDLK_RIGHT), 0.7f},
+        {"A presses nothing", padButton(SDL_CONTROLLER_BUTTON_A), 0.7f},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        press(p.hold);
+        EXPECT_FLOAT_EQ(GameStatus::getGameVolume(), p.volume);
+        EXPECT_EQ(focused(), "VolumeSlider");
+    }
+    press(padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    EXPECT_EQ(focused(), "MusicVolumeSlider") << "down leaves the slider for the one below";
 }
 
 TEST_F(PadPlay, StartPausesAndTheDpadAndAWorkThePauseMenuWithoutRising) {

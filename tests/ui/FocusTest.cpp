@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UISlider.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -173,6 +174,80 @@ TEST_F(Focus, AButtonThatGoesAwayHandsTheFocusToTheFirstAndNothingLeftMeansNoFoc
     EXPECT_FALSE(ui->pressFocused());
     ui->moveFocus(FocusMove::Down);
     EXPECT_TRUE(journal.empty()) << "the steering and pause buttons never take the focus";
+}
+
+// A slider above a button. While the slider has the focus left and right step its value by a
+// tenth of its range onto the tenths (an odd value first goes to the mark next to it), up and down
+// still move the focus, and Enter presses nothing.
+TEST(SliderFocus, ArrowsStepTheFocusedSliderOntoItsTenthsAndEnterLeavesIt) {
+    struct Case {
+        const char* what;
+        float minValue;
+        float maxValue;
+        bool wholeNumbers;
+        float start;
+        std::vector<FocusMove> moves;
+        float expected;
+    };
+    const FocusMove L = FocusMove::Left;
+    const FocusMove R = FocusMove::Right;
+    const Case cases[] = {
+        {"one step up", 0, 1, false, 0.7f, {R}, 0.8f},
+        {"steps back down to exactly the minimum", 0, 1, false, 0.7f, {L, L, L, L, L, L, L}, 0.0f},
+        {"stops at the maximum", 0, 1, false, 0.7f, {R, R, R, R, R}, 1.0f},
+        {"an odd value goes to the mark below", 0, 1, false, 0.35f, {L}, 0.3f},
+        {"and to the mark above", 0, 1, false, 0.35f, {R}, 0.4f},
+        {"a value a hair under a mark counts as on it", 0, 1, false, 0.5999999f, {R}, 0.7f},
+        {"a range not from 0 to 1", 0.25f, 2.0f, false, 1.0f, {R}, 1.125f},
+        {"whole numbers step by at least 1", 0, 3, true, 1, {R}, 2},
+        {"whole numbers over a wide range step by a tenth", 0, 100, true, 50, {L, L}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContent content;
+        content.scene("Ui", {{{"name", "Canvas"},
+                              {"components", {{{"type", "Canvas"}}}},
+                              {"children",
+                               {{{"name", "Slider"},
+                                 {"components",
+                                  {rect({0.5, 0.5}, {0, 200}, {600, 60}),
+                                   {{"type", "UIImage"}},
+                                   {{"type", "UISlider"},
+                                    {"minValue", c.minValue},
+                                    {"maxValue", c.maxValue},
+                                    {"wholeNumbers", c.wholeNumbers},
+                                    {"value", c.start}}}}},
+                                button("Below", {0.5, 0.5}, {0, -200})}}}});
+        std::unique_ptr<Engine> engine = content.engine("Ui");
+        UiEventSystem ui(*engine);
+        ui.setScreenSize({1280, 720});
+        GameObject* slider = engine->findObject("Canvas/Slider");
+        auto* control = slider->getComponent<UISlider>();
+        std::vector<float> told;
+        control->addOnValueChanged([&told](float value) { told.push_back(value); });
+        ui.useKeys();
+        ASSERT_EQ(ui.focusedButton(), slider) << "the slider takes the focus as a button does";
+        for (FocusMove move : c.moves) ui.moveFocus(move);
+        EXPECT_FLOAT_EQ(control->value, c.expected);
+        if (c.expected == c.minValue) {
+            EXPECT_EQ(control->value, c.minValue) << "exactly, so it reads as off";
+        }
+        ASSERT_FALSE(told.empty()) << "a step is told as a drag is";
+        EXPECT_EQ(told.back(), control->value);
+        EXPECT_EQ(ui.focusedButton(), slider) << "left and right keep the focus on the slider";
+
+        EXPECT_FALSE(ui.pressFocused());
+        EXPECT_EQ(control->value, told.back()) << "Enter does not move the slider";
+        ui.moveFocus(FocusMove::Down);
+        EXPECT_EQ(ui.focusedButton(), engine->findObject("Canvas/Below"));
+        ui.moveFocus(FocusMove::Right);
+        EXPECT_EQ(ui.focusedButton(), slider) << "on a button right goes on round to the slider";
+        EXPECT_EQ(control->value, told.back());
+
+        control->interactable = false;
+        EXPECT_EQ(ui.focusOrder(), std::vector<GameObject*>{engine->findObject("Canvas/Below")})
+            << "a slider that cannot be set takes no focus";
+    }
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ protected:
     void watchTransform() { watchesTransform_ = true; }
     // A component with nothing left to do in its steps leaves the engine's step list for good.
     void stopStepping() { noStepHook_ = true; }
+    // gameObject().activeInTree() without reading the object, for what runs every step.
+    bool objectActiveInTree() const { return objectActive_; }
 
 private:
     friend class Engine;
@@ -100,6 +102,9 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    // Its object's activeInTree(), kept here by the object: the engine asks it of every
+    // component each step, and the object is one more cache line away.
+    bool objectActive_ = false;
     bool noStepHook_ = false;
     bool noFrameHook_ = false;
     bool watchesTransform_ = false;

@@ -34,7 +34,7 @@ void ConstantForce::onDestroy() {
 
 void ConstantForce::apply() {
     // isActiveAndEnabled() inline: this runs for every floating body each step.
-    if (!enabled() || destroyed() || !gameObject().activeInTree()) return;
+    if (!enabled() || destroyed() || !objectActiveInTree()) return;
     // The world body is read through the handle alone: a live Body keeps the one it made, and
     // its component is one more cold read per floating body each step.
     b2Body* b = body_.get() ? bodyInWorld_ : nullptr;

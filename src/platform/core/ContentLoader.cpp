@@ -327,6 +327,7 @@ std::unique_ptr<ObjectTemplate> ContentLoader::loadTemplate(const std::string& n
     std::function<void(GameObject&)> hide = [&](GameObject& node) {
         node.isTemplate_ = true;
         node.activeInTree_ = false;
+        for (auto& component : node.components_) component->objectActive_ = false;
         for (auto& childObject : node.children_) hide(*childObject);
     };
     hide(*made->prototype);
@@ -453,6 +454,7 @@ void ContentLoader::buildComponent(const json& node, GameObject& object, Context
     std::unique_ptr<Component> component = Registry::instance().create(type);
     if (!component) fail(here, "unknown component type " + nameText(type));
     component->object_ = &object;
+    component->objectActive_ = object.activeInTree_;
     component->engine_ = &engine_;
     countComponent(type, context, here + ": component " + printableText(type, 60));
     Component& added = *component;

@@ -225,6 +225,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& source, GameObje
                     continue;
                 }
                 copy->object_ = object.get();
+                copy->objectActive_ = object->activeInTree_;
                 copy->engine_ = this;
                 copy->enabled_ = component->enabled_;
                 copyFields(*component, *copy);
@@ -418,8 +419,7 @@ void Engine::runHooks(std::vector<Component*>& list, bool step) {
     bool sawHookless = false;
     for (size_t i = 0; i < count; ++i) {
         Component* component = list[i];
-        if (component->destroyed_ || !component->started_ || !component->enabled_ ||
-            !component->object_->activeInTree_) {
+        if (component->destroyed_ || !component->started_ || !component->enabled_ || !component->objectActive_) {
             continue;
         }
         if (step) {

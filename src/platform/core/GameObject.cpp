@@ -52,6 +52,7 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActiveInTree(bool parentActive) {
     const bool before = activeInTree_;
     activeInTree_ = parentActive && activeSelf_ && !isTemplate_;
+    for (auto& component : components_) component->objectActive_ = activeInTree_;
     if (activeInTree_ != before) engine_->activityChanged();
     for (auto& childObject : children_) childObject->refreshActiveInTree(activeInTree_);
 }
@@ -341,6 +342,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     settleTurn();
     Component& added = *component;
     added.object_ = this;
+    added.objectActive_ = activeInTree_;
     added.engine_ = engine_;
     components_.push_back(std::move(component));
     engine_->shapeChanged(*this);

@@ -52,6 +52,25 @@ void UISlider::setNormalizedValue(float fraction) {
     setValue(minValue + (maxValue - minValue) * std::clamp(fraction, 0.0f, 1.0f));
 }
 
+void UISlider::stepValue(int steps) {
+    if (steps == 0 || maxValue == minValue) return;
+    const float range = maxValue - minValue;
+    if (wholeNumbers) {
+        const float step = std::max(1.0f, std::round(std::fabs(range) / KEY_STEPS));
+        setValue(value + static_cast<float>(steps) * (range > 0.0f ? step : -step));
+        return;
+    }
+    // A value a hair off a mark (a drag, float sums) counts as on it, so each press moves a full step.
+    constexpr float ON_MARK = 1e-3f;
+    const float marks = normalizedValue() * KEY_STEPS;
+    const float from = steps > 0 ? std::floor(marks + ON_MARK) : std::ceil(marks - ON_MARK);
+    const float to = std::clamp(from + static_cast<float>(steps), 0.0f, static_cast<float>(KEY_STEPS));
+    // The ends exactly, so a slider stepped down to its minimum reads as off.
+    if (to <= 0.0f) setValue(minValue);
+    else if (to >= KEY_STEPS) setValue(maxValue);
+    else setNormalizedValue(to / KEY_STEPS);
+}
+
 void UISlider::showValue() {
     const float fraction = normalizedValue();
     if (GameObject* fill = fillRect.get()) {

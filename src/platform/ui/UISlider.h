@@ -9,7 +9,7 @@
 namespace zeplara {
 
 // A value between `minValue` and `maxValue` set by dragging a pointer across the slider's box
-// (left is the minimum). It shows the value by stretching `fillRect` from the left and moving
+// (left is the minimum), or in steps by keys and pads while it has the focus. It shows the value by stretching `fillRect` from the left and moving
 // `handleRect`, both children with a RectTransform.
 class UISlider final : public Component {
     ZEPLARA_COMPONENT(UISlider)
@@ -35,6 +35,11 @@ public:
     // The value as a fraction from 0 (minimum) to 1 (maximum).
     float normalizedValue() const;
     void setNormalizedValue(float fraction);
+    // How many key steps the range is cut into: a press moves the value by one of them.
+    static constexpr int KEY_STEPS = 10;
+    // Moves the value `steps` key steps towards the maximum (negative: the minimum), landing on a
+    // step mark, and notifies as a drag does. With `wholeNumbers` a step is at least 1.
+    void stepValue(int steps);
 
 private:
     float clampValue(float raw) const;

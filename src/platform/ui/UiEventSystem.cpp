@@ -370,8 +370,9 @@ std::vector<GameObject*> UiEventSystem::focusOrder() const {
     for (const UiNode& node : nodes) {
         UIButton* button = liveButton(*node.object);
         UITextInput* input = button ? nullptr : liveInput(*node.object);
+        UISlider* slider = button || input ? nullptr : liveSlider(*node.object);
         const bool takesFocus = (button && button->interactable && button->focusable && !button->touchControl) ||
-                                (input && input->interactable);
+                                (input && input->interactable) || (slider && slider->interactable);
         if (!takesFocus) continue;
         const Vec2 centre{0.5f * (node.left + node.right), 0.5f * (node.top + node.bottom)};
         if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screenSize_.x || centre.y >= screenSize_.y) continue;
@@ -408,6 +409,13 @@ void UiEventSystem::moveFocus(FocusMove move) {
     const std::vector<GameObject*> order = focusOrder();
     GameObject* from = shownFocus(order);
     if (!from) return;
+    if (move == FocusMove::Left || move == FocusMove::Right) {
+        if (UISlider* slider = focusedSlider(*from)) {
+            chooseFocus(*from);
+            slider->stepValue(move == FocusMove::Right ? 1 : -1);
+            return;
+        }
+    }
     const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), from) - order.begin());
     GameObject* to = from;
     if (move == FocusMove::Left) to = order[(at + order.size() - 1) % order.size()];
@@ -437,6 +445,12 @@ void UiEventSystem::moveFocus(FocusMove move) {
     chooseFocus(*to);
 }
 
+UISlider* UiEventSystem::focusedSlider(GameObject& object) {
+    if (liveButton(object) || liveInput(object)) return nullptr;
+    UISlider* slider = liveSlider(object);
+    return slider && slider->interactable ? slider : nullptr;
+}
+
 void UiEventSystem::chooseFocus(GameObject& button) {
     GameObject* chosen = focusedButton_.get();
     const std::vector<GameObject*> order = focusOrder();
@@ -459,6 +473,8 @@ bool UiEventSystem::pressFocused() {
     if (!target) return false;
     // Pressed, it is the choice, even where the focus had only started on it.
     chooseFocus(*target);
+    // A slider has nothing to press: its arrows set it.
+    if (focusedSlider(*target)) return false;
     if (UITextInput* input = liveInput(*target); input && !liveButton(*target)) {
         // Typing goes there until Enter or Escape ends it, as after a tap on the field.
         focus(input);

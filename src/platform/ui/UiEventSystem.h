@@ -93,20 +93,21 @@ public:
 
     // ---- Keys and pads: a focus moved between the buttons, and pressed ----
     // The buttons the focus can take now, in reading order (rows top to bottom, each left to
-    // right): every interactable, focusable button and text input that a tap on its centre would
-    // reach, so a popup's alone while it covers the screen.
+    // right): every interactable, focusable button, slider and text input that a tap on its
+    // centre would reach, so a popup's alone while it covers the screen.
     std::vector<GameObject*> focusOrder() const;
     // The button the focus is on while keys or a pad are in use; null otherwise, or when no
     // button can take it. It stays where the player put it, comes back there when a popup over it
     // closes, and starts on the first button of a screen.
     GameObject* focusedButton() const;
     // Left and right go to the previous and next button in reading order, up and down to the
-    // nearest button of the row above or below (round the ends). The first move after touch use
-    // only shows where the focus is.
+    // nearest button of the row above or below (round the ends). On a slider left and right step
+    // its value instead, as a drag would set it. The first move after touch use only shows where
+    // the focus is.
     void moveFocus(FocusMove move);
     // Presses and releases the focused button as a tap on it would (a text input takes the typing).
-    // False when nothing has the
-    // focus, when the focus was only just shown (after touch use), or right after a scene load.
+    // False when nothing has the focus, when the focus was only just shown (after touch use),
+    // right after a scene load, or on a slider (nothing to press there).
     bool pressFocused();
     // Keys or a pad were used: the focus shows and the touch controls hide.
     void useKeys() { keysInUse_ = true; }
@@ -138,6 +139,8 @@ private:
     // The focus as shown: the player's choice, or, while that is covered, the choice made since.
     GameObject* shownFocus(const std::vector<GameObject*>& order) const;
     void chooseFocus(GameObject& button);
+    // The slider the focus on `object` steps: null when it is a button or a field instead.
+    static UISlider* focusedSlider(GameObject& object);
     void edited();
     double now() const { return clock_(); }
     void noticeSceneLoad();
