@@ -4,8 +4,10 @@
 // "ratio frame_jitter" is the spread of the pilot's drawn movement from frame to frame while it
 // moves at constant speed, drawn between steps against drawn at whole steps (0 is perfectly
 // even; 1 no better than whole steps), and "ratio slow_frames" the share of frames, in percent,
-// that came more than 1.5 display intervals after the one before. Medians of the three.
-// Each run takes a minute: they run only when asked for by name (see --help).
+// that came more than 1.5 display intervals after the one before. Medians of the three. Each
+// run's line also gives the spread over the frames whose clock moved on by one interval (the
+// ticks the machine missed left out) and how many late frames took longer than an interval to
+// make. Each run takes a minute: they run only when asked for by name (see --help).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,7 +123,8 @@ RunFigures analyse(const std::vector<Frame>& frames, int hz) {
         if (frames[i].pilot) {
             double low = 1e30, high = -1e30;
             int seen = 0;
-            for (size_t j = from; j < frames.size() && frames[j].gameFrames - frames[i].gameFrames <= STEADY_STEPS; ++j) {
+            for (size_t j = from; j < frames.size() && frames[j].gameFrames - frames[i].gameFrames <= STEADY_STEPS;
+                 ++j) {
                 if (!stepSpeed[j]) continue;
                 low = std::min(low, *stepSpeed[j]);
                 high = std::max(high, *stepSpeed[j]);
@@ -247,8 +250,10 @@ const Pacing& pacing() {
     return *measured;
 }
 
-const RatioReport frameJitter("frame_jitter", [] { return pacing().jitter; }, RatioReport::WhenAsked);
-const RatioReport slowFrames("slow_frames", [] { return pacing().slowPercent; }, RatioReport::WhenAsked);
+const RatioReport frameJitter(
+    "frame_jitter", [] { return pacing().jitter; }, RatioReport::WhenAsked);
+const RatioReport slowFrames(
+    "slow_frames", [] { return pacing().slowPercent; }, RatioReport::WhenAsked);
 
 }  // namespace
 }  // namespace zeplara::bench

@@ -12,8 +12,7 @@ extern char** environ;
 
 namespace zeplara::bench {
 
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-            int stdoutFd) {
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment, int stdoutFd) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -34,8 +33,10 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -51,9 +52,8 @@ VirtualDisplay::VirtualDisplay() {
     }
     int channel[2];
     if (pipe(channel) != 0) return;
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x720x24", "-nolisten",
-                     "tcp"},
-                    {});
+    server_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {});
     close(channel[1]);
     std::string number;
     char c;

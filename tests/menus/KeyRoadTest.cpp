@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "state/GameSaveController.h"
 #include "level/CanvasController.h"
 #include "platform/core/Input.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiEventSystem.h"
+#include "state/GameSaveController.h"
 
 namespace zeplara {
 namespace {
@@ -267,10 +267,12 @@ TEST_F(KeyRoad, ArrowsOnAFocusedVolumeSliderStoreTheVolume) {
         enter();
         EXPECT_EQ(engine().activeSceneName(), "Settings");
         const auto disk = onDisk();
-        EXPECT_FLOAT_EQ(disk->getFloat(c.music ? GameSaveController::gameMusicVolumeKey : GameSaveController::gameVolumeKey),
-                        c.stored);
-        EXPECT_FLOAT_EQ(disk->getFloat(c.music ? GameSaveController::gameVolumeKey : GameSaveController::gameMusicVolumeKey),
-                        c.music ? 0.7f : 0.3f)
+        EXPECT_FLOAT_EQ(
+            disk->getFloat(c.music ? GameSaveController::gameMusicVolumeKey : GameSaveController::gameVolumeKey),
+            c.stored);
+        EXPECT_FLOAT_EQ(
+            disk->getFloat(c.music ? GameSaveController::gameVolumeKey : GameSaveController::gameMusicVolumeKey),
+            c.music ? 0.7f : 0.3f)
             << "the other volume is kept";
         const char* mute = c.music ? "Canvas/Panel/MusicVolumeButton" : "Canvas/Panel/VolumeButton";
         EXPECT_EQ(object(mute).getComponent<UIImage>()->spriteName(), c.picture);

@@ -22,7 +22,8 @@ using testing::Picture;
 using testing::RenderFixture;
 
 json spriteObject(const std::string& name, const std::string& sprite, json position, json extra = json::object()) {
-    json object{{"name", name}, {"position", position}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", sprite}}}}};
+    json object{
+        {"name", name}, {"position", position}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", sprite}}}}};
     object.update(extra);
     return object;
 }
@@ -80,7 +81,11 @@ TEST_F(MotionBlendTest, ADrawnPoseLiesBetweenThePosesOfTheLastTwoStepsByTheFract
         {"half a turn", {{9, 5, 0}, 10}, {{9, 5, 0}, 30}, 0.5f, {{9, 5, 0}, 20}},
         {"a turn the short way across the half turn", {{9, 5, 0}, 170}, {{9, 5, 0}, -170}, 0.75f, {{9, 5, 0}, -175}},
         {"growing", {{9, 5, 0}, 0, 1.0f}, {{9, 5, 0}, 0, 2.0f}, 0.5f, {{9, 5, 0}, 0, 1.5f}},
-        {"facing left all the way", {{9, 5, 0}, 0, 1, true}, {{9.4f, 5, 0}, 0, 1, true}, 0.5f, {{9.2f, 5, 0}, 0, 1, true}},
+        {"facing left all the way",
+         {{9, 5, 0}, 0, 1, true},
+         {{9.4f, 5, 0}, 0, 1, true},
+         0.5f,
+         {{9.2f, 5, 0}, 0, 1, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +109,8 @@ TEST_F(MotionBlendTest, ADrawnPoseLiesBetweenThePosesOfTheLastTwoStepsByTheFract
 // On screen: the camera's move is blended too, so what rides with the camera stays put while
 // what stands in the world slides across by the share of the step.
 TEST_F(MotionBlendTest, TheRendererDrawsTheWorldAndTheCameraPartOfTheWay) {
-    auto engine = load({camera({spriteObject("Rider", "green", {-1, -1.2, 10})}), spriteObject("Post", "red", {10, 5, 0})});
+    auto engine =
+        load({camera({spriteObject("Rider", "green", {-1, -1.2, 10})}), spriteObject("Post", "red", {10, 5, 0})});
     GameObject& eye = *engine->findObject("Camera");
     step(*engine, renderer->motion(), [&] { eye.setLocalPosition({10.5f, 5, -10}); });
     struct Case {
@@ -199,14 +205,15 @@ TEST_F(MotionBlendTest, AConstantSpeedIsDrawnAsTheSameMoveEveryFrameAtEveryDispl
         int hz;
         float gameSpeed;
     };
-    const Case cases[] = {{60, 1.0f}, {90, 1.0f}, {120, 1.0f}, {144, 1.0f},
+    const Case cases[] = {{60, 1.0f},  {90, 1.0f},   {120, 1.0f}, {144, 1.0f},
                           {60, 0.75f}, {144, 0.75f}, {60, 1.25f}, {144, 1.25f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz, game speed " + std::to_string(c.gameSpeed));
-        auto engine = load({camera(), spriteObject("Pilot", "red", {5, 5, 0},
-                                                   {{"components",
-                                                     {{{"type", "SpriteRenderer"}, {"sprite", "red"}},
-                                                      {{"type", "Body"}, {"gravityScale", 0}, {"linearDamping", 0}}}}})});
+        auto engine =
+            load({camera(), spriteObject("Pilot", "red", {5, 5, 0},
+                                         {{"components",
+                                           {{{"type", "SpriteRenderer"}, {"sprite", "red"}},
+                                            {{"type", "Body"}, {"gravityScale", 0}, {"linearDamping", 0}}}}})});
         engine->time().setTimeScale(c.gameSpeed);
         GameObject& pilot = *engine->findObject("Pilot");
         pilot.getComponent<Body>()->setVelocity({SPEED, 0});

@@ -15,8 +15,10 @@ bool GameClock::advance(double passedSeconds, bool resumed, Engine& engine, Moti
         if (limitReached()) break;
         pending_ -= Time::STEP_SECONDS;
         motion.beginGameFrame(engine);
-        if (!play) engine.runOneFrame(Time::STEP_SECONDS);
-        else if (!play(gameFrames_)) return false;
+        if (!play)
+            engine.runOneFrame(Time::STEP_SECONDS);
+        else if (!play(gameFrames_))
+            return false;
         motion.endGameFrame(engine);
         ++gameFrames_;
     }

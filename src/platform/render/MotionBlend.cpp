@@ -34,7 +34,8 @@ bool drawnThing(const GameObject& object, bool& isCanvas) {
         if (!c->enabled()) continue;
         // The exact type's key: far cheaper than a cast, asked of every component in the scene.
         const void* key = c->exactTypeKey();
-        if (key == Canvas::staticTypeKey()) isCanvas = true;
+        if (key == Canvas::staticTypeKey())
+            isCanvas = true;
         else if (key == SpriteRenderer::staticTypeKey() || key == WorldText::staticTypeKey() ||
                  key == Camera::staticTypeKey()) {
             drawn = true;
@@ -71,7 +72,8 @@ void MotionBlend::take(const Engine& engine, Snapshot& into) {
         bool isCanvas = false;
         if (drawnThing(*object, isCanvas)) {
             // The handle tells a thing kept from a newcomer that took its address.
-            into.poses.push_back({object, const_cast<GameObject*>(object)->handle(), drawnPoseOf(object->worldMatrix())});
+            into.poses.push_back(
+                {object, const_cast<GameObject*>(object)->handle(), drawnPoseOf(object->worldMatrix())});
         }
         // A canvas's subtree is laid out in interface units and never moves with the world.
         if (isCanvas) continue;
@@ -137,8 +139,9 @@ bool MotionBlend::blendingIn(const Engine& engine) const {
 }
 
 const DrawnPose* MotionBlend::find(const Snapshot& snapshot, const GameObject& object) {
-    const auto found = std::lower_bound(snapshot.poses.begin(), snapshot.poses.end(), &object,
-                                        [](const Kept& kept, const GameObject* wanted) { return kept.object < wanted; });
+    const auto found =
+        std::lower_bound(snapshot.poses.begin(), snapshot.poses.end(), &object,
+                         [](const Kept& kept, const GameObject* wanted) { return kept.object < wanted; });
     if (found == snapshot.poses.end() || found->object != &object || found->alive.get() != &object) return nullptr;
     return &found->pose;
 }

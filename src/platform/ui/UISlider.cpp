@@ -66,9 +66,12 @@ void UISlider::stepValue(int steps) {
     const float from = steps > 0 ? std::floor(marks + ON_MARK) : std::ceil(marks - ON_MARK);
     const float to = std::clamp(from + static_cast<float>(steps), 0.0f, static_cast<float>(KEY_STEPS));
     // The ends exactly, so a slider stepped down to its minimum reads as off.
-    if (to <= 0.0f) setValue(minValue);
-    else if (to >= KEY_STEPS) setValue(maxValue);
-    else setNormalizedValue(to / KEY_STEPS);
+    if (to <= 0.0f)
+        setValue(minValue);
+    else if (to >= KEY_STEPS)
+        setValue(maxValue);
+    else
+        setNormalizedValue(to / KEY_STEPS);
 }
 
 void UISlider::showValue() {

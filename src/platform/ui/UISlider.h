@@ -9,8 +9,9 @@
 namespace zeplara {
 
 // A value between `minValue` and `maxValue` set by dragging a pointer across the slider's box
-// (left is the minimum), or in steps by keys and pads while it has the focus. It shows the value by stretching `fillRect` from the left and moving
-// `handleRect`, both children with a RectTransform.
+// (left is the minimum), or in steps by keys and pads while it has the focus. It shows the value
+// by stretching `fillRect` from the left and moving `handleRect`, both children with a
+// RectTransform.
 class UISlider final : public Component {
     ZEPLARA_COMPONENT(UISlider)
 public:
