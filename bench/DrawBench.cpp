@@ -39,7 +39,6 @@
 #include "platform/ui/UIText.h"
 #include "platform/ui/WorldText.h"
 
-
 namespace zeplara::bench {
 namespace {
 
