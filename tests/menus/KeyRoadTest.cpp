@@ -87,65 +87,78 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
         const char* name;
         std::function<void(KeyRoad&)> reach;
         Names order;
+        // Where the first key puts the focus: the screen's main button.
+        const char* start;
     };
     const Screen screens[] = {
         {"title",
          [](KeyRoad& t) { t.openWithKeys("TitleScene"); },
-         {"PrivacyButton", "SettingsButton", "PlayButton", "ShareButton", "QuitButton"}},
+         {"PrivacyButton", "SettingsButton", "PlayButton", "ShareButton", "QuitButton"},
+         "PlayButton"},
         {"level select",
          [](KeyRoad& t) { t.openWithKeys("SelectLevel"); },
-         {"BackArrow", "SettingsButton", "Slot0", "Slot1", "Slot2", "RightArrow", "TutorialButton"}},
+         {"BackArrow", "SettingsButton", "Slot0", "Slot1", "Slot2", "RightArrow", "TutorialButton"},
+         "BackArrow"},
         {"level popup",
          [](KeyRoad& t) {
              t.openWithKeys("SelectLevel");
              t.focusOn("Slot1");
              t.enter();
          },
-         {"Close", "ActionButton"}},
+         {"Close", "ActionButton"},
+         "ActionButton"},
         {"rate popup",
          [](KeyRoad& t) {
              GameStatus::SetGiveUsFeedbackClick(true);
              t.openWithKeys("SelectLevel");
          },
-         {"Close", "YesButton", "NoButton"}},
+         {"Close", "YesButton", "NoButton"},
+         "YesButton"},
         {"shop",
          [](KeyRoad& t) { t.openWithKeys("Upgrades"); },
          {"BackButton", "SettingsButton", "Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6", "Slot7",
-          "Slot8", "Slot9", "PlayButton"}},
+          "Slot8", "Slot9", "PlayButton"},
+         "BackButton"},
         {"settings",
          [](KeyRoad& t) { t.openWithKeys("Settings"); },
          {"BackButton", "ControlsLayoutButton", "GameSpeedButton", "GameDifficultyButton", "VolumeButton",
-          "VolumeSlider", "MusicVolumeButton", "MusicVolumeSlider", "FeedbackButton", "PrivacyButton"}},
-        {"touch check", [](KeyRoad& t) { t.openWithKeys("TouchCheck"); }, {"BackButton"}},
-        {"controls layout", [](KeyRoad& t) { t.openWithKeys("ControlsLayout"); }, {"BackButton", "ResetButton"}},
+          "VolumeSlider", "MusicVolumeButton", "MusicVolumeSlider", "FeedbackButton", "PrivacyButton"},
+         "BackButton"},
+        {"touch check", [](KeyRoad& t) { t.openWithKeys("TouchCheck"); }, {"BackButton"}, "BackButton"},
+        {"controls layout", [](KeyRoad& t) { t.openWithKeys("ControlsLayout"); }, {"BackButton", "ResetButton"},
+         "BackButton"},
         {"tip",
          [](KeyRoad& t) {
              t.openWithKeys("Level_1");
              t.framesUntil([&t] { return !t.summary()["hint"].is_null(); }, 400);
          },
-         {"OkButton"}},
+         {"OkButton"},
+         "OkButton"},
         {"pause",
          [](KeyRoad& t) {
              t.openWithKeys("Level_1");
              t.escape();
          },
-         {"ResumeButton", "RestartButton", "QuitButton"}},
+         {"ResumeButton", "RestartButton", "QuitButton"},
+         "ResumeButton"},
         {"end panel",
          [](KeyRoad& t) {
              t.openWithKeys("Level_1");
              t.hud().ShowEndGamePanel();
              t.step();
          },
-         {"NextButton"}},
+         {"NextButton"},
+         "NextButton"},
         {"game over",
          [](KeyRoad& t) {
              t.openWithKeys("Level_1");
              t.hud().ShowGameOverPanel();
              t.step();
          },
-         {"RestartButton", "QuitButton"}},
+         {"RestartButton", "QuitButton"},
+         "RestartButton"},
         // In play the keys steer: the steering and pause buttons leave the focus to the game.
-        {"in play", [](KeyRoad& t) { t.openWithKeys("Level_1"); }, {}},
+        {"in play", [](KeyRoad& t) { t.openWithKeys("Level_1"); }, {}, "none"},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -154,7 +167,7 @@ TEST_F(KeyRoad, EveryScreenOrdersItsButtonsAsTheyRead) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(order(), screen.order);
         ui->useKeys();
-        EXPECT_EQ(focused(), screen.order.empty() ? "none" : screen.order.front()) << "the focus starts on the first";
+        EXPECT_EQ(focused(), screen.start);
         startOver();
         ui.reset();
     }
@@ -188,12 +201,11 @@ TEST_F(KeyRoad, ATipAboutTheOnScreenControlsShowsThem) {
 TEST_F(KeyRoad, AWholeRoundIsPlayedWithTheKeysAlone) {
     seedPlayer(5000);
     openWithKeys("TitleScene");
-    focusOn("PlayButton");
+    enter();  // only shows the focus, on Play
     enter();
     ASSERT_EQ(engine().activeSceneName(), "SelectLevel");
     focusOn("Slot0");
     enter();
-    focusOn("ActionButton");
     enter();
     ASSERT_EQ(engine().activeSceneName(), "Upgrades") << "a level's Play goes by the shop";
     focusOn("PlayButton");

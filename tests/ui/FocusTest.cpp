@@ -165,6 +165,46 @@ TEST_F(Focus, APopupTakesTheFocusAndGivesItBackToItsOpenerWhenItCloses) {
     EXPECT_EQ(focused(), "B2") << "back on the button that opened the popup";
 }
 
+// The focus starts on the button marked as its screen's or popup's main one, while that can take
+// it, and else on the first in reading order; a popup's mark counts only while the popup is open.
+TEST_F(Focus, TheFocusStartsOnTheMarkedMainButton) {
+    struct Case {
+        const char* name;
+        Names marked;
+        Names locked;
+        bool popupOpen;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"nothing marked", {}, {}, false, "A1"},
+        {"a mark", {"Canvas/B1"}, {}, false, "B1"},
+        {"a mark that cannot be pressed now", {"Canvas/B1"}, {"Canvas/B1"}, false, "A1"},
+        {"a popup's mark", {"Canvas/B1", "Canvas/Popup/Close"}, {}, true, "Close"},
+        {"a mark under an unmarked popup", {"Canvas/B1"}, {}, true, "Field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& path : c.marked) buttonOf(path)->firstFocus = true;
+        for (const std::string& path : c.locked) buttonOf(path)->setInteractable(false);
+        engine->findObject("Canvas/Popup")->setActive(c.popupOpen);
+        ui->useKeys();
+        EXPECT_EQ(focused(), c.start);
+        for (const std::string& path : c.marked) buttonOf(path)->firstFocus = false;
+        for (const std::string& path : c.locked) buttonOf(path)->setInteractable(true);
+        engine->findObject("Canvas/Popup")->setActive(false);
+    }
+}
+
+TEST_F(Focus, AMarkedPopupButtonStillGivesTheFocusBackToTheOpener) {
+    buttonOf("Canvas/B1")->firstFocus = true;
+    buttonOf("Canvas/Popup/Close")->firstFocus = true;
+    focusOn("B2");
+    ASSERT_TRUE(ui->pressFocused());
+    ASSERT_EQ(focused(), "Close");
+    ASSERT_TRUE(ui->pressFocused());
+    EXPECT_EQ(focused(), "B2") << "not the screen's mark";
+}
+
 TEST_F(Focus, AButtonThatGoesAwayHandsTheFocusToTheFirstAndNothingLeftMeansNoFocus) {
     focusOn("A3");
     engine->findObject("Canvas/A3")->setActive(false);

@@ -7,6 +7,7 @@ namespace zeplara {
 void UIButton::describe(Fields& fields) {
     fields.add("interactable", interactable).add("normalColor", normalColor).add("pressedColor", pressedColor);
     fields.add("disabledColor", disabledColor).add("touchAreaScale", touchAreaScale);
+    fields.add("firstFocus", firstFocus);
 }
 
 Color UIButton::tint() const {

@@ -33,6 +33,9 @@ public:
     // Set by code, as the callbacks are. False keeps the key and pad focus off it (a pause button
     // a pad has its own button for).
     bool focusable = true;
+    // Where the key and pad focus starts on its screen or popup (its main button), when it can
+    // take the focus; without one the focus starts on the first button in reading order.
+    bool firstFocus = false;
     // An on-screen stand-in for the keys and a pad's controls (a steering button): never
     // focused, and not drawn while keys or a pad are in use, until the next touch.
     bool touchControl = false;

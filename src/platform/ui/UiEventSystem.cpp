@@ -392,6 +392,10 @@ GameObject* UiEventSystem::shownFocus(const std::vector<GameObject*>& order) con
     };
     if (GameObject* chosen = inOrder(focusedButton_)) return chosen;
     if (GameObject* chosen = inOrder(coverFocus_)) return chosen;
+    for (GameObject* object : order) {
+        const UIButton* button = object->getComponent<UIButton>();
+        if (button && button->firstFocus) return object;
+    }
     return order.front();
 }
 

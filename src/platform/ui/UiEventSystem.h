@@ -98,7 +98,7 @@ public:
     std::vector<GameObject*> focusOrder() const;
     // The button the focus is on while keys or a pad are in use; null otherwise, or when no
     // button can take it. It stays where the player put it, comes back there when a popup over it
-    // closes, and starts on the first button of a screen.
+    // closes, and starts on a screen's (or popup's) main button, else on its first button.
     GameObject* focusedButton() const;
     // Left and right go to the previous and next button in reading order, up and down to the
     // nearest button of the row above or below (round the ends). On a slider left and right step
