@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 tail -n 6 build-web.log
 
 # What a player's browser loads before the title shows.
-page_limit=$((8 * 1024 * 1024))
+page_limit=8000000
 page_bytes=$(cat build-web/index.html build-web/zeplara.js build-web/zeplara.wasm build-web/zeplara.data | wc -c)
-echo "page_bytes $page_bytes ($(awk -v b="$page_bytes" 'BEGIN { printf "%.2f", b / 1048576 }') MiB of at most 8)"
-[ "$page_bytes" -le "$page_limit" ] || fail "the page is over 8 MiB ($page_bytes bytes): index.html, zeplara.js, .wasm and .data"
+echo "page_bytes $page_bytes ($(awk -v b="$page_bytes" 'BEGIN { printf "%.2f", b / 1000000 }') MB of at most 8)"
+[ "$page_bytes" -le "$page_limit" ] || fail "the page is over 8 MB ($page_bytes bytes): index.html, zeplara.js, .wasm and .data"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -54,10 +54,23 @@ function(zeplara_web_page target)
     -g0 -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']
     -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web-content@/content"
     "SHELL:--preload-file ${ZEPLARA_FONT_REGULAR}@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${ZEPLARA_FONT_BOLD}@/fonts/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
-  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${content_files})
+  # The page carries the content with its JSON written compactly (web/pack_content.py).
+  if(NOT TARGET zeplara_web_content)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/web-content.stamp
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/pack_content.py ${CMAKE_SOURCE_DIR}/content
+              ${CMAKE_BINARY_DIR}/web-content ${CMAKE_BINARY_DIR}/web-content.stamp
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/pack_content.py ${content_files}
+      COMMENT "Packing the content for the page")
+    add_custom_target(zeplara_web_content DEPENDS ${CMAKE_BINARY_DIR}/web-content.stamp)
+  endif()
+  add_dependencies(${target} zeplara_web_content)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
+                                                           ${CMAKE_BINARY_DIR}/web-content.stamp)
 endfunction()
