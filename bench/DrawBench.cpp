@@ -3,7 +3,6 @@
 // program that opens a window and presents one frame.
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRegistry.h"
+#include "WindowProcess.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Camera.h"
@@ -38,8 +38,6 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/WorldText.h"
-
-extern char** environ;
 
 namespace zeplara::bench {
 namespace {
@@ -365,40 +363,21 @@ std::filesystem::path ownFolder() { return std::filesystem::read_symlink("/proc/
 // ("first-frame <monotonic seconds>"), with the offscreen video and dummy audio drivers so no
 // display or sound card is needed; negative if it failed.
 double timeToFirstFrame(const std::vector<std::string>& arguments, bool probe) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("SDL_VIDEODRIVER=", 0) == 0 || text.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
-        if (text.rfind(PROBE_VARIABLE, 0) == 0) continue;
-        environment.push_back(text);
-    }
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
-    environment.push_back("SDL_AUDIODRIVER=dummy");
+    // This program only gets here when it is not the probe, so the probe's variable is unset.
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen"};
     if (probe) environment.push_back(std::string(PROBE_VARIABLE) + "=1");
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
     int channel[2];
     if (pipe(channel) != 0) return -1.0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    fcntl(channel[0], F_SETFD, FD_CLOEXEC);
     const double started = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = spawn(arguments, environment, channel[1]);
     close(channel[1]);
     std::string output;
     char buffer[4096];
     ssize_t n;
     while ((n = read(channel[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
     close(channel[0]);
-    if (spawned != 0) return -1.0;
+    if (child < 0) return -1.0;
     int status = 0;
     waitpid(child, &status, 0);
     const size_t at = output.find("first-frame ");

@@ -30,9 +30,6 @@ using ui::isShown;
 using ui::setShown;
 using ui::setText;
 
-// The template every level makes its HUD from: the one home of the controls' layout.
-const char* const HUD_TEMPLATE = "LevelController";
-
 // The path of `object` below `ancestor`, as find() takes it; empty when it is not below it.
 std::string pathBelow(const GameObject& object, const GameObject& ancestor) {
     std::string path;

@@ -12,9 +12,6 @@ namespace zeplara {
 
 namespace {
 
-// The template every level makes its HUD from.
-const char* const HUD_TEMPLATE = "LevelController";
-
 const Canvas* canvasAbove(const GameObject& object) {
     for (const GameObject* at = &object; at; at = at->parent()) {
         if (const auto* canvas = at->getComponent<Canvas>()) return canvas;

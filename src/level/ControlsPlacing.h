@@ -9,6 +9,9 @@ namespace zeplara {
 class Engine;
 class GameObject;
 
+// The template every level makes its HUD from: the one home of the controls' layout.
+inline constexpr const char* HUD_TEMPLATE = "LevelController";
+
 // Above 1: how much larger than its box each control button is hit (UIButton::touchAreaScale).
 inline constexpr float CONTROL_TOUCH_AREA_SCALE = 1.3f;
 
