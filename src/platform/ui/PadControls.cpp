@@ -32,7 +32,7 @@ void PadControls::button(PadButton which, bool down) {
     if (state == down) return;
     state = down;
     FocusMove move;
-    if (!down && repeat_ && focusMoveOf(which, move)) repeat_->release(HoldSource::Pad, move);
+    if (!down && focusMoveOf(which, move)) letGo(move);
     if (down && ui_) {
         if (focusMoveOf(which, move)) {
             ui_->moveFocus(move);
@@ -70,13 +70,23 @@ void PadControls::pushed(int& lean, float value, PadButton towardsLow, PadButton
         now = 0;
     if (now == lean) return;
     FocusMove move;
-    if (lean != 0 && repeat_ && focusMoveOf(lean < 0 ? towardsLow : towardsHigh, move)) repeat_->release(HoldSource::Pad, move);
+    const int before = lean;
     lean = now;
+    if (before != 0 && focusMoveOf(before < 0 ? towardsLow : towardsHigh, move)) letGo(move);
     // A lean is one step of the focus, as a d-pad press is, and held it repeats as one.
     if (now != 0 && ui_ && focusMoveOf(now < 0 ? towardsLow : towardsHigh, move)) {
         ui_->moveFocus(move);
         if (repeat_) repeat_->press(HoldSource::Pad, move);
     }
+}
+
+void PadControls::letGo(FocusMove move) {
+    if (!repeat_) return;
+    const bool still = (move == FocusMove::Left && (held(PadButton::DpadLeft) || leanX_ < 0)) ||
+                       (move == FocusMove::Right && (held(PadButton::DpadRight) || leanX_ > 0)) ||
+                       (move == FocusMove::Up && (held(PadButton::DpadUp) || leanY_ < 0)) ||
+                       (move == FocusMove::Down && (held(PadButton::DpadDown) || leanY_ > 0));
+    if (!still) repeat_->release(HoldSource::Pad, move);
 }
 
 void PadControls::releaseAll() {

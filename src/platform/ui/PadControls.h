@@ -7,6 +7,7 @@
 namespace zeplara {
 
 class FocusRepeat;
+enum class FocusMove;
 class UiEventSystem;
 
 // A gamepad's buttons, by their place on a standard pad (A the lower face button).
@@ -41,6 +42,8 @@ private:
     void holdKeys();
     void pushed(int& lean, float value, PadButton towardsLow, PadButton towardsHigh);
     bool held(PadButton which) const { return buttons_[static_cast<size_t>(which)]; }
+    // The d-pad and the stick both hold the pad's directions: one let go, the other may still.
+    void letGo(FocusMove move);
 
     Input& input_;
     UiEventSystem* ui_;
