@@ -202,6 +202,8 @@ void ReplayKeeper::backgroundPaused() {
 }
 
 void ReplayKeeper::sceneSwitching(int buildIndex) {
+    // The popup is opened again only on the level select the close leads to.
+    if (buildIndex != engine_.sceneIndex(GameController::SELECT_LEVEL_SCENE)) reopenLevel_ = -1;
     if (watching_) endWatch();
     if (recording_) finishRecording();
     if (pendingWatch_ >= 0 && pendingWatch_ == buildIndex) {
@@ -280,6 +282,7 @@ std::string ReplayKeeper::watch(int levelIndex) {
     nextHeader_ = header;
     nextScript_ = script;
     nextFile_ = file;
+    nextLevel_ = levelIndex;
     pendingWatch_ = engine_.sceneIndex(scene);
     engine_.loadScene(scene);
     return "";
@@ -290,6 +293,7 @@ void ReplayKeeper::startWatch() {
     watched_ = nextHeader_;
     watchScript_ = nextScript_;
     watchedFile_ = nextFile_;
+    watchedLevel_ = nextLevel_;
     // The level plays on a store of its own: what it pays and saves goes nowhere, and it reads
     // the game state the recorded run had.
     playerStore_ = engine_.service<KeyValueStore>();
@@ -348,7 +352,14 @@ void ReplayKeeper::tellViewer(const std::string& message) {
 
 void ReplayKeeper::closeWatch() {
     if (!watching_) return;
+    reopenLevel_ = watchedLevel_;
     GameController::goToScene(engine_, GameController::SELECT_LEVEL_SCENE);
+}
+
+int ReplayKeeper::takeLevelToReopen() {
+    const int level = reopenLevel_;
+    reopenLevel_ = -1;
+    return level;
 }
 
 std::string ReplayKeeper::shareWatched() {

@@ -52,6 +52,7 @@ public:
     std::string watch(int levelIndex) override;
     bool watching() const override { return watching_; }
     void closeWatch() override;
+    int takeLevelToReopen() override;
     std::string shareWatched() override;
 
     void keyChanged(Key key, bool down) override;
@@ -84,6 +85,9 @@ private:
     std::vector<InputEvent> events_;
 
     int pendingWatch_ = -1;  // the build index of the scene to watch once it loads
+    int nextLevel_ = -1;
+    int watchedLevel_ = -1;
+    int reopenLevel_ = -1;
     ReplayHeader nextHeader_;
     InputScript nextScript_;
     std::filesystem::path nextFile_;

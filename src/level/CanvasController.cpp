@@ -20,6 +20,7 @@
 #include "state/GameController.h"
 #include "state/GameSaveController.h"
 #include "state/GameStatus.h"
+#include "state/ReplayShelf.h"
 
 namespace zeplara {
 
@@ -85,7 +86,10 @@ void CanvasController::onStart() {
         InicjalizeLivesOnCanvas(livesComponent->playerLives);
     }
     moneyAtAttemptStart_ = GameStatus::getMoneyAmount();
-    if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_));
+    // A watched replay pays the viewer nothing: its counter shows what the run earns, from 0.
+    const ReplayShelf* shelf = engine().service<ReplayShelf>();
+    moneyShownFrom_ = shelf && shelf->watching() ? moneyAtAttemptStart_ : 0;
+    if (UIText* text = moneyText()) text->setText("$" + std::to_string(moneyAtAttemptStart_ - moneyShownFrom_));
     SetButtonsPositionAndSize();
     markControlsForKeys();
     // The HUD carries the optional displays hidden; a scene shows the ones it references.
@@ -181,7 +185,7 @@ void CanvasController::freeze() { engine().time().setTimeScale(0.0f); }
 
 void CanvasController::unfreeze() { engine().time().setTimeScale(GameStatus::getGameSpeed()); }
 
-void CanvasController::moneyPaid(int moneyAmount) { AddMoneyText("$" + std::to_string(moneyAmount)); }
+void CanvasController::moneyPaid(int moneyAmount) { AddMoneyText("$" + std::to_string(moneyAmount - moneyShownFrom_)); }
 
 void CanvasController::levelWon() { StartShowingEndGamePanel(); }
 

@@ -120,6 +120,8 @@ private:
     // The pause menu, the end-of-level or the game-over panel is open.
     bool otherPanelOpen() const;
     int moneyAtAttemptStart_ = 0;
+    // What the money counter counts from: the player's money is not shown during a watch.
+    int moneyShownFrom_ = 0;
 };
 
 }  // namespace zeplara

@@ -83,6 +83,10 @@ void SelectLevelController::onStart() {
         // A damaged stored page must not point the slots past the last level.
         if (slotsPosition < 0 || slotsPosition > LAST_PAGE) slotsPosition = 0;
     }
+    // Back from a replay the viewer lands on the popup they pressed Watch in, on its page.
+    ReplayShelf* shelf = engine().service<ReplayShelf>();
+    const int reopen = shelf ? shelf->takeLevelToReopen() : -1;
+    if (reopen >= 0 && reopen < static_cast<int>(levels.size())) slotsPosition = reopen / SLOTS_PER_PAGE;
     SetLevelsSlots(SLOTS_PER_PAGE * slotsPosition);
     if (slotsPosition == LAST_PAGE) setShown(rightButton, false);
     if (slotsPosition == 0) setShown(leftButton, false);
@@ -90,6 +94,7 @@ void SelectLevelController::onStart() {
     CheckBadgesToAnimate();
     CheckShowRateOurGamePopupConditions();
     if (UIButton* watch = ui::buttonOf(watchButton())) watch->addOnClick([this] { WatchReplayClick(); });
+    if (reopen >= 0 && reopen < static_cast<int>(levels.size())) openLevelPopup(reopen);
 }
 
 GameObject* SelectLevelController::watchButton() const { return levelPopup ? levelPopup->find("Panel/WatchButton") : nullptr; }
@@ -249,6 +254,10 @@ void SelectLevelController::LevelSlotClick(int number) {
     const int chosen = number + SLOTS_PER_PAGE * slotsPosition;
     if (chosen < 0 || chosen >= static_cast<int>(levels.size())) return;
     if (AudioController* audio = sounds()) audio->playButtonClickedSecondary();
+    openLevelPopup(chosen);
+}
+
+void SelectLevelController::openLevelPopup(int chosen) {
     engine().time().setTimeScale(0.0f);
     choosenLevel = chosen;
     setShown(levelPopup, true);

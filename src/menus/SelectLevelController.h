@@ -108,6 +108,8 @@ private:
     void showPopup(const ObjectRef& popup);
     void closePopup(const ObjectRef& popup);
     void storePage();
+    // The popup of level index `chosen`, which must be on the page shown.
+    void openLevelPopup(int chosen);
     GameObject* watchButton() const;
     GameObject* watchNote() const;
     AudioController* sounds() const;

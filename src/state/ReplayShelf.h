@@ -17,8 +17,11 @@ public:
     virtual std::string watch(int levelIndex) = 0;
     // A kept replay is playing now.
     virtual bool watching() const = 0;
-    // Leaves the replay for the level select.
+    // Leaves the replay for the level select, which opens the watched level's popup again.
     virtual void closeWatch() = 0;
+    // Once after a replay was closed, the level index whose popup the level select opens again
+    // (the viewer pressed Watch there); -1 otherwise.
+    virtual int takeLevelToReopen() = 0;
     // Hands the replay being watched to the share sheet: "" when it took it, or what to tell the
     // player instead (where the file lies).
     virtual std::string shareWatched() = 0;

@@ -79,6 +79,21 @@ protected:
         return level && level->endGamePanel && level->endGamePanel->activeInTree();
     }
     std::string savedFiles() { return readAll(data / "save.db") + readAll(data / "save.db-wal"); }
+    std::string hudMoney() { return hud()->moneyAmountText->getComponent<UIText>()->text; }
+    // The level select is back on the popup of level `levelIndex`, on its page, with Watch.
+    void expectPopupOf(int levelIndex) {
+        // The scene loads at the end of the frame that closed the replay and starts on the next.
+        frames(1);
+        ASSERT_EQ(engine().activeSceneName(), "SelectLevel");
+        auto* select = first<SelectLevelController>();
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(shown("Canvas/LevelPopup"));
+        EXPECT_EQ(select->chosenLevel(), levelIndex);
+        EXPECT_EQ(select->page(), levelIndex / SelectLevelController::SLOTS_PER_PAGE);
+        EXPECT_TRUE(shown("Canvas/LevelPopup/Panel/WatchButton"));
+        EXPECT_TRUE(shown("Canvas/LevelPopup/Panel/ActionButton"));
+        EXPECT_EQ(engine().time().timeScale(), 0.0f) << "the level select runs on under its popup";
+    }
 };
 
 // A won level is kept; watched from the level popup it plays to the same win, while the save on
@@ -110,19 +125,23 @@ TEST_F(Replays, AWonRunIsWatchedToTheSameWinPayingSavingAndSendingNothing) {
     ASSERT_TRUE(engine().service<ReplayShelf>()->watching());
     EXPECT_TRUE(shown("ReplayWatch/CloseButton"));
     EXPECT_FALSE(object("LevelController/HUD/ButtonLeft").getComponent<UIImage>()->isActiveAndEnabled());
+    // The counter shows what the recorded run earns, not the viewer's own money growing.
+    ASSERT_GT(money, 0);
+    EXPECT_EQ(hudMoney(), "$0");
 
     const int won = framesUntil([this] { return endPanelShown(); }, static_cast<int>(header.frames) + 1);
     ASSERT_GT(won, 0) << "the watched replay never won";
     EXPECT_EQ(won, header.frames - 1);
     EXPECT_EQ(GameStatus::getLevelStarsCollected(), header.stars);
     EXPECT_EQ(GameStatus::getMoneyAmount() - money, header.money);
+    EXPECT_EQ(hudMoney(), "$" + std::to_string(header.money));
     frames(60);
     EXPECT_EQ(savedFiles(), saveBefore);
     EXPECT_EQ(events(), eventsBefore);
 
     clickAt("ReplayWatch/CloseButton");
     frames(1);
-    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+    expectPopupOf(10);
     EXPECT_FALSE(engine().service<ReplayShelf>()->watching());
     EXPECT_EQ(GameStatus::getMoneyAmount(), money);
     EXPECT_EQ(GameStatus::getStarPerLevel(10), 0);
@@ -202,7 +221,16 @@ TEST_F(Replays, AReplayThatGoesWrongStopsWithANote) {
     EXPECT_NE(note.find("LevelController/HUD/Nowhere"), std::string::npos) << note;
     clickAt("ReplayWatch/CloseButton");
     frames(1);
-    EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+    expectPopupOf(0);
+    // Only the level select the close led to opens the popup: later visits start on the slots.
+    clickAt("Canvas/LevelPopup/Panel/Close");
+    frames(1);
+    engine().loadScene("TitleScene");
+    frames(2);
+    engine().loadScene("SelectLevel");
+    frames(2);
+    ASSERT_EQ(engine().activeSceneName(), "SelectLevel");
+    EXPECT_FALSE(shown("Canvas/LevelPopup"));
 }
 
 // The run kept for a level is the best: most stars, then most money, then the shortest; a tie
@@ -389,7 +417,7 @@ TEST_F(Replays, ShareReplayHandsTheFileOnOrSaysWhereItLies) {
         EXPECT_EQ(platform->shareCount(), 0) << "the end panel's share is another one";
         // The back key leaves the replay, as its close button does, and never reaches the level.
         pressEscape();
-        EXPECT_EQ(engine().activeSceneName(), "SelectLevel");
+        expectPopupOf(0);
         EXPECT_FALSE(engine().service<ReplayShelf>()->watching());
     }
 }

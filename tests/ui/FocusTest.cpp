@@ -2,6 +2,8 @@
 
 #include "core/TestContent.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/FocusRepeat.h"
+#include "platform/ui/PadControls.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISlider.h"
@@ -287,6 +289,60 @@ TEST(SliderFocus, ArrowsStepTheFocusedSliderOntoItsTenthsAndEnterLeavesIt) {
         control->interactable = false;
         EXPECT_EQ(ui.focusOrder(), std::vector<GameObject*>{engine->findObject("Canvas/Below")})
             << "a slider that cannot be set takes no focus";
+    }
+}
+
+// What a pad does, frame by frame, with the focus after it: a d-pad button held or let go, the
+// stick's x axis, or a tenth of a second of frames (a due repeat moves the focus, as the window does).
+struct PadStep {
+    enum Kind { Button, StickX, Frame } kind;
+    PadButton button = PadButton::DpadRight;
+    float value = 0.0f;  // the button down (1) or up (0), or the stick's lean
+    std::string focus;   // expected after the step
+};
+
+TEST_F(Focus, APadHeldOnTheDpadOrTheStickRepeatsUntilNeitherHoldsTheWay) {
+    const struct {
+        const char* name;
+        std::vector<PadStep> steps;
+    } timelines[] = {
+        {"the stick takes over from the d-pad let go, at the same pace",
+         {{PadStep::Button, PadButton::DpadRight, 1, "A2"},
+          {PadStep::Frame, {}, 0, "A2"},
+          {PadStep::Frame, {}, 0, "A2"},
+          {PadStep::Frame, {}, 0, "A2"},
+          {PadStep::StickX, {}, 0.9f, "A3"},
+          {PadStep::Frame, {}, 0, "B1"},
+          {PadStep::Button, PadButton::DpadRight, 0, "B1"},
+          {PadStep::Frame, {}, 0, "B2"},
+          {PadStep::StickX, {}, 0.1f, "B2"},
+          {PadStep::Frame, {}, 0, "B2"},
+          {PadStep::Frame, {}, 0, "B2"},
+          {PadStep::Frame, {}, 0, "B2"},
+          {PadStep::Frame, {}, 0, "B2"}}},
+        {"the stick swung from left to right waits the delay again",
+         {{PadStep::StickX, {}, -0.9f, "B2"},
+          {PadStep::Frame, {}, 0, "B2"},
+          {PadStep::StickX, {}, 0.9f, "A1"},
+          {PadStep::Frame, {}, 0, "A1"},
+          {PadStep::Frame, {}, 0, "A1"},
+          {PadStep::Frame, {}, 0, "A1"},
+          {PadStep::Frame, {}, 0, "A2"}}},
+    };
+    for (const auto& timeline : timelines) {
+        focusOn("A1");
+        FocusRepeat focusRepeat;
+        PadControls pad(engine->input(), ui.get(), &focusRepeat);
+        for (size_t at = 0; at < timeline.steps.size(); ++at) {
+            const PadStep& step = timeline.steps[at];
+            if (step.kind == PadStep::Button) pad.button(step.button, step.value > 0.5f);
+            if (step.kind == PadStep::StickX) pad.axis(PadAxis::LeftX, step.value);
+            if (step.kind == PadStep::Frame) {
+                if (const std::optional<FocusMove> move = focusRepeat.advance(0.1)) ui->moveFocus(*move);
+            }
+            EXPECT_EQ(focused(), step.focus) << timeline.name << ", step " << at;
+        }
+        pad.releaseAll();
     }
 }
 

@@ -109,7 +109,8 @@ void GameWindow::attach(Engine& engine) {
     ui_ = std::make_unique<UiEventSystem>(engine);
     ui_->setTextInputHost(this);
     ui_->setScreenSize(drawableSize());
-    pad_ = std::make_unique<PadControls>(engine.input(), ui_.get());
+    focusRepeat_.releaseAll();
+    pad_ = std::make_unique<PadControls>(engine.input(), ui_.get(), &focusRepeat_);
     engine.setService<UiEventSystem>(ui_.get());
     if (frameRenderer_) frameRenderer_->setEventSystem(ui_.get());
     lastCounter_ = 0;
@@ -182,6 +183,7 @@ void GameWindow::setBackground(bool focused, bool minimised) {
         // Nothing may stay held while the player is elsewhere.
         if (ui_) ui_->releaseAll();
         if (pad_) pad_->releaseAll();
+        focusRepeat_.releaseAll();
         if (engine_) {
             for (int key = 0; key < static_cast<int>(Key::Count); ++key) engine_->input().keyUp(static_cast<Key>(key));
         }
@@ -225,6 +227,8 @@ void GameWindow::handle(const SDL_Event& event) {
         case SDL_KEYUP: {
             Key gameKey;
             if (engine_ && gameKeyFor(event.key.keysym.sym, gameKey)) engine_->input().keyUp(gameKey);
+            FocusMove move;
+            if (focusMoveFor(event.key.keysym.sym, move)) focusRepeat_.release(HoldSource::Keys, move);
             return;
         }
         case SDL_TEXTINPUT:
@@ -286,9 +290,23 @@ void GameWindow::handleKeyDown(const SDL_Event& event) {
     if (key == SDLK_F11) toggleFullscreen();
     if (!ui_ || typing || key == SDLK_F11) return;
     FocusMove move;
-    if (focusMoveFor(key, move)) ui_->moveFocus(move);
-    else if (gameKey == Key::Enter) ui_->pressFocused();
-    else ui_->useKeys();
+    if (focusMoveFor(key, move)) {
+        ui_->moveFocus(move);
+        focusRepeat_.press(HoldSource::Keys, move);
+    } else if (gameKey == Key::Enter) {
+        ui_->pressFocused();
+    } else {
+        ui_->useKeys();
+    }
+}
+
+void GameWindow::repeatFocusMove(double seconds) {
+    const std::optional<FocusMove> move = focusRepeat_.advance(seconds);
+    // Only where buttons take the focus: in a level's play the arrows steer and nothing repeats,
+    // and a text input being typed in keeps the focus.
+    if (!move || !ui_->keysInUse() || ui_->focusedInput() || ui_->focusOrder().empty()) return;
+    ui_->moveFocus(*move);
+    redraw_ = true;
 }
 
 void GameWindow::handlePad(const SDL_Event& event) {
@@ -369,6 +387,7 @@ bool GameWindow::runFrame() {
     MotionBlend& motion = frameRenderer_->motion();
     if (!clock_.advance(passed, resumed, *engine_, motion, gameFrame_)) return false;
     ui_->update();
+    repeatFocusMove(passed);
     const bool gameFramesDone = clock_.limitReached();
     const bool framesDone = frameLimit_ > 0 && framesPresented_ + 1 >= frameLimit_;
     const bool last = gameFramesDone || framesDone;

@@ -9,6 +9,7 @@
 #include "platform/base/Math.h"
 #include "platform/render/GameClock.h"
 #include "platform/render/MotionBlend.h"
+#include "platform/ui/FocusRepeat.h"
 #include "platform/ui/TextInputHost.h"
 #include "platform/ui/UiLayout.h"
 
@@ -122,6 +123,7 @@ private:
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_Event& event);
     void handlePad(const SDL_Event& event);
+    void repeatFocusMove(double seconds);
     void setBackground(bool focused, bool minimised);
     Vec2 toPixels(int windowX, int windowY) const;
     double frameSeconds();
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<FrameRenderer> frameRenderer_;
     std::unique_ptr<UiEventSystem> ui_;
     std::unique_ptr<PadControls> pad_;
+    // Arrows, d-pad and stick held in a menu go on moving the focus.
+    FocusRepeat focusRepeat_;
     // The pads plugged in, by SDL's instance number.
     std::map<int32_t, _SDL_GameController*> pads_;
     bool padsStarted_ = false;

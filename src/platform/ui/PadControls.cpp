@@ -1,5 +1,6 @@
 #include "platform/ui/PadControls.h"
 
+#include "platform/ui/FocusRepeat.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace zeplara {
@@ -30,10 +31,12 @@ void PadControls::button(PadButton which, bool down) {
     bool& state = buttons_[static_cast<size_t>(which)];
     if (state == down) return;
     state = down;
+    FocusMove move;
+    if (!down && focusMoveOf(which, move)) letGo(move);
     if (down && ui_) {
-        FocusMove move;
         if (focusMoveOf(which, move)) {
             ui_->moveFocus(move);
+            if (repeat_) repeat_->press(HoldSource::Pad, move);
         } else if (which == PadButton::A) {
             aRises_ = ui_->focusOrder().empty();
             if (!aRises_)
@@ -66,10 +69,24 @@ void PadControls::pushed(int& lean, float value, PadButton towardsLow, PadButton
     else if (value > -STICK_LET_GO && value < STICK_LET_GO)
         now = 0;
     if (now == lean) return;
-    lean = now;
     FocusMove move;
-    // A lean is one step of the focus, as a d-pad press is.
-    if (now != 0 && ui_ && focusMoveOf(now < 0 ? towardsLow : towardsHigh, move)) ui_->moveFocus(move);
+    const int before = lean;
+    lean = now;
+    if (before != 0 && focusMoveOf(before < 0 ? towardsLow : towardsHigh, move)) letGo(move);
+    // A lean is one step of the focus, as a d-pad press is, and held it repeats as one.
+    if (now != 0 && ui_ && focusMoveOf(now < 0 ? towardsLow : towardsHigh, move)) {
+        ui_->moveFocus(move);
+        if (repeat_) repeat_->press(HoldSource::Pad, move);
+    }
+}
+
+void PadControls::letGo(FocusMove move) {
+    if (!repeat_) return;
+    const bool still = (move == FocusMove::Left && (held(PadButton::DpadLeft) || leanX_ < 0)) ||
+                       (move == FocusMove::Right && (held(PadButton::DpadRight) || leanX_ > 0)) ||
+                       (move == FocusMove::Up && (held(PadButton::DpadUp) || leanY_ < 0)) ||
+                       (move == FocusMove::Down && (held(PadButton::DpadDown) || leanY_ > 0));
+    if (!still) repeat_->release(HoldSource::Pad, move);
 }
 
 void PadControls::releaseAll() {
@@ -77,6 +94,7 @@ void PadControls::releaseAll() {
     leanX_ = 0;
     leanY_ = 0;
     aRises_ = false;
+    if (repeat_) repeat_->releaseAll(HoldSource::Pad);
     holdKeys();
 }
 

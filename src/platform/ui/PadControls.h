@@ -6,6 +6,8 @@
 
 namespace zeplara {
 
+class FocusRepeat;
+enum class FocusMove;
 class UiEventSystem;
 
 // A gamepad's buttons, by their place on a standard pad (A the lower face button).
@@ -20,8 +22,10 @@ enum class PadAxis { LeftX, LeftY };
 // rising. Needs no SDL: the platform feeds it its pads' changes.
 class PadControls final {
 public:
-    // `ui` may be null (no screen to focus on). Both must outlive this.
-    PadControls(Input& input, UiEventSystem* ui) : input_(input), ui_(ui) {}
+    // `ui` may be null (no screen to focus on); `repeat`, if given, hears the directions held so a
+    // held one repeats its focus move. All must outlive this.
+    PadControls(Input& input, UiEventSystem* ui, FocusRepeat* repeat = nullptr)
+        : input_(input), ui_(ui), repeat_(repeat) {}
 
     // A button went down or up on any pad.
     void button(PadButton which, bool down);
@@ -38,9 +42,12 @@ private:
     void holdKeys();
     void pushed(int& lean, float value, PadButton towardsLow, PadButton towardsHigh);
     bool held(PadButton which) const { return buttons_[static_cast<size_t>(which)]; }
+    // The d-pad and the stick both hold the pad's directions: one let go, the other may still.
+    void letGo(FocusMove move);
 
     Input& input_;
     UiEventSystem* ui_;
+    FocusRepeat* repeat_;
     std::array<bool, static_cast<size_t>(PadButton::Count)> buttons_{};
     // The stick's lean on each axis: −1, 0 or 1.
     int leanX_ = 0;
