@@ -1,6 +1,7 @@
 #include "app/ReplayKeeper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -100,7 +101,14 @@ std::string ReplayKeeper::sceneOfLevel(int levelIndex) const {
     if (levelIndex < 0 || levelIndex >= KEPT_LEVELS) return "";
     const int index = engine_.sceneIndex(GameController::FIRST_LEVEL_SCENE) + levelIndex;
     if (index < 0 || index >= static_cast<int>(engine_.buildList().size())) return "";
-    return engine_.buildList()[static_cast<std::size_t>(index)].name;
+    const std::string& name = engine_.buildList()[static_cast<std::size_t>(index)].name;
+    // The name becomes a file name in the data folder: one that could reach outside it (a
+    // content folder's "../x") or is not plain keeps no replays.
+    const bool plain = !name.empty() && name.size() <= 64 && name[0] != '.' &&
+                       std::all_of(name.begin(), name.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+                       });
+    return plain ? name : "";
 }
 
 bool ReplayKeeper::isLevelScene(int buildIndex) const {

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameRun.h"
 #include "platform/base/Log.h"
@@ -154,4 +157,37 @@ TEST_F(DataFolderTest, ATemporaryFolderIsFreshAndGoesWithEverythingInIt) {
 }
 
 }  // namespace
+// A kept replay is named after its level's scene: a build list naming a level so that its file
+// would land outside the data folder keeps no replay of it, while a plain name keeps one.
+TEST_F(DataFolderTest, AKeptReplayNeverLeavesTheDataFolder) {
+    const std::filesystem::path content = temporary.path() / "content";
+    std::filesystem::copy(ZEPLARA_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path list = content / "build.json";
+    nlohmann::json build = nlohmann::json::parse(test::readFile(list));
+    int escaping = -1;
+    for (size_t i = 0; i < build["scenes"].size(); ++i) {
+        if (build["scenes"][i]["name"] == "Level_2") {
+            build["scenes"][i]["name"] = "../../escaped";
+            escaping = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(escaping, 0);
+    std::ofstream(list) << build.dump();
+    const std::filesystem::path data = temporary.path() / "play" / "data";
+    std::filesystem::create_directories(data);
+    auto play = [&](const std::string& scene) {
+        const std::string command = std::string(ZEPLARA_BINARY) + " --headless --bot --steps 9000 --content '" +
+                                    content.string() + "' --data '" + data.string() + "' --scene " + scene +
+                                    " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_TRUE(play("Level_1"));
+    ASSERT_TRUE(play(std::to_string(escaping)));
+    EXPECT_TRUE(std::filesystem::exists(data / "replays" / "Level_1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(temporary.path() / "play" / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(temporary.path() / "escaped.txt"));
+    EXPECT_EQ(entries(data / "replays"), std::vector<std::string>{"Level_1.txt"});
+}
+
 }  // namespace zeplara
