@@ -104,10 +104,10 @@ std::string ReplayKeeper::sceneOfLevel(int levelIndex) const {
     const std::string& name = engine_.buildList()[static_cast<std::size_t>(index)].name;
     // The name becomes a file name in the data folder: one that could reach outside it (a
     // content folder's "../x") or is not plain keeps no replays.
-    const bool plain = !name.empty() && name.size() <= 64 && name[0] != '.' &&
-                       std::all_of(name.begin(), name.end(), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-                       });
+    const bool plain =
+        !name.empty() && name.size() <= 64 && name[0] != '.' && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+        });
     return plain ? name : "";
 }
 
