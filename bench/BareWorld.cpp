@@ -1,5 +1,6 @@
 #include "BareWorld.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
@@ -26,6 +27,12 @@
 namespace zeplara::bench {
 namespace {
 
+int fixtureCount(const b2Body* body) {
+    int count = 0;
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) ++count;
+    return count;
+}
+
 constexpr int WARM_UP = 150;
 constexpr float STEP_SECONDS = static_cast<float>(Time::STEP_SECONDS);
 constexpr int STEPS = 1500;
@@ -46,6 +53,14 @@ struct BareWorld {
     };
     std::vector<Copy> copies;
     std::unordered_map<const b2Body*, b2Body*> copyOf;
+    // Each string of the engine's world with its copy, one for one: a lone balloon hangs by two
+    // strings to the same body, and the game drops and makes strings while bodies stay.
+    struct String {
+        const b2Joint* from;
+        uintptr_t user;
+        b2Joint* to;
+    };
+    std::vector<String> strings;
     std::vector<std::pair<b2Body*, b2Vec2>> forces;
     std::vector<b2Body*> rising;
     // Bodies the game places itself (bubbles, movers, drifting stars, the water line): the bare
@@ -73,8 +88,11 @@ struct BareWorld {
 
     // Copies one body of the engine's world with the per-step input the game gives it.
     void add(b2Body* from);
-    // Copies the strings between bodies both worlds hold that are not copied yet.
-    void addJoints(b2World& source);
+    // Gives `to` copies of the fixtures of `from`, and its mass.
+    static void copyFixtures(b2Body* from, b2Body* to);
+    // Copies the strings between bodies both worlds hold that are not copied yet, and takes away
+    // the copies of strings the engine's world no longer holds.
+    void followJoints(b2World& source);
 
     // Untimed, after each engine step: both worlds keep the same bodies (copies of the bodies the
     // game destroyed go, bodies it made, such as a generator's balloons, are copied) and the copies
@@ -105,16 +123,26 @@ struct BareWorld {
             copies.erase(
                 std::remove_if(copies.begin(), copies.end(), [&](const Copy& c) { return gone.count(c.to) > 0; }),
                 copies.end());
+            // Box2D takes the strings of a destroyed body with it.
+            strings.erase(std::remove_if(strings.begin(), strings.end(),
+                                         [&](const String& string) {
+                                             return gone.count(string.to->GetBodyA()) > 0 || gone.count(string.to->GetBodyB()) > 0;
+                                         }),
+                          strings.end());
             for (const b2Body* body : gone) world->DestroyBody(const_cast<b2Body*>(body));
         }
-        bool made = false;
         for (b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
-            if (!copyOf.count(body)) {
-                add(body);
-                made = true;
+            if (!copyOf.count(body)) add(body);
+        }
+        // A collider may come after its body (a generator's balloon gets its fixture a step
+        // later), or go while the body stays.
+        for (const Copy& copy : copies) {
+            if (fixtureCount(copy.from) != fixtureCount(copy.to)) {
+                while (b2Fixture* fixture = copy.to->GetFixtureList()) copy.to->DestroyFixture(fixture);
+                copyFixtures(const_cast<b2Body*>(copy.from), copy.to);
             }
         }
-        if (made) addJoints(source);
+        followJoints(source);
         for (Steered& s : steered) {
             s.velocity = (1.0f / STEP_SECONDS) * (s.from->GetPosition() - s.to->GetPosition());
             s.spin = (s.from->GetAngle() - s.to->GetAngle()) / STEP_SECONDS;
@@ -159,21 +187,7 @@ void BareWorld::add(b2Body* from) {
     def.bullet = from->IsBullet();
     def.enabled = from->IsEnabled();
     b2Body* to = world->CreateBody(&def);
-    for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = fixture->GetShape();
-        fixtureDef.density = fixture->GetDensity();
-        fixtureDef.friction = fixture->GetFriction();
-        fixtureDef.restitution = fixture->GetRestitution();
-        fixtureDef.isSensor = fixture->IsSensor();
-        fixtureDef.filter = fixture->GetFilterData();
-        to->CreateFixture(&fixtureDef);
-    }
-    if (def.type == b2_dynamicBody) {
-        b2MassData mass;
-        from->GetMassData(&mass);
-        to->SetMassData(&mass);
-    }
+    copyFixtures(from, to);
     copyOf[from] = to;
     auto* body = reinterpret_cast<Body*>(from->GetUserData().pointer);
     copies.push_back({from, to, body ? body->gameObject().handle() : Handle<GameObject>(), body != nullptr,
@@ -205,15 +219,40 @@ void BareWorld::add(b2Body* from) {
     }
 }
 
-void BareWorld::addJoints(b2World& source) {
+void BareWorld::copyFixtures(b2Body* from, b2Body* to) {
+    for (b2Fixture* fixture = from->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        b2FixtureDef fixtureDef;
+        fixtureDef.shape = fixture->GetShape();
+        fixtureDef.density = fixture->GetDensity();
+        fixtureDef.friction = fixture->GetFriction();
+        fixtureDef.restitution = fixture->GetRestitution();
+        fixtureDef.isSensor = fixture->IsSensor();
+        fixtureDef.filter = fixture->GetFilterData();
+        to->CreateFixture(&fixtureDef);
+    }
+    if (from->GetType() == b2_dynamicBody) {
+        b2MassData mass;
+        from->GetMassData(&mass);
+        to->SetMassData(&mass);
+    }
+}
+
+void BareWorld::followJoints(b2World& source) {
+    std::vector<String> kept;
     for (b2Joint* joint = source.GetJointList(); joint; joint = joint->GetNext()) {
         if (joint->GetType() != e_distanceJoint) continue;
+        // A new string may take a dropped one's address: its user data tells them apart.
+        const auto copied = std::find_if(strings.begin(), strings.end(), [&](const String& string) {
+            return string.from == joint && string.user == joint->GetUserData().pointer;
+        });
+        if (copied != strings.end()) {
+            kept.push_back(*copied);
+            copied->to = nullptr;
+            continue;
+        }
         const auto a = copyOf.find(joint->GetBodyA());
         const auto b = copyOf.find(joint->GetBodyB());
         if (a == copyOf.end() || b == copyOf.end()) continue;
-        bool copied = false;
-        for (const b2JointEdge* edge = a->second->GetJointList(); edge; edge = edge->next) copied |= edge->other == b->second;
-        if (copied) continue;
         auto* string = static_cast<b2DistanceJoint*>(joint);
         b2DistanceJointDef def;
         def.bodyA = a->second;
@@ -224,15 +263,19 @@ void BareWorld::addJoints(b2World& source) {
         def.minLength = string->GetMinLength();
         def.maxLength = string->GetMaxLength();
         def.collideConnected = joint->GetCollideConnected();
-        world->CreateJoint(&def);
+        kept.push_back({joint, joint->GetUserData().pointer, world->CreateJoint(&def)});
     }
+    for (const String& string : strings) {
+        if (string.to) world->DestroyJoint(string.to);
+    }
+    strings.swap(kept);
 }
 
 BareWorld copyWorld(b2World& source) {
     BareWorld bare;
     bare.world = std::make_unique<b2World>(source.GetGravity());
     for (b2Body* from = source.GetBodyList(); from; from = from->GetNext()) bare.add(from);
-    bare.addJoints(source);
+    bare.followJoints(source);
     return bare;
 }
 
@@ -262,12 +305,19 @@ double compareSteps(const char* name, Engine& engine) {
     }
     const TimingSummary e = summarise(engineTimes);
     const TimingSummary b = summarise(bareTimes);
+    // Both worlds should end holding as many fixtures and strings, or the copy missed some.
+    auto fixtures = [](b2World& world) {
+        int count = 0;
+        for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) count += fixtureCount(body);
+        return count;
+    };
+    b2World& source = engine.physics().world();
     std::printf(
         "%s: engine median %.1f us p99 %.1f us; bare Box2D median %.1f us p99 %.1f us (%d bodies, %d at the end, %d in the bare copy, %d "
-        "steps; "
-        "contacts touching %.1f and %.1f a step)\n",
-        name, e.median, e.p99, b.median, b.p99, bodiesAtStart, engine.physics().world().GetBodyCount(), bare.world->GetBodyCount(), STEPS,
-        static_cast<double>(engineTouching) / STEPS, static_cast<double>(bareTouching) / STEPS);
+        "steps; fixtures %d and %d, strings %d and %d at the end; contacts touching %.1f and %.1f a step)\n",
+        name, e.median, e.p99, b.median, b.p99, bodiesAtStart, source.GetBodyCount(), bare.world->GetBodyCount(), STEPS, fixtures(source),
+        fixtures(*bare.world), source.GetJointCount(), bare.world->GetJointCount(), static_cast<double>(engineTouching) / STEPS,
+        static_cast<double>(bareTouching) / STEPS);
     return b.median > 0.0 ? e.median / b.median : 0.0;
 }
 
