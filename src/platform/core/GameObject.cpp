@@ -222,6 +222,7 @@ bool GameObject::turnMayWait() const {
     // Setting the turn at once would only mark this object's own matrix out of date: no child
     // to mark and no component told of the move.
     if (!children_.empty()) return false;
+    if (!watched_) return true;
     for (const auto& component : components_) {
         if (component->watchesTransform_) return false;
     }
@@ -287,7 +288,7 @@ void GameObject::markTransformDirty(bool fromScript) {
     // is dirty already: with no script move to report, the subtree has nothing left to mark.
     if (!fromScript && worldDirty_) return;
     worldDirty_ = true;
-    if (fromScript && activeInTree_) engine_->objectTransformChanged(*this, true);
+    if (fromScript && activeInTree_ && watched_) engine_->objectTransformChanged(*this, true);
     for (auto& childObject : children_) childObject->markTransformDirty(fromScript);
 }
 
@@ -374,6 +375,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     added.object_ = this;
     added.objectActive_ = activeInTree_;
     added.engine_ = engine_;
+    watched_ |= added.watchesTransform_;
     components_.push_back(std::move(component));
     engine_->shapeChanged(*this);
     if (activeInTree_) engine_->componentAdded(added);

@@ -127,6 +127,9 @@ private:
     bool isTemplate_ = false;
     bool surviveLoads_ = false;
     bool inScene_ = false;
+    // Whether a component that watches script moves (a body, a collider) was ever added: most
+    // objects (pictures, texts) have none, and their moves need tell no one.
+    bool watched_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
