@@ -167,14 +167,14 @@ void Animator::onStep() {
     if (state_ < 0) enter(definition_->initialState);
     chooseState();
     stateTime_ += static_cast<float>(Time::STEP_SECONDS) * speed;
-    showFrame();
+    showFrame(false);
 }
 
 void Animator::enter(int state) {
     state_ = state;
     stateTime_ = 0.0f;
     settled_ = false;
-    showFrame();
+    showFrame(true);
 }
 
 void Animator::chooseState() {
@@ -220,7 +220,7 @@ void Animator::chooseState() {
     settled_ = !timed;
 }
 
-void Animator::showFrame() {
+void Animator::showFrame(bool recheck) {
     const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
     size_t frame = 0;
     if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
@@ -228,14 +228,18 @@ void Animator::showFrame() {
         frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
     }
     const std::string& sprite = state.frames[frame];
-    // Most steps show the frame already shown: comparing is cheaper than copying the name.
     SpriteRenderer* renderer = renderer_.get();
     if (!renderer || renderer->destroyed()) {
         renderer = gameObject().getComponent<SpriteRenderer>();
         renderer_ = renderer ? renderer->handle<SpriteRenderer>() : Handle<SpriteRenderer>();
+        shownFrame_ = nullptr;
     }
     if (renderer) {
+        // Most steps show the frame already in place: nothing to compare, let alone copy.
+        if (!recheck && shownFrame_ == &sprite && shownNamings_ == renderer->spriteNamings) return;
         if (renderer->sprite.name != sprite) renderer->sprite.name = sprite;
+        shownFrame_ = &sprite;
+        shownNamings_ = renderer->spriteNamings;
     } else if (auto* image = gameObject().getComponent<UIImage>()) {
         if (image->sprite.name != sprite) image->sprite.name = sprite;
     }

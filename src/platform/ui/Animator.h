@@ -68,7 +68,8 @@ public:
 private:
     void enter(int state);
     void chooseState();
-    void showFrame();
+    // `recheck` compares the sprite's name even on a frame already put in place.
+    void showFrame(bool recheck);
     int indexOf(Parameter& parameter, bool forFloats) const;
     void changeBool(size_t index, bool value);
     void changeFloat(size_t index, float value);
@@ -88,6 +89,10 @@ private:
     // The object's first sprite renderer, found once: it stays the first while it lives, as
     // components are only ever added after it.
     Handle<SpriteRenderer> renderer_;
+    // The frame last put in place on renderer_, and its count of namings then: while both hold,
+    // the renderer still shows that frame.
+    const std::string* shownFrame_ = nullptr;
+    unsigned shownNamings_ = 0;
 };
 
 }  // namespace zeplara
