@@ -196,6 +196,40 @@ TEST_F(Physics2D, ScaledObjectHasAScaledCollider) {
     EXPECT_NEAR(engine->findObject("Big")->position().y, 1.5f, 0.03f);
 }
 
+// A circle takes the larger of its object's two scales: scaled along the smaller one it keeps its
+// shape, along the larger one it grows or shrinks, and its offset follows both.
+TEST_F(Physics2D, ACircleScaledAlongOneAxisTakesTheLargerScale) {
+    struct Case {
+        Vec3 scale;
+        float radius;
+        Vec2 centre;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 0.25f, {0.1f, 0.2f}},      {{0.9f, 1, 1}, 0.25f, {0.09f, 0.2f}}, {{0.8f, 1, 1}, 0.25f, {0.08f, 0.2f}},
+        {{1.2f, 1, 1}, 0.3f, {0.12f, 0.2f}},   {{1.2f, 0.5f, 1}, 0.3f, {0.12f, 0.1f}}, {{0.4f, 0.5f, 1}, 0.125f, {0.04f, 0.1f}},
+        {{0.4f, 2, 1}, 0.5f, {0.04f, 0.4f}},   {{1, 1, 1}, 0.25f, {0.1f, 0.2f}},
+    };
+    load({{{"name", "Ring"},
+           {"position", {0, 3}},
+           {"components", {{{"type", "CircleCollider"}, {"radius", 0.25}, {"offset", {0.1, 0.2}}}}}}});
+    GameObject& ring = *engine->findObject("Ring");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale.x << " " << c.scale.y);
+        ring.setLocalScale(c.scale);
+        steps(1);
+        const b2CircleShape* circle = nullptr;
+        for (b2Body* b = engine->physics().world().GetBodyList(); b; b = b->GetNext()) {
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->GetShape()->GetType() == b2Shape::e_circle) circle = static_cast<const b2CircleShape*>(f->GetShape());
+            }
+        }
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->m_radius, c.radius, 1e-6f);
+        EXPECT_NEAR(circle->m_p.x, c.centre.x, 1e-6f);
+        EXPECT_NEAR(circle->m_p.y, c.centre.y, 1e-6f);
+    }
+}
+
 TEST_F(Physics2D, DistanceJointHoldsItsDistance) {
     json anchor{{"name", "Anchor"},
                 {"position", {0, 5}},

@@ -198,17 +198,36 @@ TEST(Transform, AWorldTurnWorkedOutWhenReadIsTheOneWorkedOutAtOnce) {
              return turned.localEulerAngles();
          }},
     };
+    // Where the parent stands: a root (whose pose alone is kept for the turn), under another
+    // object (whose matrix is taken), and a root too flat for a turn to be worked out under it.
+    struct Setup {
+        const char* name;
+        bool underAnother;
+        Vec3 scale;
+    };
+    const Setup setups[] = {
+        {"underRoot", false, {1.3f, 0.8f, 1}},
+        {"underChild", true, {1.3f, 0.8f, 1}},
+        {"underFlatRoot", false, {1e-7f, 1e-7f, 1}},
+    };
     TestContent content;
     content.scene("S", json::array());
     auto engine = content.engine("S");
+    for (const Setup& setup : setups)
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(setup.name) + " " + c.name);
         Vec3 read[2];
         for (int twin = 0; twin < 2; ++twin) {
-            GameObject& parent = engine->createObject("Parent");
+            GameObject* holder = nullptr;
+            if (setup.underAnother) {
+                holder = &engine->createObject("Holder");
+                holder->setLocalEulerAngles({0, 0, -20});
+                holder->setLocalScale({1.1f, 1.1f, 1});
+            }
+            GameObject& parent = engine->createObject("Parent", holder);
             parent.setLocalPosition({1, 2, 0});
             parent.setLocalEulerAngles({0, 0, 37});
-            parent.setLocalScale({1.3f, 0.8f, 1});
+            parent.setLocalScale(setup.scale);
             GameObject& turned = engine->createObject("Turned", &parent);
             turned.setLocalScale({0.9f, 1.1f, 1});
             if (twin == 1) engine->createObject("Child", &turned);

@@ -203,6 +203,12 @@ void Collider::reshape(bool sizeSet) {
         keepFieldsAsBuilt();
         builtKnown_ = true;
     };
+    // The shape held is holdable, so one built the same is too.
+    if (!fixtures_.empty() && buildsHeld(toBody, geometry_)) {
+        keepFilter();
+        keepInputs();
+        return;
+    }
     // Built into a kept list: most steps only compare it with the shape already held.
     std::vector<Geometry>& geometry = spare_;
     geometry.resize(buildGeometry(toBody, geometry));
@@ -369,6 +375,14 @@ size_t CircleCollider::buildGeometry(const Affine& toBody, std::vector<Geometry>
     g.points.push_back(mapPoint(toBody, offset));
     g.radius = scaled;
     return 1;
+}
+
+bool CircleCollider::buildsHeld(const Affine& toBody, const std::vector<Geometry>& held) const {
+    // buildGeometry's own sums, compared as the lists would be.
+    if (held.size() != 1 || held[0].kind != Geometry::Kind::Circle || held[0].points.size() != 1) return false;
+    const float scaled = radius * std::max(columnLength(toBody, 0), columnLength(toBody, 1));
+    if (scaled < MIN_EXTENT * 0.5f) return false;
+    return held[0].radius == scaled && held[0].points[0] == mapPoint(toBody, offset);
 }
 
 bool CircleCollider::fieldsAsBuilt() const { return sameBits(radius, builtRadius_); }

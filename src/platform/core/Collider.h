@@ -58,6 +58,9 @@ public:
 protected:
     // Fills the first pieces of `out` (see piece) and says how many; none means no shape (zero size).
     virtual size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const = 0;
+    // Whether buildGeometry would give back `held` to the bit; false when unsure. Kinds that can
+    // tell it cheaply say so: a bubble's scale changes every step, its circle seldom.
+    virtual bool buildsHeld(const Affine& toBody, const std::vector<Geometry>& held) const { return false; }
     // Whether the kind's own fields (size, radius, points...) still hold what the held shape was
     // built from, and keeping them as built: scripts write the fields directly.
     virtual bool fieldsAsBuilt() const = 0;
@@ -122,6 +125,7 @@ public:
 
 protected:
     size_t buildGeometry(const Affine& toBody, std::vector<Geometry>& out) const override;
+    bool buildsHeld(const Affine& toBody, const std::vector<Geometry>& held) const override;
     bool fieldsAsBuilt() const override;
     void keepFieldsAsBuilt() override;
 

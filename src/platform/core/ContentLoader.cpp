@@ -458,6 +458,7 @@ void ContentLoader::buildComponent(const json& node, GameObject& object, Context
     component->engine_ = &engine_;
     countComponent(type, context, here + ": component " + printableText(type, 60));
     Component& added = *component;
+    object.watched_ |= added.watchesTransform_;
     object.components_.push_back(std::move(component));
     applyFieldValues(node, added, context, here + ": component " + printableText(type, 60), true);
 }

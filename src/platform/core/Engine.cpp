@@ -231,6 +231,7 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& source, GameObje
                 copyFields(*component, *copy);
                 componentMap[component.get()] = copy.get();
                 made.push_back(copy.get());
+                object->watched_ |= copy->watchesTransform_;
                 object->components_.push_back(std::move(copy));
             }
             for (const auto& childObject : from.children_) {

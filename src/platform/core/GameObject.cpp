@@ -179,36 +179,57 @@ void GameObject::setEulerAngles(Vec3 degrees) {
         setLocalEulerAngles(degrees);
         return;
     }
+    const bool inPlane = degrees.x == 0.0f && degrees.y == 0.0f;
+    // A root's world matrix is its own pose's: kept as it stands, the pose gives the same matrix
+    // whenever the turn is read. A turn set again before anything read the last one replaces it,
+    // as it would have.
+    if (inPlane && !parent_->parent_ && !parent_->turnWaiting_ && turnMayWait()) {
+        WaitingTurn& wait = waitingTurn_;
+        wait.underRoot = true;
+        wait.rootPosition = parent_->localPosition_;
+        wait.rootEuler = parent_->localEuler_;
+        wait.rootScale = parent_->localScale_;
+        wait.scale = lossyScale();
+        wait.degreesZ = degrees.z;
+        turnWaiting_ = true;
+        return;
+    }
     // The local turn comes from the rotation and scale parts alone, whatever the position: the
     // target is built at the origin so nothing works out this object's world position for it.
     const Affine& up = parent_->worldMatrix();
-    Vec3 turn;
-    if (degrees.x == 0.0f && degrees.y == 0.0f) {
-        const Vec3 scale = lossyScale();
-        if (turnCanWait(up, scale)) {
-            // A turn set again before anything read the last one replaces it, as it would have.
-            waitingTurn_ = {up.m[0][0], up.m[0][1], up.m[1][0], up.m[1][1], up.m[2][2], scale, degrees.z};
-            turnWaiting_ = true;
-            return;
-        }
-        if (up.turnUnder(degrees.z, scale, turn)) {
-            setLocalEulerAngles(turn);
-            return;
-        }
+    const Vec3 scale = lossyScale();
+    if (inPlane && turnMayWait() && turnCanWaitUnder(up, scale)) {
+        waitingTurn_ = {up.m[0][0], up.m[0][1], up.m[1][0], up.m[1][1], up.m[2][2], scale, degrees.z, false, {}, {}, {}};
+        turnWaiting_ = true;
+        return;
     }
-    const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, lossyScale());
-    Vec3 position, euler, scale;
-    (up.inverse() * target).decompose(position, euler, scale);
+    turnUnderNow(up, degrees, scale);
+}
+
+void GameObject::turnUnderNow(const Affine& up, Vec3 degrees, Vec3 scale) {
+    Vec3 turn;
+    if (degrees.x == 0.0f && degrees.y == 0.0f && up.turnUnder(degrees.z, scale, turn)) {
+        setLocalEulerAngles(turn);
+        return;
+    }
+    const Affine target = Affine::fromTrs({0.0f, 0.0f, 0.0f}, degrees, scale);
+    Vec3 position, euler, scaleIgnored;
+    (up.inverse() * target).decompose(position, euler, scaleIgnored);
     setLocalEulerAngles(euler);
 }
 
-bool GameObject::turnCanWait(const Affine& up, Vec3 scale) const {
+bool GameObject::turnMayWait() const {
     // Setting the turn at once would only mark this object's own matrix out of date: no child
     // to mark and no component told of the move.
     if (!children_.empty()) return false;
+    if (!watched_) return true;
     for (const auto& component : components_) {
         if (component->watchesTransform_) return false;
     }
+    return true;
+}
+
+bool GameObject::turnCanWaitUnder(const Affine& up, Vec3 scale) {
     // Only a turn that will work out to a sane angle waits (turnUnder succeeds with every product
     // finite), so the engine never refuses it later, when no one would know why.
     if (!up.planar()) return false;
@@ -222,17 +243,27 @@ bool GameObject::turnCanWait(const Affine& up, Vec3 scale) const {
 
 void GameObject::settleWaitingTurn() const {
     turnWaiting_ = false;
-    const WaitingTurn& asked = waitingTurn_;
+    const WaitingTurn asked = waitingTurn_;
+    // Objects are never made const: only the reading of the turn is.
+    auto* self = const_cast<GameObject*>(this);
     Affine up;
-    up.m[0][0] = asked.a;
-    up.m[0][1] = asked.b;
-    up.m[1][0] = asked.d;
-    up.m[1][1] = asked.e;
-    up.m[2][2] = asked.i;
+    if (asked.underRoot) {
+        up = Affine::fromTrs(asked.rootPosition, asked.rootEuler, asked.rootScale);
+        // A turn that would not have waited is worked out as it would have been at once.
+        if (!turnCanWaitUnder(up, asked.scale)) {
+            self->turnUnderNow(up, {0.0f, 0.0f, asked.degreesZ}, asked.scale);
+            return;
+        }
+    } else {
+        up.m[0][0] = asked.a;
+        up.m[0][1] = asked.b;
+        up.m[1][0] = asked.d;
+        up.m[1][1] = asked.e;
+        up.m[2][2] = asked.i;
+    }
     Vec3 turn;
     up.turnUnder(asked.degreesZ, asked.scale, turn);
-    // Objects are never made const: only the reading of the turn is.
-    const_cast<GameObject*>(this)->setLocalEulerAngles(turn);
+    self->setLocalEulerAngles(turn);
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -257,7 +288,7 @@ void GameObject::markTransformDirty(bool fromScript) {
     // is dirty already: with no script move to report, the subtree has nothing left to mark.
     if (!fromScript && worldDirty_) return;
     worldDirty_ = true;
-    if (fromScript && activeInTree_) engine_->objectTransformChanged(*this, true);
+    if (fromScript && activeInTree_ && watched_) engine_->objectTransformChanged(*this, true);
     for (auto& childObject : children_) childObject->markTransformDirty(fromScript);
 }
 
@@ -344,6 +375,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     added.object_ = this;
     added.objectActive_ = activeInTree_;
     added.engine_ = engine_;
+    watched_ |= added.watchesTransform_;
     components_.push_back(std::move(component));
     engine_->shapeChanged(*this);
     if (activeInTree_) engine_->componentAdded(added);

@@ -106,7 +106,12 @@ private:
         if (turnWaiting_) settleWaitingTurn();
     }
     void settleWaitingTurn() const;
-    bool turnCanWait(const Affine& up, Vec3 scale) const;
+    // Whether this object's turn may wait at all (nothing to tell of it), then whether one set
+    // under `up` with world scale `scale` may: only one that will work out to a sane angle.
+    bool turnMayWait() const;
+    static bool turnCanWaitUnder(const Affine& up, Vec3 scale);
+    // The turn asked for, worked out at once under the parent's matrix `up`.
+    void turnUnderNow(const Affine& up, Vec3 degrees, Vec3 scale);
     // The physics write-back for a child whose parent keeps its shape; false when it does not.
     bool setPoseUnderSimilarParent(Vec2 position, float angleDegrees);
     void refreshActiveInTree(bool parentActive);
@@ -122,6 +127,9 @@ private:
     bool isTemplate_ = false;
     bool surviveLoads_ = false;
     bool inScene_ = false;
+    // Whether a component that watches script moves (a body, a collider) was ever added: most
+    // objects (pictures, texts) have none, and their moves need tell no one.
+    bool watched_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -134,11 +142,15 @@ private:
     mutable bool worldDirty_ = true;
     mutable TurnCache turn_;
     // The parent's turn and scale in the plane (its world matrix's a, b, d, e and z scale), the
-    // world scale and the turn asked for, when setEulerAngles was called.
+    // world scale and the turn asked for, when setEulerAngles was called. Under a root, the
+    // root's own pose instead: its matrix is made from that alone, so it is made only if the
+    // turn is read (a bubble's picture is counter-turned every step as the bubble grows).
     struct WaitingTurn {
         float a, b, d, e, i;
         Vec3 scale;
         float degreesZ;
+        bool underRoot;
+        Vec3 rootPosition, rootEuler, rootScale;
     };
     mutable bool turnWaiting_ = false;
     WaitingTurn waitingTurn_{};
