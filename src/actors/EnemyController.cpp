@@ -100,12 +100,9 @@ void EnemyController::describe(Fields& fields) {
         .add("FORCE_HORIZONTAL", FORCE_HORIZONTAL);
 }
 
-Body* EnemyController::body() const { return gameObject().getComponent<Body>(); }
+Body* EnemyController::body() const { return body_.of(&gameObject()); }
 
-Animator* EnemyController::animator() const {
-    GameObject* figure = enemy.get();
-    return figure ? figure->getComponent<Animator>() : nullptr;
-}
+Animator* EnemyController::animator() const { return animator_.of(enemy.get()); }
 
 // ---- start ----
 
@@ -166,8 +163,8 @@ void EnemyController::onStep() {
     if (!isOnTheGround) clampAirSpeed();
     if (Animator* figure = animator()) {
         const Body* own = body();
-        figure->setBool("isMoving", own && std::fabs(own->velocity().x) > MOVING_SPEED);
-        figure->setBool("tryingMovingAnyDirection", up || right || left);
+        figure->setBool(isMovingParameter_, own && std::fabs(own->velocity().x) > MOVING_SPEED);
+        figure->setBool(tryingMovingParameter_, up || right || left);
     }
     CheckBlowBallonsConditions();
     ResizeBalloons();
@@ -256,29 +253,29 @@ void EnemyController::clampAirSpeed() { CharacterRig::clampVelocity(body(), MAX_
 
 void EnemyController::ballonsAddForce(Vec2 force) {
     GameObject* first = balloon.get();
-    if (isActive(first)) CharacterRig::addForce(first, force);
+    if (isActive(first)) CharacterRig::addForce(balloonForce_.of(first), force);
 }
 
 void EnemyController::ballonsResetForce() {
     GameObject* first = balloon.get();
-    if (isActive(first)) CharacterRig::setForce(first, BALLOON_LIFT);
+    if (isActive(first)) CharacterRig::setForce(balloonForce_.of(first), BALLOON_LIFT);
 }
 
 void EnemyController::playerSetVelocity(Vec2 velocity) {
     if (Body* own = body()) own->setVelocity(velocity);
 }
 
-void EnemyController::playerAddForce(Vec2 force) { CharacterRig::addForce(&gameObject(), force); }
+void EnemyController::playerAddForce(Vec2 force) { CharacterRig::addForce(force_.of(&gameObject()), force); }
 
 void EnemyController::playerResetForce() {
-    CharacterRig::setForce(&gameObject(), isHard() ? HARD_BODY_LIFT : Vec2{0.0f, 0.0f});
+    CharacterRig::setForce(force_.of(&gameObject()), isHard() ? HARD_BODY_LIFT : Vec2{0.0f, 0.0f});
 }
 
 void EnemyController::setVelocityAll(Vec2 velocity) {
     playerSetVelocity(velocity);
     if (isHard()) return;
-    if (GameObject* second = balloonSecond.get(); isActive(second)) CharacterRig::setVelocity(second, velocity);
-    if (GameObject* first = balloon.get(); isActive(first)) CharacterRig::setVelocity(first, velocity);
+    if (GameObject* second = balloonSecond.get(); isActive(second)) CharacterRig::setVelocity(balloonSecondBody_.of(second), velocity);
+    if (GameObject* first = balloon.get(); isActive(first)) CharacterRig::setVelocity(balloonBody_.of(first), velocity);
 }
 
 void EnemyController::WaterBounce() {
@@ -318,7 +315,7 @@ void EnemyController::onContactBegin(const Contact& contact) {
 
 void EnemyController::landed() {
     isOnTheGround = true;
-    if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
+    if (Animator* figure = animator()) figure->setBool(onTheGroundParameter_, true);
     setVelocityAll({0.0f, 0.0f});
 }
 
@@ -328,7 +325,7 @@ void EnemyController::onContactEnd(const Contact& contact) {
     if (other->compareTag(Tag::Ground)) {
         if (!groundTouches_.end(*other)) return;
         isOnTheGround = false;
-        if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
+        if (Animator* figure = animator()) figure->setBool(onTheGroundParameter_, false);
     } else if (other->compareTag(Tag::WaterLine)) {
         isOnTheWater = false;
     }

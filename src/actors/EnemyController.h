@@ -2,14 +2,15 @@
 
 #include "characters/BalloonCarrier.h"
 #include "characters/EnemyWorth.h"
+#include "characters/FirstComponent.h"
 #include "characters/GroundTouches.h"
+#include "platform/core/Body.h"
 #include "platform/core/Component.h"
+#include "platform/core/ConstantForce.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Animator.h"
 
 namespace zeplara {
-
-class Animator;
-class Body;
 
 // An enemy character: flies under its balloons like the player, steered by a small decision
 // routine that presses simulated buttons; falls when its balloons are popped, blows up new ones
@@ -95,6 +96,16 @@ private:
     Animator* animator() const;
     void landed();
     GroundTouches groundTouches_;
+    // The parts reached every step, found once each.
+    mutable FirstComponent<Body> body_;
+    mutable FirstComponent<Animator> animator_;
+    FirstComponent<ConstantForce> force_;
+    FirstComponent<ConstantForce> balloonForce_;
+    FirstComponent<Body> balloonBody_;
+    FirstComponent<Body> balloonSecondBody_;
+    Animator::Parameter isMovingParameter_{"isMoving"};
+    Animator::Parameter tryingMovingParameter_{"tryingMovingAnyDirection"};
+    Animator::Parameter onTheGroundParameter_{"isOnTheGround"};
 };
 
 }  // namespace zeplara

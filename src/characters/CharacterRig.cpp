@@ -29,16 +29,22 @@ ConstantForce* CharacterRig::constantForceOf(GameObject* object) {
     return object ? object->getComponent<ConstantForce>() : nullptr;
 }
 
-void CharacterRig::setForce(GameObject* object, Vec2 force) {
-    if (ConstantForce* constant = constantForceOf(object)) constant->force = force;
+void CharacterRig::setForce(GameObject* object, Vec2 force) { setForce(constantForceOf(object), force); }
+
+void CharacterRig::addForce(GameObject* object, Vec2 force) { addForce(constantForceOf(object), force); }
+
+void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) { setVelocity(bodyOf(object), velocity); }
+
+void CharacterRig::setForce(ConstantForce* constant, Vec2 force) {
+    if (constant) constant->force = force;
 }
 
-void CharacterRig::addForce(GameObject* object, Vec2 force) {
-    if (ConstantForce* constant = constantForceOf(object)) constant->force += force;
+void CharacterRig::addForce(ConstantForce* constant, Vec2 force) {
+    if (constant) constant->force += force;
 }
 
-void CharacterRig::setVelocity(GameObject* object, Vec2 velocity) {
-    if (Body* body = bodyOf(object)) body->setVelocity(velocity);
+void CharacterRig::setVelocity(Body* body, Vec2 velocity) {
+    if (body) body->setVelocity(velocity);
 }
 
 bool CharacterRig::standsOn(const GameObject& character, const GameObject& ground) {

@@ -21,6 +21,10 @@ public:
     static void setForce(GameObject* object, Vec2 force);
     static void addForce(GameObject* object, Vec2 force);
     static void setVelocity(GameObject* object, Vec2 velocity);
+    // The same on a part already found, for callers that keep their parts.
+    static void setForce(ConstantForce* constant, Vec2 force);
+    static void addForce(ConstantForce* constant, Vec2 force);
+    static void setVelocity(Body* body, Vec2 velocity);
     // Clamps each component of the body's velocity to plus or minus its limit.
     static void clampVelocity(Body* body, float maxHorizontal, float maxVertical);
     // The n-th distance joint of the object, in component order; null if it has fewer.

@@ -142,24 +142,11 @@ void PlayerController::describe(Fields& fields) {
         .add("rocketUnlocked", rocketUnlocked);
 }
 
-template <class T>
-T* cached(Handle<T>& handle, GameObject* owner) {
-    if (T* found = handle.get()) return found;
-    T* found = owner ? owner->getComponent<T>() : nullptr;
-    handle = found ? found->template handle<T>() : Handle<T>();
-    return found;
-}
+Body* PlayerController::body() const { return body_.of(&gameObject()); }
 
-Body* PlayerController::body() const { return cached(body_, &gameObject()); }
+AudioController* PlayerController::audio() const { return audio_.of(&gameObject()); }
 
-AudioController* PlayerController::audio() const { return cached(audio_, &gameObject()); }
-
-Animator* PlayerController::animator() const {
-    GameObject* figure = player.get();
-    if (!figure) return nullptr;
-    Animator* found = cached(animator_, figure);
-    return found && &found->gameObject() == figure ? found : nullptr;
-}
+Animator* PlayerController::animator() const { return animator_.of(player.get()); }
 
 bool PlayerController::facingRight() const { return gameObject().localEulerAngles().y != 180.0f; }
 
@@ -282,10 +269,10 @@ void PlayerController::onStep() {
     Animator* figure = animator();
     AudioController* sound = audio();
     if (left || right || up) {
-        if (figure) figure->setBool("leftOrRightPressed", true);
+        if (figure) figure->setBool(pressedParameter_, true);
         if (sound) isOnTheGround ? sound->startPlayerRun() : sound->startPropeller();
     } else {
-        if (figure) figure->setBool("leftOrRightPressed", false);
+        if (figure) figure->setBool(pressedParameter_, false);
         if (sound) sound->stopPropeller();
     }
     if (up) moveUp();
@@ -297,7 +284,7 @@ void PlayerController::onStep() {
     }
     FloorBounce();
     applySpeedLimits();
-    if (Body* own = body(); own && figure) figure->setFloat("verticalVelocity", own->velocity().y);
+    if (Body* own = body(); own && figure) figure->setFloat(verticalVelocityParameter_, own->velocity().y);
     CheckPlayerDeadConditions();
     if (isPlayerDead) sinkDead();
     CheckBalloonsToSetUp();
@@ -336,28 +323,30 @@ void PlayerController::ballonsAddForce(Vec2 force) {
     GameObject* leftBalloon = CharacterRig::live(balloonLeft);
     GameObject* rightBalloon = CharacterRig::live(balloonRight);
     if (leftBalloon && rightBalloon) {
-        CharacterRig::addForce(leftBalloon, force);
-        CharacterRig::addForce(rightBalloon, force);
+        CharacterRig::addForce(leftBalloonForce_.of(leftBalloon), force);
+        CharacterRig::addForce(rightBalloonForce_.of(rightBalloon), force);
         return;
     }
-    if (GameObject* alone = leftBalloon ? leftBalloon : rightBalloon) CharacterRig::addForce(alone, force * ALONE_BALLOON_SHARE);
+    if (leftBalloon) CharacterRig::addForce(leftBalloonForce_.of(leftBalloon), force * ALONE_BALLOON_SHARE);
+    else if (rightBalloon) CharacterRig::addForce(rightBalloonForce_.of(rightBalloon), force * ALONE_BALLOON_SHARE);
 }
 
 void PlayerController::ballonsResetForce() {
     GameObject* leftBalloon = CharacterRig::live(balloonLeft);
     GameObject* rightBalloon = CharacterRig::live(balloonRight);
     if (leftBalloon && rightBalloon) {
-        CharacterRig::setForce(leftBalloon, {0.0f, LIFT_PER_BALLOON});
-        CharacterRig::setForce(rightBalloon, {0.0f, LIFT_PER_BALLOON});
+        CharacterRig::setForce(leftBalloonForce_.of(leftBalloon), {0.0f, LIFT_PER_BALLOON});
+        CharacterRig::setForce(rightBalloonForce_.of(rightBalloon), {0.0f, LIFT_PER_BALLOON});
         return;
     }
-    if (GameObject* alone = leftBalloon ? leftBalloon : rightBalloon) CharacterRig::setForce(alone, {0.0f, LIFT_ALONE});
+    if (leftBalloon) CharacterRig::setForce(leftBalloonForce_.of(leftBalloon), {0.0f, LIFT_ALONE});
+    else if (rightBalloon) CharacterRig::setForce(rightBalloonForce_.of(rightBalloon), {0.0f, LIFT_ALONE});
 }
 
 void PlayerController::setVelocityAll(Vec2 velocity) {
     playerSetVelocity(velocity);
-    CharacterRig::setVelocity(CharacterRig::live(balloonLeft), velocity);
-    CharacterRig::setVelocity(CharacterRig::live(balloonRight), velocity);
+    CharacterRig::setVelocity(leftBalloonBody_.of(CharacterRig::live(balloonLeft)), velocity);
+    CharacterRig::setVelocity(rightBalloonBody_.of(CharacterRig::live(balloonRight)), velocity);
 }
 
 void PlayerController::playerSetVelocity(Vec2 velocity) {
@@ -366,10 +355,10 @@ void PlayerController::playerSetVelocity(Vec2 velocity) {
 
 void PlayerController::playerAddForce(Vec2 force) {
     const bool both = CharacterRig::live(balloonLeft) && CharacterRig::live(balloonRight);
-    CharacterRig::addForce(&gameObject(), both ? force : force * ALONE_CHARACTER_SHARE);
+    CharacterRig::addForce(force_.of(&gameObject()), both ? force : force * ALONE_CHARACTER_SHARE);
 }
 
-void PlayerController::playerResetForce() { CharacterRig::setForce(&gameObject(), {0.0f, 0.0f}); }
+void PlayerController::playerResetForce() { CharacterRig::setForce(force_.of(&gameObject()), {0.0f, 0.0f}); }
 
 void PlayerController::FloorBounce() {
     if (gameObject().position().y >= FLOOR_BOUNCE_HEIGHT) return;
@@ -408,7 +397,7 @@ void PlayerController::onContactEnd(const Contact& contact) {
     if (!groundTouches_.end(*other)) return;
     if (AudioController* sound = audio()) sound->startPropeller();
     isOnTheGround = false;
-    if (Animator* figure = animator()) figure->setBool("isOnTheGround", false);
+    if (Animator* figure = animator()) figure->setBool(onTheGroundParameter_, false);
 }
 
 void PlayerController::groundContactBegins() {
@@ -417,7 +406,7 @@ void PlayerController::groundContactBegins() {
         sound->startPlayerRun();
     }
     isOnTheGround = true;
-    if (Animator* figure = animator()) figure->setBool("isOnTheGround", true);
+    if (Animator* figure = animator()) figure->setBool(onTheGroundParameter_, true);
     if (AudioController* sound = audio()) sound->playCharacterCollision();
     setVelocityAll({0.0f, 0.0f});
 }

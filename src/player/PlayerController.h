@@ -1,17 +1,17 @@
 #pragma once
 
 #include "characters/BalloonHolder.h"
+#include "characters/FirstComponent.h"
 #include "characters/GroundTouches.h"
+#include "platform/core/Body.h"
 #include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "platform/core/ConstantForce.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Animator.h"
+#include "sound/AudioController.h"
 
 namespace zeplara {
 
-class AudioController;
-class Animator;
-class Body;
-class ConstantForce;
 class DistanceJoint;
 
 // The player's character: flies under one or two balloons with the held left, right and up
@@ -121,10 +121,18 @@ private:
     Body* body() const;
     AudioController* audio() const;
     Animator* animator() const;
-    // Looked up once: the character's own parts stay for its whole life.
-    mutable Handle<Body> body_;
-    mutable Handle<AudioController> audio_;
-    mutable Handle<Animator> animator_;
+    // The parts reached every step, found once each.
+    mutable FirstComponent<Body> body_;
+    mutable FirstComponent<AudioController> audio_;
+    mutable FirstComponent<Animator> animator_;
+    FirstComponent<ConstantForce> force_;
+    FirstComponent<ConstantForce> leftBalloonForce_;
+    FirstComponent<ConstantForce> rightBalloonForce_;
+    FirstComponent<Body> leftBalloonBody_;
+    FirstComponent<Body> rightBalloonBody_;
+    Animator::Parameter pressedParameter_{"leftOrRightPressed"};
+    Animator::Parameter verticalVelocityParameter_{"verticalVelocity"};
+    Animator::Parameter onTheGroundParameter_{"isOnTheGround"};
     // Set once this player has read the keys: until then a held key counts as a fresh press.
     bool keysRead_ = false;
     // Where a dead character comes to rest.

@@ -206,5 +206,112 @@ TEST_F(Animation, BadRulesFailTheSceneLoadNamingTheProblem) {
     Log::setStderrEnabled(true);
 }
 
+// A script keeps one parameter for every animator it drives: its place must follow the rules of
+// the animator it is used with, whichever it was used with before.
+TEST_F(Animation, AKeptParameterFollowsTheRulesOfTheAnimatorItIsUsedWith) {
+    const json otherRules = {{"version", 1},
+                             {"parameters", {{"aFirst", false}, {"aSecond", false}, {"leftOrRightPressed", false}}},
+                             {"initial", "idle"},
+                             {"states", {{{"name", "idle"}, {"sprite", "idle"}}, {{"name", "run"}, {"sprite", "run0"}}}},
+                             {"transitions", {{{"from", "idle"}, {"to", "run"}, {"when", {{"leftOrRightPressed", true}}}}}}};
+    content.write("animators/other.json", otherRules.dump());
+    auto engine = figureScene(FIGURE_RULES);
+    ASSERT_NE(animator_, nullptr) << engine->lastError();
+    auto animated = [&](const char* name, const char* controller) -> Animator& {
+        GameObject& object = engine->createObject(name);
+        object.setActive(false);
+        object.addComponent<SpriteRenderer>();
+        auto& made = object.addComponent<Animator>();
+        made.controller.name = controller;
+        object.setActive(true);
+        return made;
+    };
+    Animator& other = animated("Other", "other");
+    Animator& ruleless = animated("Ruleless", "");
+    Animator::Parameter pressed("leftOrRightPressed");
+    Animator::Parameter undeclared("notInTheRules");
+
+    ruleless.setBool(pressed, true);
+    EXPECT_TRUE(ruleless.getBool("leftOrRightPressed")) << "an animator without rules keeps it aside";
+    // Declared second in one set of rules and third in the other: used by turns on both.
+    for (int round = 0; round < 2; ++round) {
+        other.setBool(pressed, round == 0);
+        animator_->setBool(pressed, round == 0);
+        EXPECT_EQ(other.getBool("leftOrRightPressed"), round == 0);
+        EXPECT_EQ(animator_->getBool("leftOrRightPressed"), round == 0);
+        EXPECT_FALSE(other.getBool("aSecond")) << "its neighbour in the rules is left alone";
+        EXPECT_FALSE(animator_->getBool("playerIsDead"));
+        EXPECT_TRUE(animator_->getBool("isOnTheGround"));
+    }
+    animator_->setBool(pressed, true);
+    other.setBool(pressed, true);
+    animator_->setBool(undeclared, true);
+    animator_->setFloat(undeclared, 2.5f);
+    EXPECT_TRUE(animator_->getBool("notInTheRules"));
+    EXPECT_EQ(animator_->getFloat("notInTheRules"), 2.5f);
+    steps(*engine, 1);
+    EXPECT_EQ(animator_->currentState(), "run");
+    EXPECT_EQ(other.currentState(), "run");
+    EXPECT_EQ(ruleless.currentState(), "");
+    Animator::Parameter both("verticalVelocity");
+    animator_->setBool(both, true);
+    animator_->setFloat(both, -2.0f);
+    EXPECT_EQ(animator_->getFloat("verticalVelocity"), -2.0f) << "one kept name set as a bool, then as a float";
+}
+
+// A state that no way out left at the last step is not looked at again until something it
+// reads changes: every kind of change must still lead out at the next step.
+TEST_F(Animation, AStateThatHeldLeavesAtTheStepAfterAnythingItReadsChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> change;
+        const char* state;
+        const char* sprite;
+    };
+    Animator::Parameter pressed("leftOrRightPressed");
+    Animator::Parameter velocity("verticalVelocity");
+    const Case cases[] = {
+        {"a bool by name", [](Animator& a) { a.setBool("leftOrRightPressed", true); }, "run", "run0"},
+        {"a bool kept", [&](Animator& a) { a.setBool(pressed, true); }, "run", "run0"},
+        {"a float by name", [](Animator& a) { a.setBool("isOnTheGround", false); a.setFloat("verticalVelocity", -2.0f); }, "fall", "fall"},
+        {"a float kept", [&](Animator& a) { a.setBool("isOnTheGround", false); a.setFloat(velocity, -2.0f); }, "fall", "fall"},
+        {"a jump to a state", [](Animator& a) { a.play("fly"); a.setBool("isOnTheGround", false); a.setFloat("verticalVelocity", -2.0f); }, "fall", "fall"},
+        {"nothing read", [](Animator& a) { a.setBool("extra", true); a.setBool("isOnTheGround", true); }, "idle", "idle"},
+    };
+    for (const Case& c : cases) {
+        auto engine = figureScene(FIGURE_RULES);
+        ASSERT_NE(animator_, nullptr) << engine->lastError();
+        steps(*engine, 5);
+        ASSERT_EQ(animator_->currentState(), "idle");
+        c.change(*animator_);
+        steps(*engine, 1);
+        EXPECT_EQ(animator_->currentState(), c.state) << c.what;
+        EXPECT_EQ(sprite_->spriteName(), c.sprite) << c.what;
+    }
+}
+
+// The animator skips putting a frame in place that it put there already; a sprite named over it,
+// or another renderer taking the place of its own, must still show the animator's frame.
+TEST_F(Animation, TheFrameComesBackOverASpriteNamedMeanwhileAndOnANewRenderer) {
+    auto engine = figureScene(FIGURE_RULES);
+    ASSERT_NE(animator_, nullptr) << engine->lastError();
+    steps(*engine, 3);
+    sprite_->setSprite("fly");
+    steps(*engine, 1);
+    EXPECT_EQ(sprite_->spriteName(), "idle") << "named over on a frame already shown";
+
+    GameObject& figure = animator_->gameObject();
+    auto& replacement = figure.addComponent<SpriteRenderer>();
+    replacement.setSprite("dead");
+    steps(*engine, 1);
+    EXPECT_EQ(replacement.spriteName(), "dead") << "a second renderer is not the animator's";
+    engine->destroy(*sprite_);
+    steps(*engine, 1);
+    EXPECT_EQ(replacement.spriteName(), "idle") << "the first one gone, the next takes the frames";
+    animator_->setBool("leftOrRightPressed", true);
+    steps(*engine, 6);
+    EXPECT_EQ(replacement.spriteName(), "run1");
+}
+
 }  // namespace
 }  // namespace zeplara

@@ -56,6 +56,7 @@ void Animator::onCreate() {
         if (set != floats_.end()) floats_.erase(set);
         ++i;
     }
+    settled_ = false;
 }
 
 void Animator::onStart() {
@@ -87,16 +88,51 @@ void setParameter(std::map<std::string, Value, std::less<>>& parameters, std::st
 
 }  // namespace
 
+void Animator::changeBool(size_t index, bool value) {
+    const char stored = value ? 1 : 0;
+    if (declaredBools_[index] == stored) return;
+    declaredBools_[index] = stored;
+    settled_ = false;
+}
+
+void Animator::changeFloat(size_t index, float value) {
+    // Stored even when equal, so -0 after 0 reads back as set.
+    if (declaredFloats_[index] != value) settled_ = false;
+    declaredFloats_[index] = value;
+}
+
 void Animator::setBool(std::string_view name, bool value) {
     const int index = definition_ ? declaredIndex(definition_->boolNames, name) : -1;
-    if (index >= 0) declaredBools_[static_cast<size_t>(index)] = value;
+    if (index >= 0) changeBool(static_cast<size_t>(index), value);
     else setParameter(bools_, name, value);
 }
 
 void Animator::setFloat(std::string_view name, float value) {
     const int index = definition_ ? declaredIndex(definition_->floatNames, name) : -1;
-    if (index >= 0) declaredFloats_[static_cast<size_t>(index)] = value;
+    if (index >= 0) changeFloat(static_cast<size_t>(index), value);
     else setParameter(floats_, name, value);
+}
+
+int Animator::indexOf(Parameter& parameter, bool forFloats) const {
+    if (!definition_) return -1;
+    if (parameter.rules_ != definition_ || parameter.forFloats_ != forFloats) {
+        parameter.index_ = declaredIndex(forFloats ? definition_->floatNames : definition_->boolNames, parameter.name_);
+        parameter.rules_ = definition_;
+        parameter.forFloats_ = forFloats;
+    }
+    return parameter.index_;
+}
+
+void Animator::setBool(Parameter& parameter, bool value) {
+    const int index = indexOf(parameter, false);
+    if (index >= 0) changeBool(static_cast<size_t>(index), value);
+    else setParameter(bools_, parameter.name_, value);
+}
+
+void Animator::setFloat(Parameter& parameter, float value) {
+    const int index = indexOf(parameter, true);
+    if (index >= 0) changeFloat(static_cast<size_t>(index), value);
+    else setParameter(floats_, parameter.name_, value);
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -131,16 +167,19 @@ void Animator::onStep() {
     if (state_ < 0) enter(definition_->initialState);
     chooseState();
     stateTime_ += static_cast<float>(Time::STEP_SECONDS) * speed;
-    showFrame();
+    showFrame(false);
 }
 
 void Animator::enter(int state) {
     state_ = state;
     stateTime_ = 0.0f;
-    showFrame();
+    settled_ = false;
+    showFrame(true);
 }
 
 void Animator::chooseState() {
+    if (settled_) return;
+    bool timed = false;
     const AnimatorState& current = definition_->states[static_cast<size_t>(state_)];
     const auto& starts = definition_->transitionsStart;
     const bool indexed = starts.size() == definition_->states.size() + 1;
@@ -155,7 +194,10 @@ void Animator::chooseState() {
             for (int from : transition.from) fromHere = fromHere || from == state_;
             if (!fromHere) continue;
         }
-        if (transition.atEnd && !sequenceEnded(current, stateTime_)) continue;
+        if (transition.atEnd) {
+            timed = true;
+            if (!sequenceEnded(current, stateTime_)) continue;
+        }
         bool holds = true;
         for (const AnimatorCondition& condition : transition.when) {
             switch (condition.kind) {
@@ -175,9 +217,10 @@ void Animator::chooseState() {
         enter(transition.to);
         return;
     }
+    settled_ = !timed;
 }
 
-void Animator::showFrame() {
+void Animator::showFrame(bool recheck) {
     const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
     size_t frame = 0;
     if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
@@ -185,14 +228,18 @@ void Animator::showFrame() {
         frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
     }
     const std::string& sprite = state.frames[frame];
-    // Most steps show the frame already shown: comparing is cheaper than copying the name.
     SpriteRenderer* renderer = renderer_.get();
     if (!renderer || renderer->destroyed()) {
         renderer = gameObject().getComponent<SpriteRenderer>();
         renderer_ = renderer ? renderer->handle<SpriteRenderer>() : Handle<SpriteRenderer>();
+        shownFrame_ = nullptr;
     }
     if (renderer) {
+        // Most steps show the frame already in place: nothing to compare, let alone copy.
+        if (!recheck && shownFrame_ == &sprite && shownNamings_ == renderer->spriteNamings) return;
         if (renderer->sprite.name != sprite) renderer->sprite.name = sprite;
+        shownFrame_ = &sprite;
+        shownNamings_ = renderer->spriteNamings;
     } else if (auto* image = gameObject().getComponent<UIImage>()) {
         if (image->sprite.name != sprite) image->sprite.name = sprite;
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,6 +40,24 @@ public:
     bool getBool(std::string_view name) const;
     float getFloat(std::string_view name) const;
 
+    // A parameter's name with where it stood in the rules it was last used with, for a script
+    // that sets it every step: the name is looked up again only when the rules differ. Keep one
+    // per animator it is used with, and use it for bools or for floats, not both.
+    class Parameter {
+    public:
+        explicit Parameter(std::string name) : name_(std::move(name)) {}
+        const std::string& name() const { return name_; }
+
+    private:
+        friend class Animator;
+        std::string name_;
+        const AnimatorDefinition* rules_ = nullptr;
+        bool forFloats_ = false;
+        int index_ = -1;
+    };
+    void setBool(Parameter& parameter, bool value);
+    void setFloat(Parameter& parameter, float value);
+
     // The current state's name; empty before the rules are loaded or when they failed to load.
     const std::string& currentState() const;
     // Seconds of game time spent in the current state, times `speed`.
@@ -49,7 +68,11 @@ public:
 private:
     void enter(int state);
     void chooseState();
-    void showFrame();
+    // `recheck` compares the sprite's name even on a frame already put in place.
+    void showFrame(bool recheck);
+    int indexOf(Parameter& parameter, bool forFloats) const;
+    void changeBool(size_t index, bool value);
+    void changeFloat(size_t index, float value);
     const AnimatorDefinition* definition_ = nullptr;
     // The rules' own parameters, in their declared order, which conditions read by index; set
     // every step, they must be cheap. Anything else (or set before the rules are loaded) waits
@@ -60,9 +83,16 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     int state_ = -1;
     float stateTime_ = 0.0f;
+    // Set when the last look at the current state's ways out found none that could open with
+    // time alone: until a declared parameter changes or another state is entered, none opens.
+    bool settled_ = false;
     // The object's first sprite renderer, found once: it stays the first while it lives, as
     // components are only ever added after it.
     Handle<SpriteRenderer> renderer_;
+    // The frame last put in place on renderer_, and its count of namings then: while both hold,
+    // the renderer still shows that frame.
+    const std::string* shownFrame_ = nullptr;
+    unsigned shownNamings_ = 0;
 };
 
 }  // namespace zeplara

@@ -38,11 +38,19 @@ public:
 
     void describe(Fields& fields) override;
 
-    // Names the sprite to draw from now on; an unknown name draws nothing (logged once).
-    void setSprite(const std::string& name) { sprite.name = name; }
+    // Names the sprite to draw from now on; an unknown name draws nothing (logged once). An
+    // animator on the object shows its own frame again at its next step.
+    void setSprite(const std::string& name) {
+        sprite.name = name;
+        ++spriteNamings;
+    }
     const std::string& spriteName() const { return sprite.name; }
     // The drawn size in world units before the object's scale; (0, 0) if the sprite is unknown.
     Vec2 worldSize() const;
+
+    // How often setSprite was called: an animator that finds it as it left it, on a frame it
+    // showed already, knows the picture is still its own without comparing names.
+    unsigned spriteNamings = 0;
 
     // Renderer-internal.
     RenderMemo memo;

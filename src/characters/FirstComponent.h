@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace zeplara {
+
+// An object's first live component of a type, as getComponent finds it, looked up again only
+// when the one found last is gone or the object asked about is another: components are only ever
+// added after the existing ones and a destroyed one never comes back, so while the one found
+// lives it stays the first. For the parts a character reaches several times every step.
+template <class T>
+class FirstComponent {
+public:
+    T* of(GameObject* object) {
+        T* found = handle_.get();
+        if (found && !found->destroyed() && &found->gameObject() == object) return found;
+        found = object ? object->template getComponent<T>() : nullptr;
+        handle_ = found ? found->template handle<T>() : Handle<T>();
+        return found;
+    }
+
+private:
+    Handle<T> handle_;
+};
+
+}  // namespace zeplara
