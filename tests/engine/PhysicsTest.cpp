@@ -230,6 +230,59 @@ TEST_F(Physics2D, ACircleScaledAlongOneAxisTakesTheLargerScale) {
     }
 }
 
+// An object moved twice before a step, with something between the moves: its body and every
+// collider, also one made between them, end where the last move put it and as large.
+TEST_F(Physics2D, AnObjectMovedTwiceWithSomethingBetweenEndsWhereTheLastMovePutIt) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> between;
+        bool withCollider = true;
+    };
+    auto activeAgain = [](GameObject& object) {
+        object.setActive(false);
+        object.setActive(true);
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&) {}},
+        {"colliderAdded", [](GameObject& object) { object.addComponent<CircleCollider>().setRadius(0.1f); }},
+        {"bodyAdded",
+         [](GameObject& object) {
+             object.addComponent<Body>();
+             object.addComponent<CircleCollider>().setRadius(0.1f);
+         }},
+        {"activeAgain", activeAgain},
+        {"activeAgainWithoutCollider", activeAgain, false},
+        {"stepped", [this](GameObject&) { steps(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json components = {{{"type", "Body"}, {"bodyType", "kinematic"}}};
+        if (c.withCollider) components.push_back({{"type", "CircleCollider"}, {"radius", 0.25}});
+        content.scene(c.name, {{{"name", "Mover"}, {"position", {0, 3}}, {"components", components}}});
+        engine = content.engine(c.name);
+        ASSERT_EQ(engine->activeSceneName(), c.name) << engine->lastError();
+        GameObject& mover = *engine->findObject("Mover");
+        steps(1);
+        mover.setLocalScale({2, 2, 1});
+        mover.setLocalPosition({1, 3, 0});
+        c.between(mover);
+        mover.setLocalScale({3, 3, 1});
+        mover.setLocalPosition({2, 3, 0});
+        steps(1);
+        for (Body* body : mover.getComponents<Body>()) {
+            ASSERT_NE(body->b2(), nullptr);
+            EXPECT_FLOAT_EQ(body->b2()->GetPosition().x, 2.0f);
+        }
+        // The collider made with the object and one made between the moves, at the last scale.
+        for (b2Body* b = engine->physics().world().GetBodyList(); b; b = b->GetNext()) {
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                const float radius = f->GetShape()->m_radius;
+                EXPECT_TRUE(std::fabs(radius - 0.75f) < 1e-5f || std::fabs(radius - 0.3f) < 1e-5f) << radius;
+            }
+        }
+    }
+}
+
 TEST_F(Physics2D, DistanceJointHoldsItsDistance) {
     json anchor{{"name", "Anchor"},
                 {"position", {0, 5}},

@@ -332,6 +332,8 @@ void Engine::collectCreation(GameObject& object, std::vector<Component*>& out) {
 
 void Engine::create(Component& component) {
     component.created_ = true;
+    // A new body or collider hears of the object's next move, told or not to the others.
+    if (component.watchesTransform_) component.gameObject().scriptMovesTaken();
     component.order_ = nextOrder_++;
     stepping_.push_back(&component);
     framing_.push_back(&component);

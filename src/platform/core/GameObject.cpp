@@ -288,7 +288,10 @@ void GameObject::markTransformDirty(bool fromScript) {
     // is dirty already: with no script move to report, the subtree has nothing left to mark.
     if (!fromScript && worldDirty_) return;
     worldDirty_ = true;
-    if (fromScript && activeInTree_ && watched_) engine_->objectTransformChanged(*this, true);
+    if (fromScript && activeInTree_ && watched_ && !movesTold_) {
+        engine_->objectTransformChanged(*this, true);
+        movesTold_ = true;
+    }
     for (auto& childObject : children_) childObject->markTransformDirty(fromScript);
 }
 

@@ -94,6 +94,9 @@ public:
 
     // Engine-internal: physics pose write-back without teleporting the bodies.
     void setWorldPoseFromPhysics(Vec2 position, float angleDegrees);
+    // Engine-internal: the physics took in this object's script moves (or forgot them), so the
+    // next one is told to its body and colliders again.
+    void scriptMovesTaken() { movesTold_ = false; }
 
 private:
     friend class Engine;
@@ -130,6 +133,9 @@ private:
     // Whether a component that watches script moves (a body, a collider) was ever added: most
     // objects (pictures, texts) have none, and their moves need tell no one.
     bool watched_ = false;
+    // Whether every body and collider of the object has been told of a script move since the
+    // physics last took them in: a script that scales and then turns an object tells them once.
+    bool movesTold_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -96,12 +96,14 @@ void Physics::markTeleport(Body& body) {
 void Physics::forget(Collider& collider) {
     if (!collider.reshapeQueued) return;
     collider.reshapeQueued = false;
+    collider.gameObject().scriptMovesTaken();
     dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), &collider), dirtyColliders_.end());
 }
 
 void Physics::forget(Body& body) {
     if (!body.teleportQueued) return;
     body.teleportQueued = false;
+    body.gameObject().scriptMovesTaken();
     teleports_.erase(std::remove(teleports_.begin(), teleports_.end(), &body), teleports_.end());
 }
 
@@ -116,6 +118,7 @@ void Physics::syncFromScripts() {
     teleports.swap(teleports_);
     for (Body* body : teleports) {
         body->teleportQueued = false;
+        body->gameObject().scriptMovesTaken();
         body->syncFromObject();
     }
     teleports.clear();
@@ -123,6 +126,7 @@ void Physics::syncFromScripts() {
     dirty.swap(dirtyColliders_);
     for (Collider* collider : dirty) {
         collider->reshapeQueued = false;
+        collider->gameObject().scriptMovesTaken();
         collider->refreshShape();
     }
     dirty.clear();
