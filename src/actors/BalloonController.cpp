@@ -44,7 +44,7 @@ void BalloonController::onCreate() {
 }
 
 void BalloonController::onStep() {
-    Body* body = gameObject().getComponent<Body>();
+    Body* body = body_.of(&gameObject());
     if (resizeCounter-- > 0) {
         if (body) body->setVelocity(GROWING_VELOCITY);
         const Vec3 s = gameObject().localScale();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "characters/FirstComponent.h"
+#include "platform/core/Body.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "state/Function.h"
@@ -45,6 +47,7 @@ private:
     void destroySelf();
 
     int resizeCounter = GROWTH_STEPS;
+    FirstComponent<Body> body_;
     bool popped_ = false;
 };
 

@@ -8,7 +8,7 @@ namespace zeplara {
 void BalloonDistanceKeeper::describe(Fields& fields) { fields.add("balloonDistance", balloonDistance); }
 
 void BalloonDistanceKeeper::onStep() {
-    DistanceJoint* string = gameObject().getComponent<DistanceJoint>();
+    DistanceJoint* string = string_.of(&gameObject());
     if (string && string->distance != balloonDistance) string->setDistance(balloonDistance);
 }
 

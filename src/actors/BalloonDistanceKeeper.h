@@ -1,6 +1,8 @@
 #pragma once
 
+#include "characters/FirstComponent.h"
 #include "platform/core/Component.h"
+#include "platform/core/DistanceJoint.h"
 #include "platform/core/Registry.h"
 
 namespace zeplara {
@@ -13,6 +15,9 @@ public:
 
     void describe(Fields& fields) override;
     void onStep() override;
+
+private:
+    FirstComponent<DistanceJoint> string_;
 };
 
 }  // namespace zeplara

@@ -172,6 +172,11 @@ void Animator::onStep() {
 
 void Animator::enter(int state) {
     state_ = state;
+    const AnimatorState& entered = definition_->states[static_cast<size_t>(state)];
+    frames_ = entered.frames.data();
+    frameCount_ = entered.frames.size();
+    framesPerSecond_ = entered.framesPerSecond;
+    loop_ = entered.loop;
     stateTime_ = 0.0f;
     settled_ = false;
     showFrame(true);
@@ -221,13 +226,17 @@ void Animator::chooseState() {
 }
 
 void Animator::showFrame(bool recheck) {
-    const AnimatorState& state = definition_->states[static_cast<size_t>(state_)];
     size_t frame = 0;
-    if (state.frames.size() > 1 && state.framesPerSecond > 0.0f) {
-        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * state.framesPerSecond + FRAME_SLACK));
-        frame = state.loop ? shown % state.frames.size() : std::min(shown, state.frames.size() - 1);
+    if (frameCount_ > 1 && framesPerSecond_ > 0.0f) {
+        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK));
+        // A frame lasts several steps: the one of the last count needs no working out again.
+        if (recheck || shown != shownCount_) {
+            shownCount_ = shown;
+            shownIndex_ = loop_ ? shown % frameCount_ : std::min(shown, frameCount_ - 1);
+        }
+        frame = shownIndex_;
     }
-    const std::string& sprite = state.frames[frame];
+    const std::string& sprite = frames_[frame];
     SpriteRenderer* renderer = renderer_.get();
     if (!renderer || renderer->destroyed()) {
         renderer = gameObject().getComponent<SpriteRenderer>();

@@ -83,6 +83,14 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     int state_ = -1;
     float stateTime_ = 0.0f;
+    // The current state's frames, kept beside its clock: a step reads nothing else of the rules.
+    const std::string* frames_ = nullptr;
+    size_t frameCount_ = 0;
+    float framesPerSecond_ = 0.0f;
+    bool loop_ = true;
+    // The frame count last worked out and the frame it gave.
+    size_t shownCount_ = 0;
+    size_t shownIndex_ = 0;
     // Set when the last look at the current state's ways out found none that could open with
     // time alone: until a declared parameter changes or another state is entered, none opens.
     bool settled_ = false;
