@@ -238,7 +238,8 @@ void Animator::chooseState() {
 void Animator::showFrame(bool recheck) {
     size_t frame = 0;
     if (frameCount_ > 1 && framesPerSecond_ > 0.0f) {
-        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK));
+        // Never below zero, so cutting the fraction off is rounding down.
+        const auto shown = static_cast<size_t>(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK);
         // A frame lasts several steps: the one of the last count needs no working out again.
         if (recheck || shown != shownCount_ || shownCount_ == NO_COUNT) {
             shownCount_ = shown;
