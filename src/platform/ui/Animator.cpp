@@ -15,6 +15,8 @@ namespace {
 const std::string NO_STATE;
 // Physics steps add up to a hair under whole frames in floats; this keeps frames on time.
 constexpr float FRAME_SLACK = 1e-3f;
+// No frame count worked out yet for the state's frames.
+constexpr size_t NO_COUNT = static_cast<size_t>(-1);
 
 bool sequenceEnded(const AnimatorState& state, float seconds) {
     if (state.frames.size() <= 1 || state.framesPerSecond <= 0.0f) return true;
@@ -57,6 +59,8 @@ void Animator::onCreate() {
         ++i;
     }
     settled_ = false;
+    // Rules loaded again under a state already entered show that state's frames from the new rules.
+    if (state_ >= 0 && static_cast<size_t>(state_) < definition_->states.size()) keepFrames();
 }
 
 void Animator::onStart() {
@@ -170,13 +174,19 @@ void Animator::onStep() {
     showFrame(false);
 }
 
+void Animator::keepFrames() {
+    const AnimatorState& current = definition_->states[static_cast<size_t>(state_)];
+    frames_ = current.frames.data();
+    frameCount_ = current.frames.size();
+    framesPerSecond_ = current.framesPerSecond;
+    loop_ = current.loop;
+    shownCount_ = NO_COUNT;
+    shownFrame_ = nullptr;
+}
+
 void Animator::enter(int state) {
     state_ = state;
-    const AnimatorState& entered = definition_->states[static_cast<size_t>(state)];
-    frames_ = entered.frames.data();
-    frameCount_ = entered.frames.size();
-    framesPerSecond_ = entered.framesPerSecond;
-    loop_ = entered.loop;
+    keepFrames();
     stateTime_ = 0.0f;
     settled_ = false;
     showFrame(true);
@@ -228,9 +238,10 @@ void Animator::chooseState() {
 void Animator::showFrame(bool recheck) {
     size_t frame = 0;
     if (frameCount_ > 1 && framesPerSecond_ > 0.0f) {
-        const auto shown = static_cast<size_t>(std::floor(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK));
+        // Never below zero, so cutting the fraction off is rounding down.
+        const auto shown = static_cast<size_t>(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK);
         // A frame lasts several steps: the one of the last count needs no working out again.
-        if (recheck || shown != shownCount_) {
+        if (recheck || shown != shownCount_ || shownCount_ == NO_COUNT) {
             shownCount_ = shown;
             shownIndex_ = loop_ ? shown % frameCount_ : std::min(shown, frameCount_ - 1);
         }

@@ -67,6 +67,7 @@ public:
 
 private:
     void enter(int state);
+    void keepFrames();
     void chooseState();
     // `recheck` compares the sprite's name even on a frame already put in place.
     void showFrame(bool recheck);
