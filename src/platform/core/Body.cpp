@@ -38,8 +38,7 @@ void Body::describe(Fields& fields) {
         .add("bullet", bullet);
 }
 
-b2Body* Body::ensureCreated() {
-    if (body_) return body_;
+b2Body* Body::makeWorldBody() {
     if (gameObject().isTemplate()) return nullptr;
     // Scripts may have written the fields directly before the body was made.
     const Body defaults;

@@ -50,7 +50,7 @@ public:
 
     // Engine-internal.
     b2Body* b2() { return body_ ? body_ : ensureCreated(); }
-    b2Body* ensureCreated();
+    b2Body* ensureCreated() { return body_ ? body_ : makeWorldBody(); }
     void refreshMass();
     void syncFromObject();
     int depth() const { return depth_; }
@@ -58,6 +58,8 @@ public:
     bool teleportQueued = false;
 
 private:
+    // Makes the world body the first time one is needed.
+    b2Body* makeWorldBody();
     b2Body* body_ = nullptr;
     int depth_ = 0;
 };

@@ -18,9 +18,13 @@ struct LifeSlots {
     std::vector<std::uint32_t> free;
 };
 
+// Zero before any object is made, whatever the order of static initialisation; a plain pointer,
+// not a guarded local static, as every handle read goes through it.
+inline LifeSlots* lifeSlotsMade = nullptr;
+
 inline LifeSlots& lifeSlots() {
-    static LifeSlots* slots = new LifeSlots;
-    return *slots;
+    if (!lifeSlotsMade) [[unlikely]] lifeSlotsMade = new LifeSlots;
+    return *lifeSlotsMade;
 }
 
 }  // namespace detail
