@@ -242,5 +242,45 @@ TEST(Transform, AWorldTurnWorkedOutWhenReadIsTheOneWorkedOutAtOnce) {
     }
 }
 
+// The write-back keeps, for each body under a parent, what it worked out from the parent's turn
+// and scale. Through a parent that turns, mirrors, grows unevenly and comes back, a child written
+// back with the kept frame stands to the bit as one worked out afresh.
+TEST(Transform, AWriteBackWithAKeptParentFrameIsTheOneWorkedOutAfresh) {
+    struct Pose {
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {1, 1, 1}},     {{0, 0, 0}, {1, 1, 1}},    {{0, 0, 30}, {1, 1, 1}},    {{0, 180, 30}, {1, 1, 1}},
+        {{0, 0, 30}, {2, 2, 1}},    {{0, 0, 30}, {2, 1, 1}},   {{0, 0, 30}, {1e-7f, 1e-7f, 1}}, {{0, 0, -75}, {0.5f, 0.5f, 1}},
+        {{0, 0, 0}, {1, 1, 1}},
+    };
+    TestContent content;
+    content.scene("S", json::array());
+    auto engine = content.engine("S");
+    GameObject* parents[2];
+    GameObject* children[2];
+    for (int twin = 0; twin < 2; ++twin) {
+        parents[twin] = &engine->createObject("Parent");
+        children[twin] = &engine->createObject("Child", parents[twin]);
+        children[twin]->setLocalPosition({0.3f, -0.2f, 0.1f});
+    }
+    ParentFrame kept;
+    for (size_t k = 0; k < std::size(poses); ++k) {
+        SCOPED_TRACE(k);
+        for (int twin = 0; twin < 2; ++twin) {
+            parents[twin]->setLocalPosition({0.1f * static_cast<float>(k), 2, 0});
+            parents[twin]->setLocalEulerAngles(poses[k].euler);
+            parents[twin]->setLocalScale(poses[k].scale);
+            children[twin]->setWorldPoseFromPhysics({1.0f + 0.05f * static_cast<float>(k), 2.5f}, 10.0f * static_cast<float>(k),
+                                                    twin == 0 ? &kept : nullptr);
+        }
+        const Vec3 position[2] = {children[0]->localPosition(), children[1]->localPosition()};
+        const Vec3 euler[2] = {children[0]->localEulerAngles(), children[1]->localEulerAngles()};
+        EXPECT_EQ(std::memcmp(&position[0], &position[1], sizeof(Vec3)), 0) << position[0].x << " " << position[1].x;
+        EXPECT_EQ(std::memcmp(&euler[0], &euler[1], sizeof(Vec3)), 0) << euler[0].z << " " << euler[1].z;
+    }
+}
+
 }  // namespace
 }  // namespace zeplara

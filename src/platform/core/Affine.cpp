@@ -134,28 +134,40 @@ float Affine::turnRadians() const {
     return std::atan2(y, x);
 }
 
+bool Affine::planarInverse(float a, float b, float d, float e, float i, PlanarInverse& out) {
+    // The general inverse below with its zero terms left out, in the same order.
+    const float det = a * (e * i) - b * (d * i);
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    const float inv = 1.0f / det;
+    out.u00 = (e * i) * inv;
+    out.u01 = (0.0f - b * i) * inv;
+    out.u10 = (0.0f - d * i) * inv;
+    out.u11 = (a * i) * inv;
+    out.u22 = (a * e - b * d) * inv;
+    return true;
+}
+
+Affine Affine::fromPlanarInverse(const PlanarInverse& turn, float tx, float ty, float tz) {
+    Affine out;
+    out.m[0][0] = turn.u00;
+    out.m[0][1] = turn.u01;
+    out.m[0][2] = 0.0f;
+    out.m[1][0] = turn.u10;
+    out.m[1][1] = turn.u11;
+    out.m[1][2] = 0.0f;
+    out.m[2][0] = 0.0f;
+    out.m[2][1] = 0.0f;
+    out.m[2][2] = turn.u22;
+    for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
+    out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
+    return out;
+}
+
 Affine Affine::inverse() const {
     Affine out;
-    if (planar()) {
-        // The general inverse below with its zero terms left out, in the same order.
-        const float a = m[0][0], b = m[0][1], d = m[1][0], e = m[1][1], i = m[2][2];
-        const float det = a * (e * i) - b * (d * i);
-        if (std::fabs(det) > 1e-12f) {
-            const float inv = 1.0f / det;
-            out.m[0][0] = (e * i) * inv;
-            out.m[0][1] = (0.0f - b * i) * inv;
-            out.m[0][2] = 0.0f;
-            out.m[1][0] = (0.0f - d * i) * inv;
-            out.m[1][1] = (a * i) * inv;
-            out.m[1][2] = 0.0f;
-            out.m[2][0] = 0.0f;
-            out.m[2][1] = 0.0f;
-            out.m[2][2] = (a * e - b * d) * inv;
-            const float tx = m[0][3], ty = m[1][3], tz = m[2][3];
-            for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
-            out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
-            return out;
-        }
+    PlanarInverse turn;
+    if (planar() && planarInverse(m[0][0], m[0][1], m[1][0], m[1][1], m[2][2], turn)) {
+        return fromPlanarInverse(turn, m[0][3], m[1][3], m[2][3]);
     }
     // Invert column by column: columns are rotation * scale, so divide out each column's length.
     float cols[3][3];

@@ -41,6 +41,14 @@ struct Affine {
     float turnRadians() const;
     // The inverse map; a singular map (a scale of 0) inverts its invertible part only.
     Affine inverse() const;
+    // The turn and scale of a planar map's inverse (a, b, d, e and z scale, as inverse() works
+    // them out), false when inverse() would take its general way; then the inverse of a map
+    // with those and a translation, to the bit the one inverse() gives.
+    struct PlanarInverse {
+        float u00, u01, u10, u11, u22;
+    };
+    static bool planarInverse(float a, float b, float d, float e, float i, PlanarInverse& out);
+    static Affine fromPlanarInverse(const PlanarInverse& turn, float tx, float ty, float tz);
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
     // goes into a negative x scale).
     void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/PhysicsLimits.h"
@@ -295,7 +296,7 @@ void GameObject::markTransformDirty(bool fromScript) {
     for (auto& childObject : children_) childObject->markTransformDirty(fromScript);
 }
 
-void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
+void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees, ParentFrame* frame) {
     settleTurn();
     // Fast path for a root turned only about z, or mirrored about y: no matrices needed.
     if (!parent_ && localEuler_.x == 0.0f && (localEuler_.y == 0.0f || localEuler_.y == 180.0f)) {
@@ -307,7 +308,7 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
         return;
     }
     if (parent_ && localEuler_.x == 0.0f && localEuler_.y == 0.0f && localScale_.x > 0.0f && localScale_.y > 0.0f &&
-        localScale_.z > 0.0f && setPoseUnderSimilarParent(position, angleDegrees)) {
+        localScale_.z > 0.0f && setPoseUnderSimilarParent(position, angleDegrees, frame)) {
         return;
     }
     const Affine& world = worldMatrix();
@@ -341,25 +342,37 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float angleDegrees) {
     markTransformDirty(false);
 }
 
-bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees) {
+bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees, ParentFrame* frame) {
     // Under a parent that only turns, mirrors and scales evenly in the plane, turning the world
     // pose by some angle turns the local pose by the same angle (the opposite one under a
     // mirror): the turn is worked out from the angles, without this object's world matrix.
     const Affine& up = parent_->worldMatrix();
     if (!up.planar() || up.m[2][2] == 0.0f) return false;
     const float a = up.m[0][0], b = up.m[0][1], d = up.m[1][0], e = up.m[1][1];
-    const float size = a * a + d * d + b * b + e * e;
-    if (!(size > 1e-12f) || std::fabs(a * b + d * e) > 1e-6f * size || std::fabs(a * a + d * d - b * b - e * e) > 1e-6f * size) {
-        return false;
+    const float parts[5] = {a, b, d, e, up.m[2][2]};
+    ParentFrame scratch;
+    ParentFrame& f = frame ? *frame : scratch;
+    if (!f.known || std::memcmp(parts, f.parts, sizeof parts) != 0) {
+        f = ParentFrame{};
+        std::memcpy(f.parts, parts, sizeof parts);
+        f.known = true;
+        const float size = a * a + d * d + b * b + e * e;
+        f.similar = !(!(size > 1e-12f) || std::fabs(a * b + d * e) > 1e-6f * size ||
+                      std::fabs(a * a + d * d - b * b - e * e) > 1e-6f * size);
+        if (f.similar) {
+            f.mirrored = a * e - b * d < 0;
+            f.parentAngle = unturnedOrAtan2Degrees(f.mirrored ? -d : d, f.mirrored ? -a : a);
+            f.invertible = Affine::planarInverse(a, b, d, e, parts[4], f.back);
+        }
     }
-    const bool mirrored = a * e - b * d < 0;
-    const float parentAngle = unturnedOrAtan2Degrees(mirrored ? -d : d, mirrored ? -a : a);
-    const float currentAngle = parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
+    if (!f.similar) return false;
+    const bool mirrored = f.mirrored;
+    const float currentAngle = f.parentAngle + (mirrored ? -localEuler_.z : localEuler_.z);
     // A local angle of many turns must not cost a loop of them.
     const float delta = remainderOfTurn(angleDegrees - currentAngle);
     // The world depth stays: the parent's z row applied to the local position, as the product.
     const Vec3 target{position.x, position.y, up.m[2][3] + up.m[2][2] * localPosition_.z};
-    const Affine back = up.inverse();
+    const Affine back = f.invertible ? Affine::fromPlanarInverse(f.back, up.m[0][3], up.m[1][3], up.m[2][3]) : up.inverse();
     if (std::fabs(delta) < 1e-4f) {
         localPosition_ = back.transformPoint(target);
     } else {

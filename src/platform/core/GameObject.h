@@ -9,6 +9,7 @@
 #include "platform/core/Affine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/ParentFrame.h"
 
 namespace zeplara {
 
@@ -93,7 +94,7 @@ public:
     unsigned long long shapeStamp() const { return shapeStamp_; }
 
     // Engine-internal: physics pose write-back without teleporting the bodies.
-    void setWorldPoseFromPhysics(Vec2 position, float angleDegrees);
+    void setWorldPoseFromPhysics(Vec2 position, float angleDegrees, ParentFrame* frame = nullptr);
     // Engine-internal: the physics took in this object's script moves (or forgot them), so the
     // next one is told to its body and colliders again.
     void scriptMovesTaken() { movesTold_ = false; }
@@ -116,7 +117,7 @@ private:
     // The turn asked for, worked out at once under the parent's matrix `up`.
     void turnUnderNow(const Affine& up, Vec3 degrees, Vec3 scale);
     // The physics write-back for a child whose parent keeps its shape; false when it does not.
-    bool setPoseUnderSimilarParent(Vec2 position, float angleDegrees);
+    bool setPoseUnderSimilarParent(Vec2 position, float angleDegrees, ParentFrame* frame);
     void refreshActiveInTree(bool parentActive);
     void notifyActive(bool active);
 
