@@ -11,11 +11,6 @@
 
 namespace zeplara {
 
-GameObject* CharacterRig::live(const ObjectRef& ref) {
-    GameObject* object = ref.get();
-    return object && !object->destroyed() ? object : nullptr;
-}
-
 Body* CharacterRig::bodyOf(GameObject* object) { return object ? object->getComponent<Body>() : nullptr; }
 
 void CharacterRig::bounce(GameObject* part, float force) {

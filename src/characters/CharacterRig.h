@@ -2,6 +2,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 
 namespace zeplara {
 
@@ -15,7 +16,11 @@ class GameObject;
 class CharacterRig final {
 public:
     // The referenced object, or null when it is gone or on its way out this step.
-    static GameObject* live(const ObjectRef& ref);
+    // Asked many times a step for every balloon: inline.
+    static GameObject* live(const ObjectRef& ref) {
+        GameObject* object = ref.get();
+        return object && !object->destroyed() ? object : nullptr;
+    }
     static Body* bodyOf(GameObject* object);
     static ConstantForce* constantForceOf(GameObject* object);
     static void setForce(GameObject* object, Vec2 force);

@@ -241,7 +241,7 @@ void Animator::showFrame(bool recheck) {
         // Never below zero, so cutting the fraction off is rounding down.
         const auto shown = static_cast<size_t>(std::max(0.0f, stateTime_) * framesPerSecond_ + FRAME_SLACK);
         // A frame lasts several steps: the one of the last count needs no working out again.
-        if (recheck || shown != shownCount_ || shownCount_ == NO_COUNT) {
+        if (recheck || shown != shownCount_) {
             shownCount_ = shown;
             shownIndex_ = loop_ ? shown % frameCount_ : std::min(shown, frameCount_ - 1);
         }

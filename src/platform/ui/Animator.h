@@ -92,8 +92,9 @@ private:
     // The frame count last worked out and the frame it gave.
     size_t shownCount_ = 0;
     size_t shownIndex_ = 0;
-    // Set when the last look at the current state's ways out found none that could open with
-    // time alone: until a declared parameter changes or another state is entered, none opens.
+    // Set when the last look at the current state's ways out found none open and none waiting
+    // for a sequence's end: until a declared parameter changes or another state is entered,
+    // none can open.
     bool settled_ = false;
     // The object's first sprite renderer, found once: it stays the first while it lives, as
     // components are only ever added after it.
