@@ -131,12 +131,18 @@ void EnemyController::applyKindAndDifficulty() {
 
 void EnemyController::leftButtonDown() {
     left = true;
-    gameObject().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    face({0.0f, 180.0f, 0.0f});
 }
 
 void EnemyController::rightButtonDown() {
     right = true;
-    gameObject().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    face({0.0f, 0.0f, 0.0f});
+}
+
+void EnemyController::face(Vec3 degrees) {
+    // A held button asks every step: compared here as the object would before turning anything.
+    GameObject& self = gameObject();
+    if (!(self.localEulerAngles() == degrees)) self.setLocalEulerAngles(degrees);
 }
 
 void EnemyController::leftButtonUp() { left = false; }

@@ -80,6 +80,7 @@ public:
 
 private:
     void applyKindAndDifficulty();
+    void face(Vec3 degrees);
     void verticalDecision();
     void horizontalDecision();
     void ballonsAddForce(Vec2 force);

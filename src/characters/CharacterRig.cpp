@@ -83,12 +83,13 @@ void CharacterRig::setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedA
 
 void CharacterRig::clampVelocity(Body* body, float maxHorizontal, float maxVertical) {
     if (!body) return;
-    Vec2 v = body->velocity();
+    const Vec2 was = body->velocity();
+    Vec2 v = was;
     if (v.x > maxHorizontal) v.x = maxHorizontal;
     if (v.x < -maxHorizontal) v.x = -maxHorizontal;
     if (v.y > maxVertical) v.y = maxVertical;
     if (v.y < -maxVertical) v.y = -maxVertical;
-    if (!(v == body->velocity())) body->setVelocity(v);
+    if (!(v == was)) body->setVelocity(v);
 }
 
 }  // namespace zeplara

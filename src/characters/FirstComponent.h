@@ -12,15 +12,19 @@ namespace zeplara {
 template <class T>
 class FirstComponent {
 public:
+    // The kept one is checked where it is asked for; only a new look-up is a call.
     T* of(GameObject* object) {
         T* found = handle_.get();
-        if (found && !found->destroyed() && &found->gameObject() == object) return found;
-        found = object ? object->template getComponent<T>() : nullptr;
-        handle_ = found ? found->template handle<T>() : Handle<T>();
-        return found;
+        if (found && !found->destroyed() && &found->gameObject() == object) [[likely]] return found;
+        return lookUp(object);
     }
 
 private:
+    [[gnu::noinline]] T* lookUp(GameObject* object) {
+        T* found = object ? object->template getComponent<T>() : nullptr;
+        handle_ = found ? found->template handle<T>() : Handle<T>();
+        return found;
+    }
     Handle<T> handle_;
 };
 

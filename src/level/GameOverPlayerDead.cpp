@@ -77,11 +77,6 @@ struct Water {
     }
 };
 
-PlayerController* controllerOf(const ObjectRef& player) {
-    GameObject* object = player.get();
-    return object ? object->getComponent<PlayerController>() : nullptr;
-}
-
 }  // namespace
 
 void GameOverPlayerDead::describe(Fields& fields) {
@@ -122,11 +117,21 @@ void GameOverPlayerDead::levelWon() {
 
 GameObject* GameOverPlayerDead::currentPlayerObject() const { return player.get(); }
 
+PlayerController* GameOverPlayerDead::controller() {
+    // Asked every step: the one found last serves while it lives on the player of the moment.
+    GameObject* object = player.get();
+    PlayerController* kept = controller_.get();
+    if (kept && !kept->destroyed() && &kept->gameObject() == object) return kept;
+    kept = object ? object->getComponent<PlayerController>() : nullptr;
+    controller_ = kept ? kept->handle<PlayerController>() : Handle<PlayerController>();
+    return kept;
+}
+
 CanvasController* GameOverPlayerDead::canvas() const { return gameObject().getComponent<CanvasController>(); }
 
 void GameOverPlayerDead::checkDeath() {
     if (conditionDone) return;
-    const PlayerController* current = controllerOf(player);
+    const PlayerController* current = controller();
     if (!current || !current->isPlayerDead) return;
     --playerLives;
     CanvasController* hud = canvas();
@@ -281,28 +286,28 @@ void GameOverPlayerDead::AttachButtonEvent(GameObject* button, ButtonEvent event
 }
 
 void GameOverPlayerDead::leftButtonDown() {
-    if (PlayerController* p = controllerOf(player)) p->leftButtonDown();
+    if (PlayerController* p = controller()) p->leftButtonDown();
 }
 void GameOverPlayerDead::leftButtonUp() {
-    if (PlayerController* p = controllerOf(player)) p->leftButtonUp();
+    if (PlayerController* p = controller()) p->leftButtonUp();
 }
 void GameOverPlayerDead::rightButtonDown() {
-    if (PlayerController* p = controllerOf(player)) p->rightButtonDown();
+    if (PlayerController* p = controller()) p->rightButtonDown();
 }
 void GameOverPlayerDead::rightButtonUp() {
-    if (PlayerController* p = controllerOf(player)) p->rightButtonUp();
+    if (PlayerController* p = controller()) p->rightButtonUp();
 }
 void GameOverPlayerDead::upButtonDown() {
-    if (PlayerController* p = controllerOf(player)) p->upButtonDown();
+    if (PlayerController* p = controller()) p->upButtonDown();
 }
 void GameOverPlayerDead::upButtonUp() {
-    if (PlayerController* p = controllerOf(player)) p->upButtonUp();
+    if (PlayerController* p = controller()) p->upButtonUp();
 }
 void GameOverPlayerDead::powerButtonDown() {
-    if (PlayerController* p = controllerOf(player)) p->powerButtonDown();
+    if (PlayerController* p = controller()) p->powerButtonDown();
 }
 void GameOverPlayerDead::powerButtonUp() {
-    if (PlayerController* p = controllerOf(player)) p->powerButtonUp();
+    if (PlayerController* p = controller()) p->powerButtonUp();
 }
 
 }  // namespace zeplara

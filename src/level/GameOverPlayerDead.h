@@ -10,6 +10,7 @@
 namespace zeplara {
 
 class CanvasController;
+class PlayerController;
 
 // The player's lives in a level: a death takes one, then either a fresh player appears at the
 // starting point after a short delay (marked by a growing spawn zone) or the game-over panel is
@@ -69,6 +70,9 @@ private:
     void bindButtons();
     void passOnHeldButtons();
     CanvasController* canvas() const;
+    // The current player's controller: the first live one on the player object.
+    PlayerController* controller();
+    Handle<PlayerController> controller_;
     bool buttonsBound_ = false;
     Vec3 spawnPoint_;
 };

@@ -503,25 +503,25 @@ void PlayerController::sinkDead() {
 void PlayerController::CheckBalloonsToSetUp() {
     GameObject* leftBalloon = CharacterRig::live(balloonLeft);
     GameObject* rightBalloon = CharacterRig::live(balloonRight);
-    if (!rightBalloon) SetUpBalloon(leftBalloon);
-    if (!leftBalloon) SetUpBalloon(rightBalloon);
+    if (!rightBalloon) SetUpBalloon(leftBalloon, leftStrings_);
+    if (!leftBalloon) SetUpBalloon(rightBalloon, rightStrings_);
     if (!leftBalloon || !rightBalloon) return;
     const bool toRight = facingRight();
     const Vec2 leftAnchor = toRight ? PAIR_LEFT_ANCHOR : mirrored(PAIR_LEFT_ANCHOR);
     const Vec2 leftConnected = toRight ? PAIR_LEFT_CONNECTED : mirrored(PAIR_LEFT_CONNECTED);
-    CharacterRig::setAnchors(CharacterRig::joint(leftBalloon, 0), leftAnchor, leftConnected);
-    CharacterRig::setAnchors(CharacterRig::joint(rightBalloon, 0), mirrored(leftAnchor), mirrored(leftConnected));
+    CharacterRig::setAnchors(leftStrings_.joint(leftBalloon, 0), leftAnchor, leftConnected);
+    CharacterRig::setAnchors(rightStrings_.joint(rightBalloon, 0), mirrored(leftAnchor), mirrored(leftConnected));
 }
 
-void PlayerController::SetUpBalloon(GameObject* balloon) {
+void PlayerController::SetUpBalloon(GameObject* balloon, BalloonStrings& strings) {
     if (!balloon) return;
     const float depth = balloon->localPosition().z;
     balloon->setLocalPosition({LONE_BALLOON_POSITION.x, LONE_BALLOON_POSITION.y, depth});
-    if (DistanceJoint* second = CharacterRig::joint(balloon, 1)) {
+    if (DistanceJoint* second = strings.joint(balloon, 1)) {
         CharacterRig::setAnchors(second, LONE_RIGHT_ANCHOR, LONE_RIGHT_CONNECTED);
         second->setEnabled(true);
     }
-    CharacterRig::setAnchors(CharacterRig::joint(balloon, 0), LONE_LEFT_ANCHOR, LONE_LEFT_CONNECTED);
+    CharacterRig::setAnchors(strings.joint(balloon, 0), LONE_LEFT_ANCHOR, LONE_LEFT_CONNECTED);
 }
 
 void PlayerController::PlayerBlink() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "characters/BalloonHolder.h"
+#include "characters/BalloonStrings.h"
 #include "characters/FirstComponent.h"
 #include "characters/GroundTouches.h"
 #include "platform/core/Body.h"
@@ -106,7 +107,8 @@ private:
     float groundBelow() const;
     void sinkDead();
     void CheckBalloonsToSetUp();
-    void SetUpBalloon(GameObject* balloon);
+    // `strings` keeps the balloon's strings between steps.
+    void SetUpBalloon(GameObject* balloon, BalloonStrings& strings);
     void PlayerBlink();
     void SetPlayerTransparency(float alpha);
     void CheckShootingReadyConditions();
@@ -130,6 +132,8 @@ private:
     FirstComponent<ConstantForce> rightBalloonForce_;
     FirstComponent<Body> leftBalloonBody_;
     FirstComponent<Body> rightBalloonBody_;
+    BalloonStrings leftStrings_;
+    BalloonStrings rightStrings_;
     Animator::Parameter pressedParameter_{"leftOrRightPressed"};
     Animator::Parameter verticalVelocityParameter_{"verticalVelocity"};
     Animator::Parameter onTheGroundParameter_{"isOnTheGround"};

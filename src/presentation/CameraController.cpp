@@ -28,15 +28,26 @@ void CameraController::onStep() {
     }
 }
 
+namespace {
+
+// What the camera follows stands still for long stretches: a root already where it is sent stays
+// put without the call, compared as the object itself compares before it moves.
+void placeAt(GameObject& object, Vec3 at) {
+    if (!object.parent() && object.localPosition() == at) return;
+    object.setPosition(at);
+}
+
+}  // namespace
+
 void CameraController::followAnyDirection() {
     // Between a player's removal and the next one there is nobody to follow: stay put.
     GameObject* followed = player.get();
     if (!followed) return;
     const Vec3 target = followed->position();
     const Vec3 own = gameObject().position();
-    gameObject().setPosition({target.x * cameraMoveSpeed, target.y * cameraMoveSpeed, own.z});
+    placeAt(gameObject(), {target.x * cameraMoveSpeed, target.y * cameraMoveSpeed, own.z});
     if (GameObject* back = background.get()) {
-        back->setPosition({target.x * backgroundMoveSpeed, target.y * backgroundMoveSpeed, back->position().z});
+        placeAt(*back, {target.x * backgroundMoveSpeed, target.y * backgroundMoveSpeed, back->position().z});
     }
 }
 

@@ -85,6 +85,22 @@ TEST_F(Enemies, SideRunsAlternateLeftThenRightWithTheirEarlyReleases) {
     EXPECT_EQ(grounded.gameObject().localEulerAngles().y, 0.0f) << "turned right for it";
 }
 
+// A held side button keeps the enemy facing its way: turned otherwise during the run, by
+// anything, it faces the run again on the next step.
+TEST_F(Enemies, ASideRunTurnsTheEnemyBackWhateverTurnedItMeanwhile) {
+    EnemyController& enemy = spawnEnemy("EnemyNormal", {0, FLOOR_TOP + 0.12f, 0});
+    enemy.calmTime = 0;
+    enemy.enemyMovement = EnemyController::EnemyMovement::horizontal;
+    steps(2);
+    ASSERT_GT(enemy.buttonLeftRightCounter, 2) << "a leftward run under way";
+    ASSERT_EQ(enemy.gameObject().localEulerAngles(), (Vec3{0.0f, 180.0f, 0.0f}));
+    for (Vec3 turned : {Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.0f, 180.0f, 30.0f}}) {
+        enemy.gameObject().setLocalEulerAngles(turned);
+        steps(1);
+        EXPECT_EQ(enemy.gameObject().localEulerAngles(), (Vec3{0.0f, 180.0f, 0.0f})) << turned.z;
+    }
+}
+
 TEST_F(Enemies, OnTheGroundAPressedSideSetsTheRunningSpeedDirectly) {
     EnemyController& enemy = spawnEnemy("EnemyNormal", {0, FLOOR_TOP + 0.12f, 0});
     enemy.calmTime = 100000;

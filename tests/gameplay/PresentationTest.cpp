@@ -118,6 +118,32 @@ TEST_F(Camera, AnyDirectionFollowsATenthOfThePlayersPlace) {
     EXPECT_NEAR(camera.gameObject().position().x, 0.3f, 1e-5f);
 }
 
+// A player standing still sends the camera where it already is; whatever moved it or its
+// background since, or put either under a moved parent, the next step puts them back.
+TEST_F(Camera, AnyDirectionPutsBackWhatWasMovedWhileThePlayerStoodStill) {
+    CameraController& camera = makeCamera(CameraController::CameraMovement::anyDirection);
+    GameObject& player = engine->createObject("Target");
+    player.setLocalPosition({3, 2, 0});
+    camera.player = player.handle();
+    steps(3);
+    GameObject& view = camera.gameObject();
+    GameObject& back = *camera.background;
+    const Vec3 viewAt = view.position();
+    const Vec3 backAt = back.position();
+    view.setPosition({1, 1, -10});
+    back.setPosition({-1, -1, 10});
+    steps(1);
+    EXPECT_EQ(view.position(), viewAt);
+    EXPECT_EQ(back.position(), backAt);
+    GameObject& holder = engine->createObject("Holder");
+    holder.setLocalPosition({5, 5, 0});
+    back.setParent(&holder);
+    back.setLocalPosition({backAt.x, backAt.y, 10});  // its old place, now counted from the holder
+    steps(1);
+    EXPECT_NEAR(back.position().x, backAt.x, 1e-5f);
+    EXPECT_NEAR(back.position().y, backAt.y, 1e-5f);
+}
+
 TEST_F(Camera, VerticalFollowsWithinItsBoundsAndFreezesWhileThePlayerIsDead) {
     CameraController& camera = makeCamera(CameraController::CameraMovement::vertical);
     PlayerController& player = spawnPlayer({0, 0, 0}, true);
