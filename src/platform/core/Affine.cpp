@@ -110,12 +110,6 @@ Affine Affine::operator*(const Affine& o) const {
     return out;
 }
 
-Vec3 Affine::transformPoint(Vec3 p) const {
-    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
-            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
-            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
-}
-
 Vec3 Affine::transformVector(Vec3 v) const {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
             m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
@@ -145,22 +139,6 @@ bool Affine::planarInverse(float a, float b, float d, float e, float i, PlanarIn
     out.u11 = (a * i) * inv;
     out.u22 = (a * e - b * d) * inv;
     return true;
-}
-
-Affine Affine::fromPlanarInverse(const PlanarInverse& turn, float tx, float ty, float tz) {
-    Affine out;
-    out.m[0][0] = turn.u00;
-    out.m[0][1] = turn.u01;
-    out.m[0][2] = 0.0f;
-    out.m[1][0] = turn.u10;
-    out.m[1][1] = turn.u11;
-    out.m[1][2] = 0.0f;
-    out.m[2][0] = 0.0f;
-    out.m[2][1] = 0.0f;
-    out.m[2][2] = turn.u22;
-    for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
-    out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
-    return out;
 }
 
 Affine Affine::inverse() const {

@@ -30,7 +30,11 @@ struct Affine {
         return a;
     }
     Affine operator*(const Affine& o) const;
-    Vec3 transformPoint(Vec3 p) const;
+    // Inline: the physics write-back maps a point for every body under a parent each step.
+    Vec3 transformPoint(Vec3 p) const {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+    }
     Vec3 transformVector(Vec3 v) const;
     Vec3 translation() const { return {m[0][3], m[1][3], m[2][3]}; }
     // True when the map keeps the z axis apart from x and y: a turn about z only, a scale, or
@@ -48,7 +52,21 @@ struct Affine {
         float u00, u01, u10, u11, u22;
     };
     static bool planarInverse(float a, float b, float d, float e, float i, PlanarInverse& out);
-    static Affine fromPlanarInverse(const PlanarInverse& turn, float tx, float ty, float tz);
+    static Affine fromPlanarInverse(const PlanarInverse& turn, float tx, float ty, float tz) {
+        Affine out;
+        out.m[0][0] = turn.u00;
+        out.m[0][1] = turn.u01;
+        out.m[0][2] = 0.0f;
+        out.m[1][0] = turn.u10;
+        out.m[1][1] = turn.u11;
+        out.m[1][2] = 0.0f;
+        out.m[2][0] = 0.0f;
+        out.m[2][1] = 0.0f;
+        out.m[2][2] = turn.u22;
+        for (int row = 0; row < 2; ++row) out.m[row][3] = -((out.m[row][0] * tx + out.m[row][1] * ty) + 0.0f * tz);
+        out.m[2][3] = -((0.0f * tx + 0.0f * ty) + out.m[2][2] * tz);
+        return out;
+    }
     // Splits into position, Euler degrees and scale (no shear assumed; a mirroring determinant
     // goes into a negative x scale).
     void decompose(Vec3& position, Vec3& eulerDegrees, Vec3& scale) const;

@@ -357,8 +357,8 @@ bool GameObject::setPoseUnderSimilarParent(Vec2 position, float angleDegrees, Pa
         std::memcpy(f.parts, parts, sizeof parts);
         f.known = true;
         const float size = a * a + d * d + b * b + e * e;
-        f.similar = !(!(size > 1e-12f) || std::fabs(a * b + d * e) > 1e-6f * size ||
-                      std::fabs(a * a + d * d - b * b - e * e) > 1e-6f * size);
+        f.similar = size > 1e-12f && !(std::fabs(a * b + d * e) > 1e-6f * size) &&
+                    !(std::fabs(a * a + d * d - b * b - e * e) > 1e-6f * size);
         if (f.similar) {
             f.mirrored = a * e - b * d < 0;
             f.parentAngle = unturnedOrAtan2Degrees(f.mirrored ? -d : d, f.mirrored ? -a : a);
