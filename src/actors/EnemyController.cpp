@@ -159,17 +159,18 @@ void EnemyController::onStep() {
         verticalDecision();
         horizontalDecision();
     }
+    // Found once for the whole step: nothing in it takes the enemy's own parts away.
+    const OwnParts own{body(), force_.of(&gameObject())};
     if (!isHard()) ballonsResetForce();
-    playerResetForce();
+    playerResetForce(own.force);
     if (groundTouches_.landed(gameObject())) landed();
-    if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
-    if (right) moveRight();
-    if (left) moveLeft();
-    if (up) moveUp();
-    if (!isOnTheGround) clampAirSpeed();
+    if (isOnTheGround) setVelocityAll(own.body, {0.0f, 0.0f});
+    if (right) moveRight(own);
+    if (left) moveLeft(own);
+    if (up) moveUp(own);
+    if (!isOnTheGround) CharacterRig::clampVelocity(own.body, MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL);
     if (Animator* figure = animator()) {
-        const Body* own = body();
-        figure->setBool(isMovingParameter_, own && std::fabs(own->velocity().x) > MOVING_SPEED);
+        figure->setBool(isMovingParameter_, own.body && std::fabs(own.body->velocity().x) > MOVING_SPEED);
         figure->setBool(tryingMovingParameter_, up || right || left);
     }
     CheckBlowBallonsConditions();
@@ -232,28 +233,26 @@ void EnemyController::horizontalDecision() {
     right = false;
 }
 
-void EnemyController::moveLeft() {
-    if (isOnTheGround) setVelocityAll({-RUNNING_SPEED, 0.0f});
-    else if (isOnTheWater) setVelocityAll({-SWIMING_SPEED, 0.0f});
-    else playerAddForce({-FORCE_HORIZONTAL, 0.0f});
+void EnemyController::moveLeft(const OwnParts& own) {
+    if (isOnTheGround) setVelocityAll(own.body, {-RUNNING_SPEED, 0.0f});
+    else if (isOnTheWater) setVelocityAll(own.body, {-SWIMING_SPEED, 0.0f});
+    else CharacterRig::addForce(own.force, {-FORCE_HORIZONTAL, 0.0f});
 }
 
-void EnemyController::moveRight() {
-    if (isOnTheGround) setVelocityAll({RUNNING_SPEED, 0.0f});
-    else if (isOnTheWater) setVelocityAll({SWIMING_SPEED, 0.0f});
-    else playerAddForce({FORCE_HORIZONTAL, 0.0f});
+void EnemyController::moveRight(const OwnParts& own) {
+    if (isOnTheGround) setVelocityAll(own.body, {RUNNING_SPEED, 0.0f});
+    else if (isOnTheWater) setVelocityAll(own.body, {SWIMING_SPEED, 0.0f});
+    else CharacterRig::addForce(own.force, {FORCE_HORIZONTAL, 0.0f});
 }
 
-void EnemyController::moveUp() {
+void EnemyController::moveUp(const OwnParts& own) {
     if (!isHard()) {
         ballonsAddForce({0.0f, FORCE_VERTICAL});
-        playerAddForce({0.0f, FORCE_VERTICAL});
+        CharacterRig::addForce(own.force, {0.0f, FORCE_VERTICAL});
         return;
     }
-    if (isActive(balloon.get()) || isActive(balloonSecond.get())) playerAddForce({0.0f, FORCE_VERTICAL});
+    if (isActive(balloon.get()) || isActive(balloonSecond.get())) CharacterRig::addForce(own.force, {0.0f, FORCE_VERTICAL});
 }
-
-void EnemyController::clampAirSpeed() { CharacterRig::clampVelocity(body(), MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL); }
 
 // ---- forces and velocities ----
 
@@ -267,18 +266,12 @@ void EnemyController::ballonsResetForce() {
     if (isActive(first)) CharacterRig::setForce(balloonForce_.of(first), BALLOON_LIFT);
 }
 
-void EnemyController::playerSetVelocity(Vec2 velocity) {
-    if (Body* own = body()) own->setVelocity(velocity);
+void EnemyController::playerResetForce(ConstantForce* own) {
+    CharacterRig::setForce(own, isHard() ? HARD_BODY_LIFT : Vec2{0.0f, 0.0f});
 }
 
-void EnemyController::playerAddForce(Vec2 force) { CharacterRig::addForce(force_.of(&gameObject()), force); }
-
-void EnemyController::playerResetForce() {
-    CharacterRig::setForce(force_.of(&gameObject()), isHard() ? HARD_BODY_LIFT : Vec2{0.0f, 0.0f});
-}
-
-void EnemyController::setVelocityAll(Vec2 velocity) {
-    playerSetVelocity(velocity);
+void EnemyController::setVelocityAll(Body* own, Vec2 velocity) {
+    CharacterRig::setVelocity(own, velocity);
     if (isHard()) return;
     if (GameObject* second = balloonSecond.get(); isActive(second)) CharacterRig::setVelocity(balloonSecondBody_.of(second), velocity);
     if (GameObject* first = balloon.get(); isActive(first)) CharacterRig::setVelocity(balloonBody_.of(first), velocity);
@@ -322,7 +315,7 @@ void EnemyController::onContactBegin(const Contact& contact) {
 void EnemyController::landed() {
     isOnTheGround = true;
     if (Animator* figure = animator()) figure->setBool(onTheGroundParameter_, true);
-    setVelocityAll({0.0f, 0.0f});
+    setVelocityAll(body(), {0.0f, 0.0f});
 }
 
 void EnemyController::onContactEnd(const Contact& contact) {

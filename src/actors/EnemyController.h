@@ -67,9 +67,6 @@ public:
     void rightButtonUp();
     void upButtonDown();
     void upButtonUp();
-    void moveLeft();
-    void moveRight();
-    void moveUp();
 
     bool AreAllBallonsDestroyed() const override;
     int worth() const override { return itemMoneyValue; }
@@ -83,13 +80,18 @@ private:
     void face(Vec3 degrees);
     void verticalDecision();
     void horizontalDecision();
+    // The enemy's own body and force, as found at the start of a step.
+    struct OwnParts {
+        Body* body;
+        ConstantForce* force;
+    };
+    void moveLeft(const OwnParts& own);
+    void moveRight(const OwnParts& own);
+    void moveUp(const OwnParts& own);
     void ballonsAddForce(Vec2 force);
     void ballonsResetForce();
-    void playerSetVelocity(Vec2 velocity);
-    void playerAddForce(Vec2 force);
-    void playerResetForce();
-    void setVelocityAll(Vec2 velocity);
-    void clampAirSpeed();
+    void playerResetForce(ConstantForce* own);
+    void setVelocityAll(Body* own, Vec2 velocity);
     void eliminate(GameObject& player);
     void BlowBalloons();
     bool isHard() const { return enemyType == EnemyType::hard; }

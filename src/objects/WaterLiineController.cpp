@@ -40,7 +40,11 @@ float WaterLiineController::riseAt(float y) {
 }
 
 void WaterLiineController::onStep() {
-    if (isStatic) return;
+    // Still water stays still: nothing sets the flag after loading.
+    if (isStatic) {
+        stopStepping();
+        return;
+    }
     if (timeCounter > 0) {
         --timeCounter;
         return;
