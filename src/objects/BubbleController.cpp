@@ -54,7 +54,7 @@ void BubbleController::onStep() {
     self.setLocalScale(scale);
     counter = counter == WOBBLE_LIMIT ? -WOBBLE_LIMIT : counter + 1.0f;
 
-    CharacterRig::setVelocity(&self, {0.0f, 0.0f});
+    CharacterRig::setVelocity(body_.of(&self), {0.0f, 0.0f});
 
     if (GameObject* picture = self.child(0)) picture->setEulerAngles({0.0f, 0.0f, 0.0f});
     self.setEulerAngles({0.0f, 0.0f, rotationCounter});

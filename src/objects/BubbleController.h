@@ -1,5 +1,7 @@
 #pragma once
 
+#include "characters/FirstComponent.h"
+#include "platform/core/Body.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "state/Globals.h"
@@ -32,6 +34,8 @@ public:
     int burstStepsLeft() const { return destroyCounter; }
 
 private:
+    // Held still every step: its body is found once.
+    FirstComponent<Body> body_;
     int itemMoneyValue = Value::Bubble;
     bool wasTouched = false;
     float counter = -WOBBLE_LIMIT;
