@@ -160,8 +160,8 @@ void EnemyController::onStep() {
         horizontalDecision();
     }
     // Found once for the whole step: nothing in it takes the enemy's own parts away.
-    const OwnParts own{body(), force_.of(&gameObject())};
-    if (!isHard()) ballonsResetForce();
+    const OwnParts own{body(), force_.of(&gameObject()), isHard() ? nullptr : balloonLift()};
+    CharacterRig::setForce(own.lift, BALLOON_LIFT);
     playerResetForce(own.force);
     if (groundTouches_.landed(gameObject())) landed();
     if (isOnTheGround) setVelocityAll(own.body, {0.0f, 0.0f});
@@ -247,7 +247,7 @@ void EnemyController::moveRight(const OwnParts& own) {
 
 void EnemyController::moveUp(const OwnParts& own) {
     if (!isHard()) {
-        ballonsAddForce({0.0f, FORCE_VERTICAL});
+        CharacterRig::addForce(own.lift, {0.0f, FORCE_VERTICAL});
         CharacterRig::addForce(own.force, {0.0f, FORCE_VERTICAL});
         return;
     }
@@ -256,14 +256,9 @@ void EnemyController::moveUp(const OwnParts& own) {
 
 // ---- forces and velocities ----
 
-void EnemyController::ballonsAddForce(Vec2 force) {
+ConstantForce* EnemyController::balloonLift() {
     GameObject* first = balloon.get();
-    if (isActive(first)) CharacterRig::addForce(balloonForce_.of(first), force);
-}
-
-void EnemyController::ballonsResetForce() {
-    GameObject* first = balloon.get();
-    if (isActive(first)) CharacterRig::setForce(balloonForce_.of(first), BALLOON_LIFT);
+    return isActive(first) ? balloonForce_.of(first) : nullptr;
 }
 
 void EnemyController::playerResetForce(ConstantForce* own) {

@@ -80,16 +80,17 @@ private:
     void face(Vec3 degrees);
     void verticalDecision();
     void horizontalDecision();
-    // The enemy's own body and force, as found at the start of a step.
+    // The enemy's own body and force, and its first balloon's force while that flies (never a
+    // hard enemy's), as found at the start of a step.
     struct OwnParts {
         Body* body;
         ConstantForce* force;
+        ConstantForce* lift;
     };
     void moveLeft(const OwnParts& own);
     void moveRight(const OwnParts& own);
     void moveUp(const OwnParts& own);
-    void ballonsAddForce(Vec2 force);
-    void ballonsResetForce();
+    ConstantForce* balloonLift();
     void playerResetForce(ConstantForce* own);
     void setVelocityAll(Body* own, Vec2 velocity);
     void eliminate(GameObject& player);

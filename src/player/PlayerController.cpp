@@ -255,10 +255,12 @@ void PlayerController::onFrame() {
 
 void PlayerController::onStep() {
     if (jumpButtonCounter > 0) --jumpButtonCounter;
+    // Found once for the step's speeds: nothing in the step takes the pilot's body away.
+    Body* const own = body();
     ballonsResetForce();
     playerResetForce();
     if (groundTouches_.landed(gameObject())) groundContactBegins();
-    if (isOnTheGround) setVelocityAll({0.0f, 0.0f});
+    if (isOnTheGround) setVelocityAll(own, {0.0f, 0.0f});
     if (power) {
         if (++powerHoldCounter > ROCKET_HOLD_STEPS) ShootRocket();
     } else {
@@ -283,8 +285,8 @@ void PlayerController::onStep() {
         if (jumpCounter == JUMP_STEPS - 1 && sound) sound->playJump();
     }
     FloorBounce();
-    applySpeedLimits();
-    if (Body* own = body(); own && figure) figure->setFloat(verticalVelocityParameter_, own->velocity().y);
+    applySpeedLimits(own);
+    if (own && figure) figure->setFloat(verticalVelocityParameter_, own->velocity().y);
     CheckPlayerDeadConditions();
     if (isPlayerDead) sinkDead();
     CheckBalloonsToSetUp();
@@ -315,7 +317,9 @@ void PlayerController::moveUp() {
     SpawnSmallSmoke();
 }
 
-void PlayerController::applySpeedLimits() { CharacterRig::clampVelocity(body(), MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL); }
+void PlayerController::applySpeedLimits(Body* own) {
+    CharacterRig::clampVelocity(own, MAX_SPEED_HORIZONTAL, MAX_SPEED_VERTICAL);
+}
 
 // ---- forces and velocities ----
 
@@ -343,14 +347,12 @@ void PlayerController::ballonsResetForce() {
     else if (rightBalloon) CharacterRig::setForce(rightBalloonForce_.of(rightBalloon), {0.0f, LIFT_ALONE});
 }
 
-void PlayerController::setVelocityAll(Vec2 velocity) {
-    playerSetVelocity(velocity);
+void PlayerController::setVelocityAll(Vec2 velocity) { setVelocityAll(body(), velocity); }
+
+void PlayerController::setVelocityAll(Body* own, Vec2 velocity) {
+    CharacterRig::setVelocity(own, velocity);
     CharacterRig::setVelocity(leftBalloonBody_.of(CharacterRig::live(balloonLeft)), velocity);
     CharacterRig::setVelocity(rightBalloonBody_.of(CharacterRig::live(balloonRight)), velocity);
-}
-
-void PlayerController::playerSetVelocity(Vec2 velocity) {
-    if (Body* own = body()) own->setVelocity(velocity);
 }
 
 void PlayerController::playerAddForce(Vec2 force) {

@@ -92,12 +92,13 @@ private:
     void ballonsAddForce(Vec2 force);
     void ballonsResetForce();
     void setVelocityAll(Vec2 velocity);
-    void playerSetVelocity(Vec2 velocity);
+    // The same with the pilot's body already found.
+    void setVelocityAll(Body* own, Vec2 velocity);
     void playerAddForce(Vec2 force);
     void playerResetForce();
     void SpawnSmallSmoke();
     void FloorBounce();
-    void applySpeedLimits();
+    void applySpeedLimits(Body* own);
     void groundContactBegins();
     GroundTouches groundTouches_;
     void handleContact(GameObject& other);

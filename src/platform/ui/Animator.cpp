@@ -127,7 +127,7 @@ int Animator::indexOf(Parameter& parameter, bool forFloats) const {
     return parameter.index_;
 }
 
-void Animator::setBool(Parameter& parameter, bool value) {
+void Animator::setBoolAgain(Parameter& parameter, bool value) {
     const int index = indexOf(parameter, false);
     if (index >= 0) changeBool(static_cast<size_t>(index), value);
     else setParameter(bools_, parameter.name_, value);

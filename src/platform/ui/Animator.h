@@ -55,7 +55,14 @@ public:
         bool forFloats_ = false;
         int index_ = -1;
     };
-    void setBool(Parameter& parameter, bool value);
+    // Characters set theirs every step, mostly to what they hold already: that is answered here.
+    void setBool(Parameter& parameter, bool value) {
+        if (parameter.rules_ == definition_ && !parameter.forFloats_ && parameter.index_ >= 0 &&
+            declaredBools_[static_cast<size_t>(parameter.index_)] == (value ? 1 : 0)) {
+            return;
+        }
+        setBoolAgain(parameter, value);
+    }
     void setFloat(Parameter& parameter, float value);
 
     // The current state's name; empty before the rules are loaded or when they failed to load.
@@ -72,6 +79,7 @@ private:
     // `recheck` compares the sprite's name even on a frame already put in place.
     void showFrame(bool recheck);
     int indexOf(Parameter& parameter, bool forFloats) const;
+    void setBoolAgain(Parameter& parameter, bool value);
     void changeBool(size_t index, bool value);
     void changeFloat(size_t index, float value);
     const AnimatorDefinition* definition_ = nullptr;
