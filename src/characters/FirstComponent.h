@@ -16,12 +16,13 @@ public:
     T* of(GameObject* object) {
         T* found = handle_.get();
         if (found && !found->destroyed() && &found->gameObject() == object) [[likely]] return found;
-        return lookUp(object);
+        // A part that is not there (a lone balloon's missing twin) is asked about every step too.
+        return object ? lookUp(object) : nullptr;
     }
 
 private:
     [[gnu::noinline]] T* lookUp(GameObject* object) {
-        T* found = object ? object->template getComponent<T>() : nullptr;
+        T* found = object->template getComponent<T>();
         handle_ = found ? found->template handle<T>() : Handle<T>();
         return found;
     }
