@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -385,6 +386,74 @@ TEST_F(Lifecycle, EachChangeToATreesShapeMovesTheStampOfItsRootAlone) {
     auto second = content.engine("S");
     EXPECT_NE(first->shapeCount(), second->shapeCount());
     EXPECT_NE(first->roots().front()->shapeStamp(), second->roots().front()->shapeStamp());
+}
+
+// Changes one step into another component, from inside a step: the steps see each change at
+// once, for the components after it in creation order, as they would asked one by one.
+class Switcher final : public Component {
+    ZEPLARA_COMPONENT(Switcher)
+public:
+    int at = -1;
+    int steps = 0;
+    std::function<void(Engine&)> change;
+    void onStep() override {
+        if (steps++ == at && change) change(engine());
+    }
+};
+
+TEST_F(Lifecycle, AChangeMadeDuringAStepReachesTheComponentsStillToStep) {
+    Registry::instance().add<Switcher>();
+    auto recorder = [](Engine& engine, const char* name) { return engine.findObject(name)->getComponent<Recorder>(); };
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> before;  // between frames, after every component started
+        std::function<void(Engine&)> during;  // in the switcher's second step
+        int earlySteps, lateSteps;            // over three frames
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&) {}, [](Engine&) {}, 3, 3},
+        {"enables the later one", [&](Engine& e) { recorder(e, "Late")->setEnabled(false); },
+         [&](Engine& e) { recorder(e, "Late")->setEnabled(true); }, 3, 2},
+        {"disables the later one", [](Engine&) {}, [&](Engine& e) { recorder(e, "Late")->setEnabled(false); }, 3, 1},
+        {"turns the later one's object on", [&](Engine& e) { e.findObject("Late")->setActive(false); },
+         [&](Engine& e) { e.findObject("Late")->setActive(true); }, 3, 2},
+        {"turns the later one's object off", [](Engine&) {}, [&](Engine& e) { e.findObject("Late")->setActive(false); }, 3, 1},
+        {"destroys the later one", [](Engine&) {}, [&](Engine& e) { e.destroy(*e.findObject("Late")); }, 3, 1},
+        {"enables the earlier one", [&](Engine& e) { recorder(e, "Early")->setEnabled(false); },
+         [&](Engine& e) { recorder(e, "Early")->setEnabled(true); }, 1, 3},
+        {"enables both, the later one again after a change of its own",
+         [&](Engine& e) {
+             recorder(e, "Early")->setEnabled(false);
+             recorder(e, "Late")->setEnabled(false);
+         },
+         [&](Engine& e) {
+             recorder(e, "Early")->setEnabled(true);
+             e.findObject("Late")->setActive(false);
+             e.findObject("Late")->setActive(true);
+             recorder(e, "Late")->setEnabled(true);
+         },
+         1, 2},
+        {"adds a component to the later object", [](Engine&) {},
+         [&](Engine& e) { e.findObject("Late")->addComponent<Recorder>().label = "added"; }, 3, 3},
+    };
+    json switcher{{"name", "Switcher"}, {"components", {{{"type", "Switcher"}}}}};
+    content.scene("S", {recorderObject("Early", "early"), switcher, recorderObject("Late", "late")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = content.engine("S");
+        engine->runOneFrame(Time::STEP_SECONDS);
+        c.before(*engine);
+        auto* sw = engine->findObject("Switcher")->getComponent<Switcher>();
+        sw->at = sw->steps + 1;
+        sw->change = c.during;
+        const size_t from = journal().size();
+        for (int i = 0; i < 3; ++i) engine->runOneFrame(Time::STEP_SECONDS);
+        auto stepsOf = [&](const std::string& label) {
+            return static_cast<int>(std::count(journal().begin() + static_cast<long>(from), journal().end(), label + ":step"));
+        };
+        EXPECT_EQ(stepsOf("early"), c.earlySteps);
+        EXPECT_EQ(stepsOf("late"), c.lateSteps);
+    }
 }
 
 }  // namespace
