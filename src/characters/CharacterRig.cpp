@@ -70,15 +70,13 @@ DistanceJoint* CharacterRig::joint(GameObject* object, size_t index) {
     return nullptr;
 }
 
-void CharacterRig::setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor) {
-    if (!joint) return;
-    if (joint->anchor == anchor && joint->connectedAnchor == connectedAnchor) return;
-    joint->anchor = anchor;
-    joint->connectedAnchor = connectedAnchor;
-    if (!joint->enabled()) return;
+void CharacterRig::retie(DistanceJoint& joint, Vec2 anchor, Vec2 connectedAnchor) {
+    joint.anchor = anchor;
+    joint.connectedAnchor = connectedAnchor;
+    if (!joint.enabled()) return;
     // The world joint takes its anchors when it is built: build it again.
-    joint->setEnabled(false);
-    joint->setEnabled(true);
+    joint.setEnabled(false);
+    joint.setEnabled(true);
 }
 
 void CharacterRig::clampVelocity(Body* body, float maxHorizontal, float maxVertical) {

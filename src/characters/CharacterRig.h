@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
+#include "platform/core/DistanceJoint.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
@@ -8,7 +9,6 @@ namespace zeplara {
 
 class Body;
 class ConstantForce;
-class DistanceJoint;
 class GameObject;
 
 // Small operations on the parts of a flying character (its body, its balloons' forces and
@@ -34,14 +34,21 @@ public:
     static void clampVelocity(Body* body, float maxHorizontal, float maxVertical);
     // The n-th distance joint of the object, in component order; null if it has fewer.
     static DistanceJoint* joint(GameObject* object, size_t index);
-    // Re-ties a string at new points; the joint is rebuilt only when they really change.
-    static void setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor);
+    // Re-ties a string at new points; the joint is rebuilt only when they really change, which
+    // is rare: the strings are re-tied every step, so the comparison is made here.
+    static void setAnchors(DistanceJoint* joint, Vec2 anchor, Vec2 connectedAnchor) {
+        if (!joint || (joint->anchor == anchor && joint->connectedAnchor == connectedAnchor)) return;
+        retie(*joint, anchor, connectedAnchor);
+    }
     // Throws a part of a character back up, off the floor or the water: a push with `force` from
     // just below the part, of the game's usual reach.
     static void bounce(GameObject* part, float force);
     // Whether the character's capsule rests on top of the ground's box, rather than touching its
     // side or its underside. Ground without a box counts as stood on.
     static bool standsOn(const GameObject& character, const GameObject& ground);
+
+private:
+    static void retie(DistanceJoint& joint, Vec2 anchor, Vec2 connectedAnchor);
 };
 
 }  // namespace zeplara
