@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ParentFrame.h"
 #include "platform/core/Registry.h"
 
 class b2Body;
@@ -56,6 +57,9 @@ public:
     int depth() const { return depth_; }
     // Set while waiting in the physics world's teleport list.
     bool teleportQueued = false;
+    // What the write-back kept of the parent's turn and scale (for a body under a parent); in
+    // the body, not the write-back's list, which stays small for the many bodies without one.
+    ParentFrame writeBackFrame;
 
 private:
     // Makes the world body the first time one is needed.

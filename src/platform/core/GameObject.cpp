@@ -185,13 +185,8 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     // whenever the turn is read. A turn set again before anything read the last one replaces it,
     // as it would have.
     if (inPlane && !parent_->parent_ && !parent_->turnWaiting_ && turnMayWait()) {
-        WaitingTurn& wait = waitingTurn_;
-        wait.underRoot = true;
-        wait.rootPosition = parent_->localPosition_;
-        wait.rootEuler = parent_->localEuler_;
-        wait.rootScale = parent_->localScale_;
-        wait.scale = lossyScale();
-        wait.degreesZ = degrees.z;
+        const Vec3 euler = parent_->localEuler_, rootScale = parent_->localScale_;
+        waitingTurn_ = {{euler.x, euler.y, euler.z, rootScale.x, rootScale.y, rootScale.z}, lossyScale(), degrees.z, true};
         turnWaiting_ = true;
         return;
     }
@@ -200,7 +195,7 @@ void GameObject::setEulerAngles(Vec3 degrees) {
     const Affine& up = parent_->worldMatrix();
     const Vec3 scale = lossyScale();
     if (inPlane && turnMayWait() && turnCanWaitUnder(up, scale)) {
-        waitingTurn_ = {up.m[0][0], up.m[0][1], up.m[1][0], up.m[1][1], up.m[2][2], scale, degrees.z, false, {}, {}, {}};
+        waitingTurn_ = {{up.m[0][0], up.m[0][1], up.m[1][0], up.m[1][1], up.m[2][2], 0.0f}, scale, degrees.z, false};
         turnWaiting_ = true;
         return;
     }
@@ -249,18 +244,20 @@ void GameObject::settleWaitingTurn() const {
     auto* self = const_cast<GameObject*>(this);
     Affine up;
     if (asked.underRoot) {
-        up = Affine::fromTrs(asked.rootPosition, asked.rootEuler, asked.rootScale);
+        // The root's position only moves the matrix, never its turn or scale.
+        const float* pose = asked.up;
+        up = Affine::fromTrs({0.0f, 0.0f, 0.0f}, {pose[0], pose[1], pose[2]}, {pose[3], pose[4], pose[5]});
         // A turn that would not have waited is worked out as it would have been at once.
         if (!turnCanWaitUnder(up, asked.scale)) {
             self->turnUnderNow(up, {0.0f, 0.0f, asked.degreesZ}, asked.scale);
             return;
         }
     } else {
-        up.m[0][0] = asked.a;
-        up.m[0][1] = asked.b;
-        up.m[1][0] = asked.d;
-        up.m[1][1] = asked.e;
-        up.m[2][2] = asked.i;
+        up.m[0][0] = asked.up[0];
+        up.m[0][1] = asked.up[1];
+        up.m[1][0] = asked.up[2];
+        up.m[1][1] = asked.up[3];
+        up.m[2][2] = asked.up[4];
     }
     Vec3 turn;
     up.turnUnder(asked.degreesZ, asked.scale, turn);

@@ -148,16 +148,16 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     mutable TurnCache turn_;
-    // The parent's turn and scale in the plane (its world matrix's a, b, d, e and z scale), the
-    // world scale and the turn asked for, when setEulerAngles was called. Under a root, the
-    // root's own pose instead: its matrix is made from that alone, so it is made only if the
-    // turn is read (a bubble's picture is counter-turned every step as the bubble grows).
+    // What the parent's turn and scale were, the world scale and the turn asked for, when
+    // setEulerAngles was called. `up` holds the parent's world matrix's a, b, d, e and z scale;
+    // under a root, the root's own Euler degrees and scale instead, from which alone its
+    // matrix's turn and scale come: that matrix is then made only if the turn is read (a
+    // bubble's picture is counter-turned every step as the bubble grows).
     struct WaitingTurn {
-        float a, b, d, e, i;
+        float up[6];
         Vec3 scale;
         float degreesZ;
         bool underRoot;
-        Vec3 rootPosition, rootEuler, rootScale;
     };
     mutable bool turnWaiting_ = false;
     WaitingTurn waitingTurn_{};

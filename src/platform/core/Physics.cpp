@@ -65,7 +65,7 @@ uint16_t Physics::categoryBits(int layer) const {
 uint16_t Physics::maskBits(int layer) const { return masks_[static_cast<size_t>(layer >= 0 && layer < 16 ? layer : 0)]; }
 
 void Physics::addBody(Body& body) {
-    bodies_.push_back({&body, body.b2(), &body.gameObject(), body.depth(), {}});
+    bodies_.push_back({&body, body.b2(), &body.gameObject(), body.depth()});
     bodiesSorted_ = false;
 }
 
@@ -146,11 +146,11 @@ void Physics::writeBack() {
                          [](const BodyEntry& a, const BodyEntry& b) { return a.depth < b.depth; });
         bodiesSorted_ = true;
     }
-    for (BodyEntry& entry : bodies_) {
+    for (const BodyEntry& entry : bodies_) {
         b2Body* b = entry.world;
         if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
         const b2Vec2 p = b->GetPosition();
-        entry.object->setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * RAD_TO_DEG, &entry.frame);
+        entry.object->setWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * RAD_TO_DEG, &entry.body->writeBackFrame);
     }
 }
 

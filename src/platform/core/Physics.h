@@ -9,7 +9,6 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Handle.h"
-#include "platform/core/ParentFrame.h"
 
 class b2World;
 class b2Body;
@@ -101,7 +100,6 @@ private:
         b2Body* world;
         GameObject* object;
         int depth;
-        ParentFrame frame;
     };
     std::vector<BodyEntry> bodies_;  // parents before children, so write-back composes
     bool bodiesSorted_ = true;
